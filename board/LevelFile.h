@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardData.h"
+
+// Level files: one JSON object per level whose keys are the BoardData field names and whose
+// enumerations are stored as integers. Loading is all or nothing: a file that breaks a limit
+// of the level model is refused whole with one message, because a half-built board is worse
+// than none. Nothing here throws.
+//
+// Messages have the form "FILE: PATH: PROBLEM", where PATH uses dots and brackets, e.g.
+// "colorBlockGroups[2].colorBlockObject.moveType", and a map cell adds its place:
+// "map.arrays[3].ints[5] (column 5, row 3)".
+
+namespace hg {
+
+struct LevelLoadResult final {
+    std::optional<BoardData> data;
+    // Empty when data holds the record.
+    std::string error;
+
+    bool Ok() const { return data.has_value(); }
+};
+
+LevelLoadResult LoadLevelFile(const std::filesystem::path& file);
+// fileLabel names the source in messages.
+LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel);
+LevelLoadResult ParseLevel(const nlohmann::json& json, std::string_view fileLabel);
+
+// The first broken limit of a record built in code or loaded, as "PATH: PROBLEM"; none for a
+// valid record. Covers map shapes, references past the gate and block arrays and enumeration
+// values outside their range.
+std::optional<std::string> FindLevelFault(const BoardData& data);
+
+// Every field, carried ones included, so loading the result gives back an equal record.
+nlohmann::json LevelToJson(const BoardData& data);
+// The file text SaveLevelFile writes: fields in declared order, one map row per line.
+std::string LevelToText(const BoardData& data);
+// Refuses an invalid record (a file the loader would refuse is never written) and replaces
+// the old file only once the new text is completely on disk. Failures are logged.
+bool SaveLevelFile(const std::filesystem::path& file, const BoardData& data,
+                   std::string* error = nullptr);
+
+// The shipped level list, {"levels": ["level001.json", ...]}: level n is entry n - 1. Entries
+// are relative to the index's folder and may not leave it (no "..", no absolute paths, no
+// backslashes or drive letters) and must name ".json" files. Any bad entry refuses the whole
+// list, since skipping one would renumber every later level. On failure the result is empty
+// and *error (when given) holds the message; on success *error is cleared.
+std::vector<std::filesystem::path> ReadLevelIndex(const std::filesystem::path& indexFile,
+                                                  std::string* error);
+
+// The "*.json" files of a folder in name order, without "index.json" (the `--levels DIR` list).
+std::vector<std::filesystem::path> ListLevelDirectory(const std::filesystem::path& dir,
+                                                      std::string* error = nullptr);
+
+}  // namespace hg

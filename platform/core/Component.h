@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace hg {
+
+class GameObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the hooks in this order over a
+// component's life: Awake (created), OnEnable (enabled), Start (once, before its first
+// Update), Update and LateUpdate once a frame, OnDisable (disabled), OnDestroy (destroyed).
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and its OnEnable has run.
+    bool isActiveAndEnabled() const { return onEnableCalled_; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    // Timed routines; they end with this component's object.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Delayed and repeating calls on game time, cancelled by name.
+    void Invoke(std::string name, float delay, std::function<void()> call);
+    void InvokeRepeating(std::string name, float delay, float interval, std::function<void()> call);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    // Runs Awake / OnEnable / OnDisable so the hooks match the object's state.
+    void RefreshActivation();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool onEnableCalled_ = false;
+    bool started_ = false;
+    bool inBuild_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace hg

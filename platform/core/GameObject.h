@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace hg {
+
+// A scene object: a name, tag, layer and active flag, a Transform, and components.
+class GameObject final : public Object {
+public:
+    static constexpr int kDefaultLayer = 0;
+
+    // Creates an empty object in the current scene, optionally under a parent.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    Transform& transform() const { return *transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* AddComponent();
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // A descendant by name, searching children first, then their children, in order.
+    GameObject* FindChild(std::string_view childName) const;
+
+    bool IsBeingDestroyed() const { return destroying_; }
+    bool KeptAcrossScenes() const { return keepAcrossScenes_; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    explicit GameObject(std::string name);
+
+    // Brings every component in this subtree in line with its new hierarchy state.
+    void RefreshActivationInSubtree();
+    template <typename T, typename Fn>
+    void VisitSubtree(bool includeInactive, Fn&& fn) const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = kDefaultLayer;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool keepAcrossScenes_ = false;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+    }
+    return found;
+}
+
+template <typename T, typename Fn>
+void GameObject::VisitSubtree(bool includeInactive, Fn&& fn) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) fn(typed);
+    }
+    for (Transform* child : transform_->children()) {
+        child->gameObject().VisitSubtree<T>(includeInactive, fn);
+    }
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    VisitSubtree<T>(includeInactive, [&](T* c) {
+        if (!found) found = c;
+    });
+    return found;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    VisitSubtree<T>(includeInactive, [&](T* c) { found.push_back(c); });
+    return found;
+}
+
+template <typename T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(AddComponent(std::make_unique<T>()));
+}
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace hg

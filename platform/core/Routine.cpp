@@ -1,0 +1,63 @@
+#include "platform/core/Routine.h"
+
+#include <exception>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace hg {
+namespace {
+// Float frame times summed in double still land a hair short of round numbers; a wait of
+// 1 s over 60 frames must end in frame 60, not 61.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("Routine stopped by an unknown exception");
+    }
+}
+
+void Routine::promise_type::WaitFrames() {
+    waitKind = WaitKind::NextFrame;
+    suspendedFrame = Time::frameCount();
+}
+
+void Routine::promise_type::WaitGameSeconds(double seconds) {
+    waitKind = WaitKind::GameTime;
+    suspendedFrame = Time::frameCount();
+    resumeAt = Time::timeAsDouble() + seconds;
+}
+
+void Routine::promise_type::WaitRealSeconds(double seconds) {
+    waitKind = WaitKind::RealTime;
+    suspendedFrame = Time::frameCount();
+    resumeAt = Time::unscaledTimeAsDouble() + seconds;
+}
+
+void Routine::promise_type::WaitFor(std::function<bool()> ready) {
+    waitKind = WaitKind::Condition;
+    suspendedFrame = Time::frameCount();
+    condition = std::move(ready);
+}
+
+bool Routine::promise_type::ReadyToResume() const {
+    if (Time::frameCount() <= suspendedFrame) return false;
+    switch (waitKind) {
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return Time::timeAsDouble() + kTimeEpsilon >= resumeAt;
+        case WaitKind::RealTime:
+            return Time::unscaledTimeAsDouble() + kTimeEpsilon >= resumeAt;
+        case WaitKind::Condition:
+            return !condition || condition();
+    }
+    return true;
+}
+
+}  // namespace hg

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+namespace hg {
+
+// Frame time. Game time is the unscaled time multiplied by the time scale; a scale of 0
+// stops timed waits, tweens and everything else that runs on game time.
+class Time final {
+public:
+    static inline float timeScale = 1.0f;
+
+    static float deltaTime() { return deltaTime_; }
+    static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    // Game seconds since start.
+    static float time() { return static_cast<float>(time_); }
+    static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    static double timeAsDouble() { return time_; }
+    static double unscaledTimeAsDouble() { return unscaledTime_; }
+    static int64_t frameCount() { return frameCount_; }
+
+    // Called by the engine at the start of each frame.
+    static void BeginFrame(double unscaledDelta);
+    static void Reset();
+
+private:
+    static inline float deltaTime_ = 0;
+    static inline float unscaledDeltaTime_ = 0;
+    static inline double time_ = 0;
+    static inline double unscaledTime_ = 0;
+    static inline int64_t frameCount_ = 0;
+};
+
+class Application final {
+public:
+    // -1 lets the backend choose; the game asks for 60.
+    static inline int targetFrameRate = -1;
+
+    static void Quit() { quitRequested_ = true; }
+    static bool QuitRequested() { return quitRequested_; }
+    static void ResetQuit() { quitRequested_ = false; }
+
+private:
+    static inline bool quitRequested_ = false;
+};
+
+}  // namespace hg

@@ -1,0 +1,98 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+
+namespace hg {
+namespace {
+
+Vector3 Rotate(Vector3 v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * math::kDeg2Rad;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
+
+}  // namespace
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+    p = Rotate(p, localRotation) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = Rotate(p - localPosition, -localRotation);
+    return {SafeDivide(p.x, localScale.x), SafeDivide(p.y, localScale.y),
+            SafeDivide(p.z, localScale.z)};
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation : localRotation;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vector3 Transform::lossyScale() const {
+    if (!parent_) return localScale;
+    const Vector3 p = parent_->lossyScale();
+    return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    for (Transform* up = parent; up; up = up->parent_) {
+        if (up == this) return;  // would make a cycle
+    }
+    const Vector3 worldPos = position();
+    const float worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
+        localScale = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                      SafeDivide(worldScale.z, ps.z)};
+    }
+    gameObject().RefreshActivationInSubtree();
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : children_) {
+        if (child->gameObject().name() == childName) return child;
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+}  // namespace hg

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace hg {
+
+// Place of a scene object: local position, rotation about z in degrees and local scale,
+// relative to its parent. Every object has exactly one, created with it.
+class Transform final : public Component {
+public:
+    Vector3 localPosition{};
+    float localRotation = 0;  // degrees about z, counter-clockwise
+    Vector3 localScale{1, 1, 1};
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world position when worldPositionStays is true (the usual case).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    // A direct child by its object's name; nullptr when there is none.
+    Transform* Find(std::string_view childName) const;
+    Transform* root();
+    int GetSiblingIndex() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace hg

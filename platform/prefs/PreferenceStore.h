@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace hg {
+
+// The player's persistent values: 32-bit integers and strings by key, kept in memory and
+// written to one JSON file when Save() is called.
+//
+// Value rules: a key holds either an int or a string. Setting one kind over the other replaces
+// it; reading a key as the wrong kind returns the caller's default, as reading a missing key does.
+// Keys and string values are UTF-8; text that is not valid UTF-8 is refused with a log line,
+// because it could never be written to the file and would make every later Save fail.
+//
+// The file looks like {"version":1,"values":{"player_coins":1000,"HeartTimer":"1766400000"}}.
+//
+// Durability: Save() is the only point at which values reach the disk. It writes "<file>.tmp",
+// flushes it to the device, keeps the current file as "<file>.bak", renames the temporary file
+// over "<file>" and flushes the directory. A crash or power cut at any moment therefore leaves
+// either the previous or the new store on disk, never a torn one.
+//
+// Loading: a missing file is an empty store; when only "<file>.bak" exists (the main file was
+// lost) the backup is used. A file that cannot be read or does not hold a valid store is
+// reported with Log::Error, moved aside to "<file>.corrupt-<n>" (never deleted, so a player's
+// progress can still be recovered by hand) and the store starts from the backup when that is
+// valid (it is at most one save behind), otherwise empty.
+//
+// An empty path is the in-memory mode: nothing is ever read or written (tests, scripts).
+//
+// All calls come from the main thread; nothing is locked.
+class PreferenceStore final {
+  public:
+    using Value = std::variant<int32_t, std::string>;
+
+    // An in-memory store.
+    PreferenceStore() = default;
+    // A store over `file`. The constructor does not read it: call Load().
+    explicit PreferenceStore(std::filesystem::path file);
+
+    PreferenceStore(PreferenceStore&&) = default;
+    PreferenceStore& operator=(PreferenceStore&&) = default;
+    // Two stores over one file would overwrite each other's saves.
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The process-wide store the game uses. Until the app calls Open() it is in memory, so code
+    // that runs without an app (tools, tests) still has a working store.
+    static PreferenceStore& Instance();
+    // Points the process-wide store at `file` and loads it; returns what Load() returns.
+    // The app calls this once at start. On a clean exit it must call Instance().Save() so values
+    // written without an immediate save (such as the current level) are kept; values changed
+    // after the last Save() are lost if the process dies.
+    static bool Open(std::filesystem::path file);
+    // Makes the process-wide store an empty in-memory store.
+    static void UseInMemory();
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, int32_t value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string_view key, std::string value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    // Erases every key in memory; the file changes at the next Save().
+    void DeleteAll();
+
+    // Writes every value durably (see above). Returns false, after logging what failed, when the
+    // values may not be on disk; the previous file is then left as it was. In memory: true.
+    bool Save();
+    // Replaces the values in memory with the file's (see above). Returns true when the store
+    // holds the file's values or no file exists yet, false when the file could not be used.
+    // In memory: does nothing and returns true.
+    bool Load();
+
+    // Every key with its value: {"key": int or string, ...}.
+    nlohmann::json ToJson() const;
+    const std::filesystem::path& File() const { return file_; }
+    bool IsInMemory() const { return file_.empty(); }
+
+  private:
+    using ValueMap = std::map<std::string, Value, std::less<>>;
+
+    void Set(std::string_view key, Value value);
+
+    std::filesystem::path file_;
+    ValueMap values_;
+};
+
+}  // namespace hg

@@ -1,0 +1,415 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace hg {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool HasErrorLine(const LogCapture& log) {
+    for (const auto& line : log.Lines()) {
+        if (line.starts_with("E ")) return true;
+    }
+    return false;
+}
+
+class PreferenceStoreTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("hg-prefs-" + std::to_string(::getpid()) + "-" + test->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.json";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path WithSuffix(std::string_view suffix) const {
+        fs::path path = file_;
+        path += std::string(suffix);
+        return path;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveSaveAndLoad) {
+    PreferenceStore store(file_);
+    store.SetInt("player_coins", 1000);
+    store.SetInt("min", std::numeric_limits<int32_t>::min());
+    store.SetInt("max", std::numeric_limits<int32_t>::max());
+    store.SetString("HeartTimer", "1766400000");
+    store.SetString("语言 \"key\"\n", "中文");
+    store.SetString("empty", "");
+    store.SetInt("Tutorial", 1);
+    store.DeleteKey("Tutorial");
+    ASSERT_TRUE(store.Save());
+
+    PreferenceStore loaded(file_);
+    ASSERT_TRUE(loaded.Load());
+    const nlohmann::json expected = {{"player_coins", 1000},
+                                     {"min", std::numeric_limits<int32_t>::min()},
+                                     {"max", std::numeric_limits<int32_t>::max()},
+                                     {"HeartTimer", "1766400000"},
+                                     {"语言 \"key\"\n", "中文"},
+                                     {"empty", ""}};
+    EXPECT_EQ(loaded.ToJson(), expected);
+    EXPECT_FALSE(loaded.HasKey("Tutorial"));
+    EXPECT_TRUE(loaded.HasKey("empty"));
+    EXPECT_EQ(loaded.GetInt("player_coins"), 1000);
+    EXPECT_EQ(loaded.GetString("语言 \"key\"\n"), "中文");
+
+    // The file is the documented format, readable by other tools.
+    const auto onDisk = nlohmann::json::parse(ReadText(file_));
+    EXPECT_EQ(onDisk["version"], 1);
+    EXPECT_EQ(onDisk["values"], expected);
+
+    loaded.DeleteAll();
+    EXPECT_EQ(loaded.ToJson(), nlohmann::json::object());
+    ASSERT_TRUE(loaded.Save());
+    PreferenceStore erased(file_);
+    ASSERT_TRUE(erased.Load());
+    EXPECT_EQ(erased.ToJson(), nlohmann::json::object());
+}
+
+TEST_F(PreferenceStoreTest, KeyHoldsOneKindAndTheOtherReadsAsDefault) {
+    PreferenceStore store(file_);
+    EXPECT_EQ(store.GetInt("k", 7), 7);
+    EXPECT_EQ(store.GetString("k", "d"), "d");
+
+    store.SetString("k", "12");
+    EXPECT_EQ(store.GetInt("k", 7), 7);  // text that looks like a number is still text
+    EXPECT_EQ(store.GetString("k"), "12");
+
+    store.SetInt("k", 5);
+    EXPECT_EQ(store.GetInt("k", 7), 5);
+    EXPECT_EQ(store.GetString("k", "d"), "d");
+    ASSERT_TRUE(store.Save());
+
+    PreferenceStore loaded(file_);
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.ToJson(), (nlohmann::json{{"k", 5}}));
+    loaded.SetString("k", "back");
+    EXPECT_EQ(loaded.GetInt("k", -1), -1);
+    EXPECT_EQ(loaded.GetString("k"), "back");
+}
+
+TEST_F(PreferenceStoreTest, TextThatIsNotUtf8IsRefusedAndSavingStillWorks) {
+    PreferenceStore store(file_);
+    LogCapture log;
+    store.SetString("bad_value", std::string("\xC3\x28", 2));
+    store.SetInt(std::string("\xFF", 1), 3);
+    store.SetString("surrogate", "\xED\xA0\x80");
+    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_TRUE(log.Contains("bad_value"));
+    EXPECT_EQ(store.ToJson(), nlohmann::json::object());
+
+    store.SetString("ok", "fine");
+    ASSERT_TRUE(store.Save());
+}
+
+TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStore) {
+    PreferenceStore store(file_);
+    store.SetInt("stale", 1);
+    LogCapture log;
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.ToJson(), nlohmann::json::object());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PreferenceStoreTest, MissingFileWithABackupUsesTheBackup) {
+    PreferenceStore store(file_);
+    store.SetInt("player_coins", 40);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("player_coins", 80);
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(fs::exists(WithSuffix(".bak")));
+    fs::remove(file_);
+
+    PreferenceStore loaded(file_);
+    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.GetInt("player_coins"), 40);
+}
+
+struct UnusableFileCase {
+    const char* name;
+    std::string content;
+    const char* problem;  // part of the logged reason
+};
+
+TEST_F(PreferenceStoreTest, UnusableFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
+    const std::vector<UnusableFileCase> cases = {
+        {"truncated", R"({"version":1,"values":{"a":1)", "not valid JSON"},
+        {"empty file", "", "not valid JSON"},
+        {"array", "[1,2]", "top level is not an object"},
+        {"no version", R"({"values":{}})", "\"version\""},
+        {"future version", R"({"version":2,"values":{}})", "version 2 is not supported"},
+        {"no values", R"({"version":1})", "\"values\""},
+        {"float value", R"({"version":1,"values":{"a":1.5}})", "\"a\" is number"},
+        {"bool value", R"({"version":1,"values":{"a":true}})", "\"a\" is boolean"},
+        {"too big", R"({"version":1,"values":{"a":2147483648}})", "32-bit"},
+        {"too small", R"({"version":1,"values":{"a":-2147483649}})", "32-bit"},
+        {"huge unsigned", R"({"version":1,"values":{"a":18446744073709551615}})", "32-bit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(file_, c.content);
+        PreferenceStore store(file_);
+        store.SetInt("stale", 1);
+        LogCapture log;
+        EXPECT_FALSE(store.Load());
+        EXPECT_EQ(store.ToJson(), nlohmann::json::object());
+        EXPECT_TRUE(HasErrorLine(log));
+        EXPECT_TRUE(log.Contains(file_.string())) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains(c.problem)) << testing::PrintToString(log.Lines());
+
+        const fs::path aside = WithSuffix(".corrupt-1");
+        EXPECT_FALSE(fs::exists(file_));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(ReadText(aside), c.content);
+        fs::remove(aside);
+    }
+}
+
+TEST_F(PreferenceStoreTest, UnusableFileFallsBackToTheBackupAndNoCorruptCopyIsOverwritten) {
+    PreferenceStore store(file_);
+    store.SetInt("player_coins", 40);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("player_coins", 80);
+    ASSERT_TRUE(store.Save());
+
+    WriteText(file_, "{garbage");
+    PreferenceStore first(file_);
+    EXPECT_FALSE(first.Load());
+    EXPECT_EQ(first.GetInt("player_coins"), 40);
+
+    // The recovered store saves normally; a second corruption gets its own copy.
+    first.SetInt("player_coins", 120);
+    ASSERT_TRUE(first.Save());
+    WriteText(file_, "{more garbage");
+    PreferenceStore second(file_);
+    EXPECT_FALSE(second.Load());
+    EXPECT_EQ(second.GetInt("player_coins"), 40);
+    EXPECT_EQ(ReadText(WithSuffix(".corrupt-1")), "{garbage");
+    EXPECT_EQ(ReadText(WithSuffix(".corrupt-2")), "{more garbage");
+}
+
+TEST_F(PreferenceStoreTest, SaveThatCannotWriteReturnsFalseLogsAndKeepsTheOldFile) {
+    PreferenceStore good(file_);
+    good.SetInt("player_coins", 40);
+    ASSERT_TRUE(good.Save());
+
+    struct Case {
+        const char* name;
+        fs::path target;
+        fs::path blocker;  // a directory created where a file must go
+    };
+    WriteText(dir_ / "plain-file", "x");
+    const std::vector<Case> cases = {
+        {"directory missing", dir_ / "missing" / "prefs.json", {}},
+        {"parent is a file", dir_ / "plain-file" / "prefs.json", {}},
+        {"target is a directory", dir_ / "dir-target", dir_ / "dir-target"},
+        {"temporary is a directory", file_, WithSuffix(".tmp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.blocker.empty()) fs::create_directories(c.blocker / "inside");
+        PreferenceStore store(c.target);
+        store.SetInt("player_coins", 80);
+        LogCapture log;
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(HasErrorLine(log));
+        EXPECT_TRUE(log.Contains(c.target.parent_path().string()))
+            << testing::PrintToString(log.Lines());
+        if (!c.blocker.empty()) fs::remove_all(c.blocker);
+    }
+    PreferenceStore reloaded(file_);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("player_coins"), 40);
+}
+
+TEST_F(PreferenceStoreTest, ProcessWideStoreOpensAFileAndCanGoBackToMemory) {
+    PreferenceStore seed(file_);
+    seed.SetInt("player_coins", 1000);
+    ASSERT_TRUE(seed.Save());
+
+    PreferenceStore& instance = PreferenceStore::Instance();
+    EXPECT_TRUE(PreferenceStore::Open(file_));
+    EXPECT_EQ(&PreferenceStore::Instance(), &instance);  // references kept by callers stay valid
+    EXPECT_EQ(instance.GetInt("player_coins"), 1000);
+    instance.SetInt("player_coins", 960);
+    ASSERT_TRUE(instance.Save());
+
+    PreferenceStore::UseInMemory();
+    EXPECT_TRUE(instance.IsInMemory());
+    EXPECT_FALSE(instance.HasKey("player_coins"));
+    instance.SetInt("player_coins", 1);
+    EXPECT_TRUE(instance.Save());
+    PreferenceStore::UseInMemory();
+
+    PreferenceStore onDisk(file_);
+    ASSERT_TRUE(onDisk.Load());
+    EXPECT_EQ(onDisk.GetInt("player_coins"), 960);
+}
+
+// --- Crash safety -----------------------------------------------------------------------------
+
+// Every value of one save carries the same generation, so a store mixing two saves, or a file
+// cut short, is detected.
+constexpr int CRASH_INT_KEYS = 24;
+constexpr int CRASH_PAD_REPEAT = 600;
+
+void FillGeneration(PreferenceStore& store, int32_t generation) {
+    for (int k = 0; k < CRASH_INT_KEYS; ++k) store.SetInt("gen" + std::to_string(k), generation);
+    const std::string text = std::to_string(generation);
+    store.SetString("text", text);
+    std::string pad;
+    for (int i = 0; i < CRASH_PAD_REPEAT; ++i) pad += text + ",";
+    store.SetString("pad", pad);
+}
+
+// The generation the store holds, 0 for an empty store, or -1 when it is not one whole save.
+int32_t GenerationOf(const PreferenceStore& store) {
+    if (store.ToJson().empty()) return 0;
+    const int32_t generation = store.GetInt("gen0", -1);
+    PreferenceStore expected;
+    FillGeneration(expected, generation);
+    return store.ToJson() == expected.ToJson() ? generation : -1;
+}
+
+// Runs in the forked child until it is killed: resumes from what is on disk, as the game would
+// after a crash, and saves ever newer generations.
+[[noreturn]] void SaveForever(const fs::path& file, int readyFd) {
+    try {
+        PreferenceStore store(file);
+        store.Load();
+        int32_t generation = std::max(GenerationOf(store), 0);
+        if (::write(readyFd, "r", 1) != 1) ::_exit(5);
+        for (;;) {
+            FillGeneration(store, ++generation);
+            if (!store.Save()) ::_exit(3);
+        }
+    } catch (...) {
+        ::_exit(4);
+    }
+}
+
+// Kills and reaps the child if the test leaves an iteration early.
+struct ChildGuard {
+    pid_t pid = -1;
+    ~ChildGuard() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Delays up to a few save durations, so kills land before, during and between saves.
+std::chrono::microseconds MaxKillDelay(const fs::path& scratchFile) {
+    PreferenceStore store(scratchFile);
+    constexpr int SAMPLES = 10;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= SAMPLES; ++i) {
+        FillGeneration(store, i);
+        store.Save();
+    }
+    const auto perSave = (std::chrono::steady_clock::now() - start) / SAMPLES;
+    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(perSave * 3);
+    return std::clamp(delay, std::chrono::microseconds(2000), std::chrono::microseconds(40000));
+}
+
+TEST_F(PreferenceStoreTest, KillAtAnyMomentLeavesOneWholeSave) {
+    constexpr int ITERATIONS = 200;
+    const auto maxDelay = MaxKillDelay(dir_ / "scratch.json");
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", max delay " +
+                 std::to_string(maxDelay.count()) + " us");
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int64_t> delayUs(0, maxDelay.count());
+
+    int32_t lastGeneration = 0;
+    int advancedIterations = 0;
+    for (int i = 0; i < ITERATIONS; ++i) {
+        SCOPED_TRACE("iteration " + std::to_string(i));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ChildGuard child;
+        child.pid = ::fork();
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
+            ::close(ready[0]);
+            SaveForever(file_, ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child.pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+        child.pid = -1;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, exit code "
+                                         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+        LogCapture log;
+        PreferenceStore store(file_);
+        ASSERT_TRUE(store.Load()) << testing::PrintToString(log.Lines());
+        EXPECT_FALSE(HasErrorLine(log)) << testing::PrintToString(log.Lines());
+        const int32_t generation = GenerationOf(store);
+        ASSERT_GE(generation, lastGeneration) << "a torn store or a lost save";
+
+        PreferenceStore backup(WithSuffix(".bak"));
+        ASSERT_TRUE(backup.Load());
+        const int32_t backupGeneration = GenerationOf(backup);
+        ASSERT_GE(backupGeneration, 0) << "a torn backup";
+        ASSERT_LE(backupGeneration, generation);
+
+        if (generation > lastGeneration) ++advancedIterations;
+        lastGeneration = generation;
+    }
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+    // Guards against a test that never let the child save at all.
+    EXPECT_GE(advancedIterations, ITERATIONS / 10);
+}
+
+}  // namespace
+}  // namespace hg
