@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds huegates with its tests (installing missing Debian packages first) and runs the
-# whole suite: GoogleTest programs, scenario scripts and a short run of every benchmark.
+# whole suite: GoogleTest programs and scenario scripts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh

@@ -373,7 +373,14 @@ bool PreferenceStore::Save() {
     if (IsInMemory()) return true;
     std::string text;
     try {
-        text = nlohmann::json{{"version", FILE_VERSION}, {"values", ToJson()}}.dump(2) + "\n";
+        // Ordered so the version heads the file for a person reading it.
+        nlohmann::ordered_json document;
+        document["version"] = FILE_VERSION;
+        auto& values = document["values"] = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : values_) {
+            std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        }
+        text = document.dump(2) + "\n";
     } catch (const nlohmann::json::exception& error) {
         // Unreachable while Set refuses invalid UTF-8; kept so a slip can never throw out.
         Log::Error("PreferenceStore: cannot encode the store: " + std::string(error.what()));
