@@ -36,16 +36,32 @@ std::string_view NameOf(E value) {
 
 }  // namespace
 
-std::string_view EnumName(BlockGroupName value) { return NameOf(value); }
-std::string_view EnumName(ColorBlockRotate value) { return NameOf(value); }
-std::string_view EnumName(BlockGroupMoveType value) { return NameOf(value); }
-std::string_view EnumName(ColorGateName value) { return NameOf(value); }
-std::string_view EnumName(MovingDoorDirection value) { return NameOf(value); }
-std::string_view EnumName(GateDirection value) { return NameOf(value); }
+std::string_view EnumName(BlockGroupName value) {
+    return NameOf(value);
+}
+std::string_view EnumName(ColorBlockRotate value) {
+    return NameOf(value);
+}
+std::string_view EnumName(BlockGroupMoveType value) {
+    return NameOf(value);
+}
+std::string_view EnumName(ColorGateName value) {
+    return NameOf(value);
+}
+std::string_view EnumName(MovingDoorDirection value) {
+    return NameOf(value);
+}
+std::string_view EnumName(GateDirection value) {
+    return NameOf(value);
+}
 
-int32_t MyArray2D::Width() const { return arrays.empty() ? 0 : ClampedSize(arrays[0].ints.size()); }
+int32_t MyArray2D::Width() const {
+    return arrays.empty() ? 0 : ClampedSize(arrays[0].ints.size());
+}
 
-int32_t MyArray2D::Height() const { return ClampedSize(arrays.size()); }
+int32_t MyArray2D::Height() const {
+    return ClampedSize(arrays.size());
+}
 
 bool MyArray2D::Contains(int32_t col, int32_t row) const {
     if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= arrays.size()) return false;

@@ -11,7 +11,17 @@
 
 namespace hg {
 
-enum class BlockGroupName : int32_t { O1 = 0, I2 = 1, I3 = 2, V3 = 3, O4 = 4, L4 = 5, X5 = 6, T4 = 7, L4_Flip = 8 };
+enum class BlockGroupName : int32_t {
+    O1 = 0,
+    I2 = 1,
+    I3 = 2,
+    V3 = 3,
+    O4 = 4,
+    L4 = 5,
+    X5 = 6,
+    T4 = 7,
+    L4_Flip = 8
+};
 
 enum class ColorBlockRotate : int32_t { None = 0, Rotate90 = 1, Rotate180 = 2, Rotate270 = 3 };
 
@@ -49,8 +59,7 @@ struct EnumNames<ColorGateName> {
 };
 template <>
 struct EnumNames<MovingDoorDirection> {
-    static constexpr std::array<std::string_view, 3> names{"None", "Clockwise",
-                                                           "CounterClockwise"};
+    static constexpr std::array<std::string_view, 3> names{"None", "Clockwise", "CounterClockwise"};
 };
 template <>
 struct EnumNames<GateDirection> {

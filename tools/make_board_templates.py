@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Writes the board's object templates and catalogues from the shape table.
+
+Blocks: every shape in every rotation, its cells rotated clockwise on screen and moved so the
+bounding box starts at (0, 0). The root sits at the centre of the anchor cell (the first
+covered cell in reading order), so snapping the root to a floor cell keeps every cell on the
+grid. Gates: the three opening lengths in the four walls. Walls: the eight wall pieces. Also
+the floor cell, the colour materials and the four catalogues.
+
+Run from the repository root: tools/make_board_templates.py
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+SHAPES = {
+    "O1": [(0, 0)],
+    "I2": [(0, 0), (1, 0)],
+    "I3": [(0, 0), (1, 0), (2, 0)],
+    "V3": [(0, 0), (0, 1), (1, 1)],
+    "O4": [(0, 0), (1, 0), (0, 1), (1, 1)],
+    "L4": [(0, 0), (0, 1), (0, 2), (1, 2)],
+    "X5": [(1, 0), (0, 1), (1, 1), (2, 1), (1, 2)],
+    "T4": [(0, 0), (1, 0), (2, 0), (1, 1)],
+    "L4_Flip": [(1, 0), (1, 1), (1, 2), (0, 2)],
+}
+ROTATIONS = ["None", "Rotate90", "Rotate180", "Rotate270"]
+GATES = {"Gate1": 1, "Gate2": 2, "Gate3": 3}
+BRICKS = ["TopLeftCorner", "TopSide", "TopRightCorner", "RightSide",
+          "BottomRightCorner", "BottomSide", "BottomLeftCorner", "LeftSide"]
+
+# Okabe-Ito colours, told apart under the common colour-vision deficiencies, then two more
+# kept far from them in lightness.
+COLORS = [
+    ("Vermillion", "#D55E00"), ("SkyBlue", "#56B4E9"), ("BluishGreen", "#009E73"),
+    ("Yellow", "#F0E442"), ("Blue", "#0072B2"), ("Orange", "#E69F00"),
+    ("ReddishPurple", "#CC79A7"), ("Graphite", "#4D4D4D"), ("White", "#F2F2F2"),
+]
+
+CELL_COLLIDER = 0.96
+GATE_LAYER = 12
+GATE_NEAR, GATE_FAR = 0.02, 0.2
+
+
+def r3(v):
+    return round(v, 4) + 0.0
+
+
+def rotate_cw(cells):
+    """One quarter turn clockwise on screen (rows grow downward), normalised to (0, 0)."""
+    height = max(r for _, r in cells) + 1
+    turned = [(height - 1 - r, c) for c, r in cells]
+    return normalise(turned)
+
+
+def normalise(cells):
+    min_c = min(c for c, _ in cells)
+    min_r = min(r for _, r in cells)
+    return sorted(((c - min_c, r - min_r) for c, r in cells), key=lambda cr: (cr[1], cr[0]))
+
+
+def rotated(shape, turns):
+    cells = normalise(SHAPES[shape])
+    for _ in range(turns):
+        cells = rotate_cw(cells)
+    return cells
+
+
+def local_of(cell, anchor):
+    """Position of a cell's centre relative to the anchor cell's centre (y up)."""
+    return [r3(cell[0] - anchor[0]), r3(-(cell[1] - anchor[1])), 0]
+
+
+def sprite(obj_id, name, path, order, position=(0, 0, 0), rotation=0, scale=(1, 1, 1),
+           color=None, active=True):
+    fields = {"sprite": path, "sortingOrder": order}
+    if color:
+        fields["color"] = color
+    return {"id": obj_id, "name": name, "active": active, "position": list(position),
+            "rotation": rotation, "scale": list(scale),
+            "components": [{"type": "SpriteRenderer", "fields": fields}]}
+
+
+def block_template(shape, rotation_index):
+    rotation = ROTATIONS[rotation_index]
+    cells = rotated(shape, rotation_index)
+    anchor = cells[0]
+    width = max(c for c, _ in cells) + 1
+    height = max(r for _, r in cells) + 1
+    centre = [r3((width - 1) / 2 - anchor[0]), r3(-((height - 1) / 2 - anchor[1])), 0]
+    colliders = [{"type": "BoxCollider2D",
+                  "fields": {"size": [CELL_COLLIDER, CELL_COLLIDER],
+                             "offset": local_of(cell, anchor)[:2]}} for cell in cells]
+    # The arrows belong to the unrotated shape and turn with it: a quarter-turned template
+    # shows its "HorizontalArrow" pointing up and down.
+    arrow_turn = -90 * rotation_index
+    key = f"{shape}_{rotation}"
+    # One picture per shape and rotation, drawn over the shape's bounding box.
+    art = f"sprites/blocks/{key}"
+    shadow_at = [centre[0] + 0.04, centre[1] - 0.08, 0]
+    return {
+        "name": f"Block_{key}", "id": "root", "tag": "Block", "layer": "Default",
+        "components": [
+            {"type": "Block", "fields": {"width": width, "height": height,
+                                         "mainSprite": "@body", "shadowSprite": "@shadow",
+                                         "draggingObj": "@dragging"}},
+            *colliders,
+        ],
+        "children": [
+            {"name": "Center", "position": centre},
+            sprite("shadow", "Shadow", art, 1, position=shadow_at),
+            sprite("body", "Body", art, 2, position=centre),
+            sprite("harrow", "HorizontalArrow", "sprites/arrow_horizontal", 3, position=centre,
+                   rotation=arrow_turn),
+            sprite("varrow", "VerticalArrow", "sprites/arrow_vertical", 3, position=centre,
+                   rotation=arrow_turn),
+            sprite("dragging", "Dragging", "sprites/block_dragging", 4, position=centre,
+                   scale=(width, height, 1), active=False),
+        ],
+    }
+
+
+def gate_geometry(rotation, length):
+    """Centre of the opening and the collider strip, relative to the anchor cell's centre.
+
+    The opening runs right from the anchor in top and bottom walls and down in side walls;
+    the strip lies along the wall edge that faces the floor, GATE_NEAR to GATE_FAR beyond it.
+    """
+    depth = GATE_FAR - GATE_NEAR
+    inset = 0.5 - (GATE_NEAR + GATE_FAR) / 2
+    along = (length - 1) / 2
+    if rotation in ("None", "Rotate180"):  # bottom wall (floor above) / top wall (floor below)
+        sign = 1 if rotation == "None" else -1
+        return [r3(along), 0, 0], [r3(along), r3(sign * inset)], [length, r3(depth)]
+    sign = -1 if rotation == "Rotate90" else 1  # right wall (floor left) / left wall
+    return [0, r3(-along), 0], [r3(sign * inset), r3(-along)], [r3(depth), length]
+
+
+def gate_template(name, rotation):
+    length = GATES[name]
+    centre, strip_offset, strip_size = gate_geometry(rotation, length)
+    horizontal = rotation in ("None", "Rotate180")
+    scale = (length, 1, 1) if horizontal else (1, length, 1)
+    return {
+        "name": f"{name}_{rotation}", "id": "root",
+        "components": [{"type": "Gate", "fields": {"gateLength": length,
+                                                    "mainSprite": "@body",
+                                                    "shadowSprite": "@shadow"}}],
+        "children": [
+            {"name": "Center", "position": centre},
+            {"name": "Opening", "tag": "Gate", "layer": GATE_LAYER,
+             "components": [{"type": "BoxCollider2D",
+                             "fields": {"size": strip_size, "offset": strip_offset}}]},
+            sprite("shadow", "Shadow", "sprites/gate", 1,
+                   position=[centre[0] + 0.04, centre[1] - 0.06, 0], scale=scale),
+            sprite("body", "Body", "sprites/gate", 2, position=centre, scale=scale),
+        ],
+    }
+
+
+def brick_template(kind):
+    return {
+        "name": f"Brick_{kind}", "id": "root", "layer": "Default",
+        "components": [
+            {"type": "Brick", "fields": {"type": kind}},
+            {"type": "BoxCollider2D", "fields": {"size": [1, 1], "offset": [0, 0]}},
+        ],
+        "children": [sprite("body", "Body", f"sprites/wall_{kind}", 0)],
+    }
+
+
+def plane_template():
+    return {"name": "Plane", "id": "root",
+            "components": [{"type": "SpriteRenderer",
+                            "fields": {"sprite": "sprites/floor", "sortingOrder": -1}},
+                           {"type": "Plane"}]}
+
+
+def hex_to_rgba(text, alpha=1.0):
+    text = text.lstrip("#")
+    return [r3(int(text[i:i + 2], 16) / 255) for i in (0, 2, 4)] + [alpha]
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    no_turn = {"rotation": [0, 0, 0], "offset": [0, 0, 0]}
+    block_configs = []
+    for shape in SHAPES:
+        for index, rotation in enumerate(ROTATIONS):
+            write(f"templates/blocks/{shape}_{rotation}.json", block_template(shape, index))
+            block_configs.append({"name": shape, "rotate": rotation,
+                                  "template": f"templates/blocks/{shape}_{rotation}",
+                                  "transform": no_turn})
+    write("catalogues/BlockConfig.json", {"blockConfigs": block_configs})
+
+    gate_configs = []
+    for name in GATES:
+        for rotation in ROTATIONS:
+            write(f"templates/gates/{name}_{rotation}.json", gate_template(name, rotation))
+            gate_configs.append({"name": name, "rotate": rotation,
+                                 "template": f"templates/gates/{name}_{rotation}",
+                                 "transform": no_turn})
+    write("catalogues/GateConfig.json", {"gateConfigs": gate_configs})
+
+    brick_configs = []
+    for kind in BRICKS:
+        write(f"templates/bricks/{kind}.json", brick_template(kind))
+        brick_configs.append({"type": kind, "template": f"templates/bricks/{kind}",
+                              "transform": no_turn})
+    write("catalogues/BrickConfig.json", {"brickConfigs": brick_configs})
+
+    write("templates/Plane.json", plane_template())
+
+    color_configs = []
+    for index, (name, hex_color) in enumerate(COLORS, start=1):
+        write(f"materials/colors/{index}.json", {"name": name, "color": hex_to_rgba(hex_color)})
+        shade = [r3(c * 0.45) for c in hex_to_rgba(hex_color)[:3]] + [0.6]
+        write(f"materials/colors/{index}_shadow.json", {"name": f"{name}Shadow", "color": shade})
+        color_configs.append({"colorId": index, "material": f"materials/colors/{index}",
+                              "shadowMaterial": f"materials/colors/{index}_shadow"})
+    write("catalogues/ColorConfig.json", {"colorConfigs": color_configs})
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
