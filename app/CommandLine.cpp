@@ -1,11 +1,255 @@
 #include "app/CommandLine.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <iostream>
+#include <limits>
+#include <set>
+
+#include "app/ScriptRunner.h"
 
 namespace hg {
+namespace {
 
-int RunCommandLine(int, char**) {
-    std::fprintf(stderr, "huegates: the command line is being built\n");
+constexpr std::string_view kUsage =
+    R"(Usage:
+  huegates [OPTIONS]                     play the game
+  huegates script FILE [OPTIONS]         run the scenario FILE headless
+  huegates levels check [FILE...]        validate level files
+  huegates levels solve FILE             print a shortest solution of a level
+
+Options for every command:
+  --assets DIR        the designer data folder (default: the installed or source assets/)
+  --prefs PATH        the preference file (play default: the user's data folder;
+                      script default: a fresh empty store, gone at exit)
+  --help              print this text
+
+Options for play:
+  --frames N          stop after N frames
+  --debug-keys        let the debug keys (L, Delete, Space) act
+
+Options for script:
+  --scene NAME        open this scene and skip the launch hook
+  --levels DIR        the level list is the *.json files of DIR in name order
+  --now SECONDS       the UTC clock starts at this Unix time (default: the real time)
+  --seed N            the random source's seed (default: 1, so runs repeat)
+  --screenshots DIR   where `screenshot` writes its pictures
+  --debug-keys        accepted; debug keys are always on in scenario runs
+
+Exit codes: 0 success; 1 a failed expect or a failed run; 2 a usage error or a malformed script.
+)";
+
+enum Commands : unsigned {
+    kPlay = 1,
+    kScript = 2,
+    kLevels = 4,
+    kAll = kPlay | kScript | kLevels,
+};
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    unsigned commands;
+};
+
+constexpr std::array<OptionSpec, 10> kOptions{{
+    {"--assets", true, kAll},
+    {"--prefs", true, kAll},
+    {"--help", false, kAll},
+    {"--debug-keys", false, kPlay | kScript},
+    {"--frames", true, kPlay},
+    {"--scene", true, kScript},
+    {"--levels", true, kScript},
+    {"--now", true, kScript},
+    {"--seed", true, kScript},
+    {"--screenshots", true, kScript},
+}};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::optional<T> ReadWhole(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+struct GivenOption {
+    const OptionSpec* spec;
+    std::string value;
+};
+
+std::string CommandName(unsigned command) {
+    switch (command) {
+        case kPlay:
+            return "play";
+        case kScript:
+            return "script";
+        default:
+            return "levels";
+    }
+}
+
+std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& line) {
+    const std::string_view name = option.spec->name;
+    const std::string& value = option.value;
+    if (option.spec->takesValue && value.empty()) {
+        return UsageError{std::string(name) + " needs a value"};
+    }
+    if (name == "--assets") {
+        line.launch.assets = value;
+    } else if (name == "--prefs") {
+        line.launch.prefs = std::filesystem::path(value);
+    } else if (name == "--debug-keys") {
+        line.launch.debugKeys = true;
+    } else if (name == "--frames") {
+        auto frames = ReadWhole<int64_t>(value);
+        if (!frames || *frames < 0) return UsageError{"--frames needs a frame count, not " + value};
+        line.frames = frames;
+    } else if (name == "--scene") {
+        line.launch.scene = value;
+    } else if (name == "--levels") {
+        line.launch.levels = std::filesystem::path(value);
+    } else if (name == "--now") {
+        auto now = ReadWhole<int64_t>(value);
+        if (!now || *now < 0) return UsageError{"--now needs Unix seconds, not " + value};
+        line.now = now;
+    } else if (name == "--seed") {
+        auto seed = ReadWhole<uint64_t>(value);
+        if (!seed) return UsageError{"--seed needs a whole number, not " + value};
+        line.seed = seed;
+    } else if (name == "--screenshots") {
+        line.screenshots = std::filesystem::path(value);
+    }
+    return std::nullopt;
+}
+
+// Reads the words that are not options: the subcommand and its operands.
+std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& words,
+                                       CommandLine& line, unsigned& command) {
+    if (words.empty()) {
+        line.subcommand = Subcommand::Play;
+        command = kPlay;
+        return std::nullopt;
+    }
+    if (words[0] == "script") {
+        command = kScript;
+        line.subcommand = Subcommand::Script;
+        if (words.size() != 2) return UsageError{"script needs exactly one FILE"};
+        line.scriptFile = std::filesystem::path(words[1]);
+        return std::nullopt;
+    }
+    if (words[0] == "levels") {
+        command = kLevels;
+        if (words.size() < 2) return UsageError{"levels needs check or solve"};
+        for (size_t i = 2; i < words.size(); ++i) line.levelFiles.emplace_back(words[i]);
+        if (words[1] == "check") {
+            line.subcommand = Subcommand::LevelsCheck;
+            return std::nullopt;
+        }
+        if (words[1] == "solve") {
+            line.subcommand = Subcommand::LevelsSolve;
+            if (line.levelFiles.size() != 1)
+                return UsageError{"levels solve needs exactly one FILE"};
+            return std::nullopt;
+        }
+        return UsageError{"unknown levels command " + std::string(words[1])};
+    }
+    return UsageError{"unknown command " + std::string(words[0])};
+}
+
+}  // namespace
+
+std::string_view UsageText() {
+    return kUsage;
+}
+
+std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args) {
+    CommandLine line;
+    for (std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            line.subcommand = Subcommand::Help;
+            return line;
+        }
+    }
+    std::vector<GivenOption> options;
+    std::vector<std::string_view> words;
+    std::set<std::string_view> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("-") || arg == "-") {
+            words.push_back(arg);
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) return UsageError{"unknown option " + std::string(name)};
+        if (!seen.insert(spec->name).second) {
+            return UsageError{std::string(name) + " is given more than once"};
+        }
+        GivenOption given{spec, {}};
+        if (equals != std::string_view::npos) {
+            if (!spec->takesValue) return UsageError{std::string(name) + " takes no value"};
+            given.value = std::string(arg.substr(equals + 1));
+        } else if (spec->takesValue) {
+            if (i + 1 >= args.size()) return UsageError{std::string(name) + " needs a value"};
+            given.value = std::string(args[++i]);
+        }
+        options.push_back(std::move(given));
+    }
+    unsigned command = kPlay;
+    if (auto error = ReadOperands(words, line, command)) return *error;
+    for (const GivenOption& option : options) {
+        if ((option.spec->commands & command) == 0) {
+            return UsageError{std::string(option.spec->name) + " is not an option of " +
+                              CommandName(command)};
+        }
+        if (auto error = ApplyOption(option, line)) return *error;
+    }
+    return line;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    auto parsed = ParseCommandLine(args);
+    if (auto* error = std::get_if<UsageError>(&parsed)) {
+        std::cerr << "huegates: " << error->message << "\n(huegates --help prints the usage)\n";
+        return 2;
+    }
+    CommandLine& line = std::get<CommandLine>(parsed);
+    switch (line.subcommand) {
+        case Subcommand::Help:
+            std::cout << UsageText();
+            return 0;
+        case Subcommand::LevelsCheck:
+        case Subcommand::LevelsSolve:
+            std::cerr << "huegates: levels "
+                      << (line.subcommand == Subcommand::LevelsCheck ? "check" : "solve")
+                      << " is not available yet in this build\n";
+            return 2;
+        case Subcommand::Script: {
+            ScriptOptions options;
+            options.file = line.scriptFile;
+            options.launch = line.launch;
+            options.now = line.now;
+            if (line.seed) options.seed = *line.seed;
+            options.screenshots = line.screenshots;
+            return RunScriptFile(options, argv0, std::cout, std::cerr);
+        }
+        case Subcommand::Play:
+            return RunPlay(line.launch, line.frames, argv0);
+    }
     return 2;
 }
 

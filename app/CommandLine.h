@@ -1,8 +1,49 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/Launch.h"
+
 namespace hg {
 
-// Parses the huegates command line and runs the chosen subcommand; returns the exit code.
+enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, Help };
+
+// A command line that has been read and checked, before anything runs.
+struct CommandLine {
+    Subcommand subcommand = Subcommand::Play;
+    LaunchOptions launch;
+    // play: stop after this many frames (CI); without it the game runs until it quits.
+    std::optional<int64_t> frames;
+    // script: the scenario file and its own options.
+    std::filesystem::path scriptFile;
+    std::optional<int64_t> now;
+    std::optional<uint64_t> seed;
+    std::optional<std::filesystem::path> screenshots;
+    // levels check / solve: the level files named.
+    std::vector<std::string> levelFiles;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments after the program name. Options may stand before or after the
+// subcommand, as `--name VALUE` or `--name=VALUE`; an unknown option, a missing or malformed
+// value, or an option the subcommand does not take is a usage error.
+std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::string_view> args);
+
+// The text --help prints.
+std::string_view UsageText();
+
+// Parses the huegates command line and runs the chosen subcommand; returns the exit code
+// (0 success, 1 a failure of what ran, 2 a usage error or a malformed input).
 int RunCommandLine(int argc, char** argv);
 
 }  // namespace hg

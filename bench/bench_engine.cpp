@@ -7,7 +7,7 @@ namespace hg {
 namespace {
 
 class Idle final : public Component {
-public:
+  public:
     void Update() override {}
 };
 

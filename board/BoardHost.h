@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "board/GameState.h"
+#include "board/PropType.h"
 
 namespace hg {
 
@@ -27,6 +28,10 @@ class BoardHost {
     virtual void PlaySoundEffect(std::string_view clipField, float volume) = 0;
     // The vibration switch (`isShock` == 1).
     virtual bool VibrationOn() const = 0;
+    // A board booster acted: spend one use of it (the result is not looked at).
+    virtual void SpendBooster(PropType type) = 0;
+    // A board booster acted: close the booster panel, which returns the game to Playing.
+    virtual void CloseBoosterPanel() = 0;
 
     static BoardHost* Current() { return current_; }
     static void Install(BoardHost* host) { current_ = host; }

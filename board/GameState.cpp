@@ -13,3 +13,21 @@ std::string_view EnumName(GameState state) {
 }
 
 }  // namespace hg
+
+#include "board/PropType.h"
+
+namespace hg {
+
+std::string_view EnumName(PropType type) {
+    switch (type) {
+        case PropType::Freezing:
+            return "Freezing";
+        case PropType::Hammer:
+            return "Hammer";
+        case PropType::Magic:
+            return "Magic";
+    }
+    return "Unknown";
+}
+
+}  // namespace hg

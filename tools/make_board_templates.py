@@ -43,6 +43,11 @@ COLORS = [
 CELL_COLLIDER = 0.96
 GATE_LAYER = 12
 GATE_NEAR, GATE_FAR = 0.02, 0.2
+# The strip reaches this far past each end of the opening. A block's middle ray runs exactly
+# along the seam of two gates set side by side, and a ray that only grazes a collider's edge
+# misses it; the overlap puts the seam inside both strips. It stays well under the 0.05 of a
+# cell between a block's outer ray and its edge, so no ray reaches a neighbouring gate.
+GATE_OVERHANG = 0.02
 
 
 def r3(v):
@@ -127,16 +132,18 @@ def gate_geometry(rotation, length):
     """Centre of the opening and the collider strip, relative to the anchor cell's centre.
 
     The opening runs right from the anchor in top and bottom walls and down in side walls;
-    the strip lies along the wall edge that faces the floor, GATE_NEAR to GATE_FAR beyond it.
+    the strip lies along the wall edge that faces the floor, GATE_NEAR to GATE_FAR beyond it,
+    over the whole opening and GATE_OVERHANG past both of its ends.
     """
     depth = GATE_FAR - GATE_NEAR
     inset = 0.5 - (GATE_NEAR + GATE_FAR) / 2
     along = (length - 1) / 2
+    span = r3(length + 2 * GATE_OVERHANG)
     if rotation in ("None", "Rotate180"):  # bottom wall (floor above) / top wall (floor below)
         sign = 1 if rotation == "None" else -1
-        return [r3(along), 0, 0], [r3(along), r3(sign * inset)], [length, r3(depth)]
+        return [r3(along), 0, 0], [r3(along), r3(sign * inset)], [span, r3(depth)]
     sign = -1 if rotation == "Rotate90" else 1  # right wall (floor left) / left wall
-    return [0, r3(-along), 0], [r3(sign * inset), r3(-along)], [r3(depth), length]
+    return [0, r3(-along), 0], [r3(sign * inset), r3(-along)], [r3(depth), span]
 
 
 def gate_template(name, rotation):

@@ -40,9 +40,13 @@ void Clock::Advance(double seconds) {
     if (State().manual) State().manualSeconds += seconds;
 }
 
-void Clock::UseReal() { State().manual = false; }
+void Clock::UseReal() {
+    State().manual = false;
+}
 
-bool Clock::IsManual() { return State().manual; }
+bool Clock::IsManual() {
+    return State().manual;
+}
 
 float Random::Value() {
     // 24 random bits give every float in [0, 1) at even spacing, and 1 is reachable as the
@@ -57,6 +61,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return range(Generator());
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 }  // namespace hg

@@ -7,7 +7,7 @@ namespace hg {
 
 // UTC time in whole Unix seconds. Real by default; tests and scripts fix it and move it on.
 class Clock final {
-public:
+  public:
     static int64_t UtcNowSeconds();
 
     // From now on the clock reads `start` and advances only through Advance.
@@ -19,7 +19,7 @@ public:
 
 // A uniform random source, seedable so runs repeat.
 class Random final {
-public:
+  public:
     // A float in [0, 1].
     static float Value();
     // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.

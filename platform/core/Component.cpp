@@ -5,9 +5,13 @@
 
 namespace hg {
 
-Component::~Component() { Engine::Get().StopRoutinesOf(Id()); }
+Component::~Component() {
+    Engine::Get().StopRoutinesOf(Id());
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -37,9 +41,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return Engine::Get().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    Engine::Get().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { Engine::Get().StopRoutinesOf(Id()); }
+void Component::StopAllRoutines() {
+    Engine::Get().StopRoutinesOf(Id());
+}
 
 void Component::Invoke(std::string name, float delay, std::function<void()> call) {
     Engine::Get().AddInvoke(*this, std::move(name), delay, -1, std::move(call));
@@ -56,7 +64,9 @@ void Component::CancelInvoke(std::string_view name) {
     Engine::Get().CancelInvokes(Id(), name, false);
 }
 
-void Component::CancelInvoke() { Engine::Get().CancelInvokes(Id(), {}, true); }
+void Component::CancelInvoke() {
+    Engine::Get().CancelInvokes(Id(), {}, true);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     return Engine::Get().IsInvoking(Id(), name);

@@ -16,7 +16,7 @@ class Transform;
 // component's life: Awake (created), OnEnable (enabled), Start (once, before its first
 // Update), Update and LateUpdate once a frame, OnDisable (disabled), OnDestroy (destroyed).
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -42,7 +42,7 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
-protected:
+  protected:
     Component() = default;
 
     virtual void Awake() {}
@@ -53,7 +53,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -11,9 +11,11 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
+// Never destroyed: components' destructors reach the engine, and a static engine could be
+// torn down before them at exit. A clean exit calls Reset instead.
 Engine& Engine::Get() {
-    static Engine engine;
-    return engine;
+    static Engine* engine = new Engine;
+    return *engine;
 }
 
 void Engine::Frame(double unscaledDelta) {
@@ -66,7 +68,9 @@ void Engine::AddSystem(EngineSystem* system) {
     }
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 void Engine::RunSystems(FrameStage stage) {
     const auto systems = systems_;
@@ -97,7 +101,9 @@ void Engine::RegisterComponent(Component* component) {
     }
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;

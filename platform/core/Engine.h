@@ -21,7 +21,7 @@ enum class FrameStage {
 
 // A platform service that runs inside the frame (tweens, physics, input, drawing).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void OnFrameStage(FrameStage stage) = 0;
     // The engine is being reset (tests): drop all state.
@@ -33,7 +33,7 @@ public:
 // tweens; LateUpdate; physics; destruction of what was destroyed; a scene switch if one was
 // asked for; drawing.
 class Engine final {
-public:
+  public:
     static Engine& Get();
 
     void Frame(double unscaledDelta);
@@ -84,7 +84,7 @@ public:
     const std::string& ActiveScene() const { return activeScene_; }
     void AfterFirstSceneLoaded(std::function<void()> hook);
 
-private:
+  private:
     Engine() = default;
     friend class Component;
     friend class GameObject;
@@ -160,13 +160,19 @@ std::vector<T*> Engine::FindComponents(bool includeInactive) const {
 }
 
 // The calls game code makes, as the rules name them.
-inline void Destroy(GameObject* object) { Engine::Get().Destroy(object); }
-inline void Destroy(Component* component) { Engine::Get().Destroy(component); }
-inline void KeepAcrossScenes(GameObject* object) { Engine::Get().KeepAcrossScenes(object); }
+inline void Destroy(GameObject* object) {
+    Engine::Get().Destroy(object);
+}
+inline void Destroy(Component* component) {
+    Engine::Get().Destroy(component);
+}
+inline void KeepAcrossScenes(GameObject* object) {
+    Engine::Get().KeepAcrossScenes(object);
+}
 
 // A build scope: BeginBuild on entry, EndBuild on exit.
 class BuildScope final {
-public:
+  public:
     BuildScope() { Engine::Get().BeginBuild(); }
     ~BuildScope() { Engine::Get().EndBuild(); }
     BuildScope(const BuildScope&) = delete;
@@ -174,7 +180,7 @@ public:
 };
 
 class Scenes final {
-public:
+  public:
     // Loads the scene at the end of this frame.
     static void Load(std::string name) { Engine::Get().RequestScene(std::move(name)); }
     static const std::string& ActiveName() { return Engine::Get().ActiveScene(); }

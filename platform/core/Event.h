@@ -13,7 +13,7 @@ namespace hg {
 // does not disturb the raise in progress: it sees the list as it was when the raise began.
 template <typename... Args>
 class Event final {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using Token = uint64_t;
 
@@ -39,7 +39,7 @@ public:
     size_t ListenerCount() const { return listeners_->size(); }
     void Clear() { listeners_ = std::make_shared<List>(); }
 
-private:
+  private:
     struct Entry {
         Token token;
         Listener listener;

@@ -14,7 +14,7 @@ namespace hg {
 
 // A scene object: a name, tag, layer and active flag, a Transform, and components.
 class GameObject final : public Object {
-public:
+  public:
     static constexpr int kDefaultLayer = 0;
 
     // Creates an empty object in the current scene, optionally under a parent.
@@ -55,7 +55,7 @@ public:
     bool IsBeingDestroyed() const { return destroying_; }
     bool KeptAcrossScenes() const { return keepAcrossScenes_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     explicit GameObject(std::string name);

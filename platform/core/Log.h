@@ -12,7 +12,7 @@ enum class LogLevel { Info, Error };
 // The platform log. Game code writes one line per event; where the lines go is decided by
 // the sinks that are attached (stderr by default, a capture buffer in tests and scripts).
 class Log final {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view message);
@@ -28,7 +28,7 @@ public:
 
 // Keeps every line written while it lives, as "I message" / "E message".
 class LogCapture final {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     bool Contains(std::string_view part) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     int sinkId_ = 0;
 };

@@ -36,16 +36,20 @@ struct HandleTable {
     }
 };
 
+// Never destroyed: objects still alive at exit release their slots from destructors that may
+// run after every other static is gone.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 }  // namespace
 
 Object::Object() : id_(Table().Acquire(this)) {}
 
-Object::~Object() { Table().Release(id_); }
+Object::~Object() {
+    Table().Release(id_);
+}
 
 Object* Object::Find(ObjectId id) {
     const HandleTable& table = Table();

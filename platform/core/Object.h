@@ -17,7 +17,7 @@ struct ObjectId {
 // Base of everything that lives in a scene (objects and their components): it owns a slot in
 // the handle table for as long as it exists.
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -27,10 +27,10 @@ public:
     // Looks up a live object by id; nullptr once it has been destroyed.
     static Object* Find(ObjectId id);
 
-protected:
+  protected:
     Object();
 
-private:
+  private:
     ObjectId id_;
 };
 
@@ -38,13 +38,12 @@ private:
 // across frames.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: reads like a null pointer
     Ref(T* object) : id_(object ? object->Id() : ObjectId{}) {}  // NOLINT: implicit by design
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
     T* Get() const { return static_cast<T*>(Object::Find(id_)); }
     T* operator->() const { return Get(); }
@@ -56,7 +55,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     ObjectId id_;
 };
 

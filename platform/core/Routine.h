@@ -11,7 +11,7 @@ namespace hg {
 // once up to its first co_await, then resumes in the frame stage for routines when what it
 // waits for has come. It dies with its component's object, or when stopped.
 class Routine {
-public:
+  public:
     enum class WaitKind { NextFrame, GameTime, RealTime, Condition };
 
     struct promise_type {
@@ -53,7 +53,7 @@ public:
     // The scheduler takes the coroutine over; the Routine is empty afterwards.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     void Destroy() {
         if (handle_) handle_.destroy();

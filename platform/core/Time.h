@@ -7,7 +7,7 @@ namespace hg {
 // Frame time. Game time is the unscaled time multiplied by the time scale; a scale of 0
 // stops timed waits, tweens and everything else that runs on game time.
 class Time final {
-public:
+  public:
     static inline float timeScale = 1.0f;
 
     static float deltaTime() { return deltaTime_; }
@@ -23,7 +23,7 @@ public:
     static void BeginFrame(double unscaledDelta);
     static void Reset();
 
-private:
+  private:
     static inline float deltaTime_ = 0;
     static inline float unscaledDeltaTime_ = 0;
     static inline double time_ = 0;
@@ -32,7 +32,7 @@ private:
 };
 
 class Application final {
-public:
+  public:
     // -1 lets the backend choose; the game asks for 60.
     static inline int targetFrameRate = -1;
 
@@ -40,7 +40,7 @@ public:
     static bool QuitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
 
-private:
+  private:
     static inline bool quitRequested_ = false;
 };
 

@@ -10,7 +10,7 @@ namespace hg {
 // Place of a scene object: local position, rotation about z in degrees and local scale,
 // relative to its parent. Every object has exactly one, created with it.
 class Transform final : public Component {
-public:
+  public:
     Vector3 localPosition{};
     float localRotation = 0;  // degrees about z, counter-clockwise
     Vector3 localScale{1, 1, 1};
@@ -35,7 +35,7 @@ public:
     Transform* root();
     int GetSiblingIndex() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     Transform* parent_ = nullptr;

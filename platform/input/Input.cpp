@@ -43,10 +43,18 @@ bool Input::GetKeyDown(Key key) {
     return std::find(state_.keysDown.begin(), state_.keysDown.end(), key) != state_.keysDown.end();
 }
 
-void Input::QueuePointerDown(Vector2 screen) { queue_.push_back({Event::Kind::Down, screen}); }
-void Input::QueuePointerMove(Vector2 screen) { queue_.push_back({Event::Kind::Move, screen}); }
-void Input::QueuePointerUp(Vector2 screen) { queue_.push_back({Event::Kind::Up, screen}); }
-void Input::QueueKeyDown(Key key) { queue_.push_back({Event::Kind::Key, {}, key}); }
+void Input::QueuePointerDown(Vector2 screen) {
+    queue_.push_back({Event::Kind::Down, screen});
+}
+void Input::QueuePointerMove(Vector2 screen) {
+    queue_.push_back({Event::Kind::Move, screen});
+}
+void Input::QueuePointerUp(Vector2 screen) {
+    queue_.push_back({Event::Kind::Up, screen});
+}
+void Input::QueueKeyDown(Key key) {
+    queue_.push_back({Event::Kind::Key, {}, key});
+}
 
 void Input::BeginFrame() {
     state_.down = false;

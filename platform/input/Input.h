@@ -17,7 +17,7 @@ std::optional<Key> KeyFromName(std::string_view name);
 // scripts queue events; they take effect at the start of the next frame, so every component
 // sees the same input for a whole frame.
 class Input final {
-public:
+  public:
     static bool GetPointerDown() { return state_.down; }
     static bool GetPointerUp() { return state_.up; }
     static bool GetPointer() { return state_.held; }
@@ -34,7 +34,7 @@ public:
     static void BeginFrame();
     static void Reset();
 
-private:
+  private:
     struct Event {
         enum class Kind { Down, Move, Up, Key } kind;
         Vector2 position;

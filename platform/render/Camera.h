@@ -8,7 +8,7 @@ namespace hg {
 // An orthographic camera. orthographicSize is half the height of the view in world units;
 // the width follows from the screen's aspect.
 class Camera final : public Component {
-public:
+  public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     float orthographicSize = 5;

@@ -18,7 +18,7 @@ struct Rect {
 // The screen in pixels and the part of it that is safe from notches and rounded corners.
 // A phone-shaped portrait screen until a backend says otherwise.
 class Screen final {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static Rect safeArea() { return safeArea_; }
@@ -30,7 +30,7 @@ public:
     }
     static void SetSafeArea(Rect area) { safeArea_ = area; }
 
-private:
+  private:
     static inline int width_ = 1080;
     static inline int height_ = 1920;
     static inline Rect safeArea_{0, 0, 1080, 1920};

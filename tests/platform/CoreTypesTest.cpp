@@ -10,7 +10,9 @@ namespace hg {
 namespace {
 
 enum class Fruit { Apple, Pear };
-std::string_view EnumName(Fruit f) { return f == Fruit::Apple ? "Apple" : "Pear"; }
+std::string_view EnumName(Fruit f) {
+    return f == Fruit::Apple ? "Apple" : "Pear";
+}
 
 TEST(FormatTest, CompositeFormats) {
     struct Case {

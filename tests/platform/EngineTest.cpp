@@ -12,7 +12,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class EngineTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Get().Reset(); }
     void TearDown() override { Engine::Get().Reset(); }
     void Frames(int n) {
@@ -23,7 +23,7 @@ protected:
 std::vector<std::string>* gHooks = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -32,7 +32,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* hook) {
         if (gHooks) gHooks->push_back(gameObject().name() + "." + hook);
     }
@@ -73,7 +73,7 @@ namespace hg {
 namespace {
 
 class Spawner : public Component {
-public:
+  public:
     std::vector<std::string>* hooks = nullptr;
     void Update() override {
         if (spawned) return;
@@ -111,8 +111,8 @@ TEST_F(EngineTest, ObjectDestroyedDuringUpdateStillFinishesTheFrame) {
     GameObject::Create("killer")->AddComponent<Killer>()->target = victim;
     Frames(1);
     gHooks = nullptr;
-    EXPECT_EQ(hooks, (std::vector<std::string>{"v.Update", "v.LateUpdate", "v.OnDisable",
-                                               "v.OnDestroy"}));
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
 }
 
 TEST_F(EngineTest, DisablingAndReactivatingRunsTheHooksOnce) {
@@ -127,8 +127,8 @@ TEST_F(EngineTest, DisablingAndReactivatingRunsTheHooksOnce) {
     child->SetActive(true);
     parent->SetActive(true);
     gHooks = nullptr;
-    EXPECT_EQ(hooks, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable",
-                                               "r.OnEnable"}));
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
 }
 
 TEST_F(EngineTest, ComponentOnInactiveObjectWakesWhenActivated) {

@@ -12,7 +12,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class RoutineTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Get().Reset();
         host = GameObject::Create("host")->AddComponent<Host>();

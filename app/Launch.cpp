@@ -1,0 +1,224 @@
+#include "app/Launch.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/Registration.h"
+#include "board/LevelManager.h"
+#include "platform/assets/AssetsFolder.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PreferenceStore.h"
+
+#ifndef HG_SOURCE_ASSETS
+#define HG_SOURCE_ASSETS ""
+#endif
+
+namespace hg {
+namespace {
+
+LaunchOptions& CurrentOptions() {
+    static LaunchOptions options;
+    return options;
+}
+
+std::vector<std::function<void()>>& LaunchHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) {
+    gStopRequested = 1;
+}
+
+// Catches SIGINT and SIGTERM while it lives, so the game ends between frames and saves.
+class StopSignals final {
+  public:
+    StopSignals() {
+        gStopRequested = 0;
+        previousInt_ = std::signal(SIGINT, RequestStop);
+        previousTerm_ = std::signal(SIGTERM, RequestStop);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, previousInt_ == SIG_ERR ? SIG_DFL : previousInt_);
+        std::signal(SIGTERM, previousTerm_ == SIG_ERR ? SIG_DFL : previousTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool Requested() const { return gStopRequested != 0; }
+
+  private:
+    using Handler = void (*)(int);
+    Handler previousInt_ = SIG_DFL;
+    Handler previousTerm_ = SIG_DFL;
+};
+
+void RegisterOnce() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterAllComponents();
+    RegisterScenarioSupport();
+}
+
+std::optional<std::string> FirstScene() {
+    const auto settings = LoadProjectSettings(Assets::Root());
+    if (!settings) return std::nullopt;
+    return settings->firstScene;
+}
+
+}  // namespace
+
+const LaunchOptions& LaunchOptions::Current() {
+    return CurrentOptions();
+}
+
+void LaunchOptions::SetCurrent(LaunchOptions options) {
+    CurrentOptions() = std::move(options);
+}
+
+std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
+    const std::string file = ProjectSettings::kFile;
+    std::ifstream in(assetsRoot / file, std::ios::binary);
+    if (!in) {
+        Log::Error("The project settings " + file + " cannot be opened in " + assetsRoot.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Error("The project settings " + file + " are not a JSON object");
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (key != "firstScene") {
+            Log::Error("The project settings " + file + " have an unknown key \"" + key +
+                       "\"; the keys are firstScene");
+            return std::nullopt;
+        }
+    }
+    const auto first = json.find("firstScene");
+    if (first == json.end() || !first->is_string() || first->get<std::string>().empty()) {
+        Log::Error("The project settings " + file +
+                   " need \"firstScene\": the name of the scene the game opens with");
+        return std::nullopt;
+    }
+    return ProjectSettings{first->get<std::string>()};
+}
+
+void AddLaunchHook(std::function<void()> hook) {
+    LaunchHooks().push_back(std::move(hook));
+}
+
+bool PrepareGame(const LaunchOptions& options, const char* argv0) {
+    const std::string sourceAssets = HG_SOURCE_ASSETS;
+    const auto folder = FindAssetsFolder(
+        options.assets, argv0,
+        sourceAssets.empty() ? std::nullopt : std::optional<std::filesystem::path>(sourceAssets));
+    if (!folder) return false;
+    Assets::SetRoot(*folder);
+    LevelManager::UseLevelDirectory(options.levels ? std::optional(options.levels->string())
+                                                   : std::nullopt);
+    RegisterOnce();
+    InstallSceneLoader();
+    return true;
+}
+
+bool StartGame(const LaunchOptions& options) {
+    std::string scene;
+    if (options.scene) {
+        scene = *options.scene;
+    } else {
+        auto first = FirstScene();
+        if (!first) return false;
+        scene = std::move(*first);
+        for (const auto& hook : LaunchHooks()) Scenes::AfterFirstSceneLoaded(hook);
+    }
+    if (!Engine::Get().LoadSceneNow(scene)) {
+        Log::Error("The scene " + scene + " could not be opened");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> DefaultPrefsPath() {
+    std::filesystem::path folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        folder = std::filesystem::path(data) / "huegates";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::filesystem::path(home) / ".local" / "share" / "huegates";
+    } else {
+        Log::Error(
+            "Neither XDG_DATA_HOME nor HOME is set, so there is no place for the saves; "
+            "give one with --prefs PATH");
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Log::Error("The save folder " + folder.string() + " cannot be created: " + error.message());
+        return std::nullopt;
+    }
+    return folder / "prefs.json";
+}
+
+int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0) {
+    std::fprintf(stderr,
+                 "huegates: this build has no window yet; starting the game's scenes headless "
+                 "(no picture, no sound). Ctrl+C ends the game and saves.\n");
+    LaunchOptions::SetCurrent(options);
+    const auto prefs = options.prefs ? options.prefs : DefaultPrefsPath();
+    if (!prefs) return 2;
+    // A store that cannot be read has been reported and moved aside; the game starts fresh.
+    PreferenceStore::Open(*prefs);
+    if (!PrepareGame(options, argv0)) return 2;
+
+    HeadlessBackend backend;
+    backend.recorder().SetRecording(false);  // nobody reads the lists in a played game
+    Clock::UseReal();
+    StopSignals signals;
+    int code = 0;
+    if (StartGame(options)) {
+        using SteadyClock = std::chrono::steady_clock;
+        const auto frameTime = std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(HeadlessBackend::kFrameSeconds));
+        auto next = SteadyClock::now();
+        while (!signals.Requested() && !Application::QuitRequested() &&
+               (!frames || backend.FramesRun() < *frames)) {
+            backend.Frame();
+            next += frameTime;
+            const auto now = SteadyClock::now();
+            // A slow frame is not made up for with a burst of frames; the game goes on from now.
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else {
+                next = now;
+            }
+        }
+    } else {
+        code = 1;
+    }
+    // A clean exit saves, even after a failed start: what the player had is kept.
+    if (!PreferenceStore::Instance().Save()) code = 1;
+    Engine::Get().Reset();
+    std::fprintf(stderr, "huegates: stopped after %lld frames\n",
+                 static_cast<long long>(backend.FramesRun()));
+    return code;
+}
+
+}  // namespace hg

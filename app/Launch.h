@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace hg {
+
+// What the command line chose for this run, kept for the code that needs it after start-up.
+//
+// `levels`: with `script --levels DIR` the level list is the *.json files of DIR in name order
+// instead of the shipped list; PrepareGame hands it to LevelManager::UseLevelDirectory.
+// `debugKeys`: the debug keys act (always on in scripts); code that acts on a debug key reads
+// LaunchOptions::Current().debugKeys through whatever the app layer hands it.
+struct LaunchOptions {
+    std::optional<std::string> assets;
+    std::optional<std::filesystem::path> prefs;
+    std::optional<std::filesystem::path> levels;
+    // Open this scene and skip the launch hooks (script --scene).
+    std::optional<std::string> scene;
+    bool debugKeys = false;
+
+    static const LaunchOptions& Current();
+    static void SetCurrent(LaunchOptions options);
+};
+
+// Settings of the project as a whole, from assets/project.json:
+//     {"firstScene": "health"}
+struct ProjectSettings {
+    static constexpr const char* kFile = "project.json";
+    std::string firstScene;
+};
+
+// Reads assets/project.json; logs what is wrong (naming the file and field) and returns none.
+std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot);
+
+// A hook that runs once the first scene has loaded, as a player's launch does (the compliance
+// screens register theirs from the app's registration). `script --scene NAME` skips them.
+void AddLaunchHook(std::function<void()> hook);
+
+// Everything the game needs before its first scene, shared by play and script: finds the
+// assets folder (--assets, then the usual places), registers the components and the scenario
+// support once, and makes the asset scene loader the engine's. Logs why and returns false when
+// the game cannot start.
+bool PrepareGame(const LaunchOptions& options, const char* argv0);
+
+// Loads the first scene: `options.scene` without launch hooks, otherwise the project's first
+// scene with them. False (logged) when it cannot be loaded.
+bool StartGame(const LaunchOptions& options);
+
+// Where a player's preferences live: $XDG_DATA_HOME/huegates/prefs.json, or
+// ~/.local/share/huegates/prefs.json; the folder is created. None (logged) when there is no
+// home to put it in.
+std::optional<std::filesystem::path> DefaultPrefsPath();
+
+// `huegates` without a subcommand. There is no window build yet, so it runs the game's scenes
+// headless in real time (60 frames a second) until the game quits, SIGINT or SIGTERM arrives,
+// or `frames` frames have run; then it saves the preferences. Returns the exit code.
+int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0);
+
+}  // namespace hg

@@ -1,0 +1,297 @@
+#include "board/Block.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "board/BoardHost.h"
+#include "board/BoardManager.h"
+#include "board/Catalogues.h"
+#include "board/Gate.h"
+#include "platform/assets/FieldTable.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+
+namespace hg {
+namespace {
+
+constexpr const char* kBlockTag = "Block";
+constexpr float kSideRayOffsetShare = 0.45f;
+
+// One side of the block as the ray test sees it: where the rays start, where they go, and
+// along which axis the two outer rays are spread.
+struct SideRays {
+    Transform* origin = nullptr;
+    Vector2 direction{};
+    int32_t sideLength = 0;
+    Vector2 offsetAxis{};
+};
+
+// The layers the first two rays look at: the board's designer-set gate mask when a board is
+// in play, else the gates' own layer.
+int GateRayMask() {
+    if (BoardHost* host = BoardHost::Current()) {
+        if (BoardManager* board = host->Board()) return board->gateLayer;
+    }
+    return Block::GATE_LAYER_MASK;
+}
+
+// A body at rest: it neither moves nor turns nor falls until a drag makes it dynamic again.
+void MakeResting(Rigidbody2D& body) {
+    body.SetVelocity({0, 0});
+    body.SetAngularVelocity(0);
+    body.bodyType = RigidbodyType2D::Static;
+    body.gravityScale = 0;
+    body.freezeRotation = true;
+}
+
+}  // namespace
+
+void Block::Describe(FieldTable<Block>& fields) {
+    fields.Add("name", &Block::name);
+    fields.Add("colorBlockRotate", &Block::colorBlockRotate);
+    fields.Add("colorId", &Block::colorId);
+    fields.Add("moveType", &Block::moveType);
+    fields.Add("mainSprite", &Block::mainSprite);
+    fields.Add("shadowSprite", &Block::shadowSprite);
+    fields.Add("draggingObj", &Block::draggingObj);
+    fields.Add("showCenterPoint", &Block::showCenterPoint);
+    fields.Add("showSidePoints", &Block::showSidePoints);
+    fields.Add("centerPointSize", &Block::centerPointSize);
+    fields.Add("sidePointSize", &Block::sidePointSize);
+    fields.Add("width", &Block::width);
+    fields.Add("height", &Block::height);
+    fields.Add("collisionCheckInterval", &Block::collisionCheckInterval);
+}
+
+void Block::Awake() {
+    gameObject().SetTag(kBlockTag);
+
+    Rigidbody2D* body = GetComponent<Rigidbody2D>();
+    if (!body) body = gameObject().AddComponent<Rigidbody2D>();
+    rb = body;
+    body->bodyType = RigidbodyType2D::Static;
+    body->gravityScale = 0;
+    body->freezeRotation = true;
+
+    centerPoint = transform().Find("Center");
+    if (!centerPoint) {
+        Log::Error("Block " + gameObject().name() + " is missing Center object!");
+    }
+
+    InitializeSidePoints();
+    ConfigureSpriteRenderers();
+}
+
+void Block::InitializeSidePoints() {
+    centerLeftPoint = CreateSidePoint("CenterLeft");
+    centerTopPoint = CreateSidePoint("CenterTop");
+    centerRightPoint = CreateSidePoint("CenterRight");
+    centerBottomPoint = CreateSidePoint("CenterBottom");
+    UpdateSidePointsPosition();
+}
+
+Transform* Block::CreateSidePoint(const char* pointName) {
+    GameObject* point = GameObject::Create(pointName, &transform());
+    point->transform().localPosition = {};
+    return &point->transform();
+}
+
+void Block::UpdateSidePointsPosition() {
+    if (!centerLeftPoint || !centerTopPoint || !centerRightPoint || !centerBottomPoint) return;
+    // Without a centre there is nothing to measure from; the points stay on the root, and
+    // the block cannot leave through a gate (its exit ends at once for want of a centre).
+    if (!centerPoint) return;
+    const Vector3 c = centerPoint->position();
+    const float w = static_cast<float>(width) * 0.5f;
+    const float h = static_cast<float>(height) * 0.5f;
+    centerLeftPoint->SetPosition(c - Vector3{w, 0, 0});
+    centerRightPoint->SetPosition(c + Vector3{w, 0, 0});
+    centerTopPoint->SetPosition(c + Vector3{0, h, 0});
+    centerBottomPoint->SetPosition(c - Vector3{0, h, 0});
+}
+
+void Block::ConfigureSpriteRenderers() {
+    for (SpriteRenderer* sprite : gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+        sprite->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    }
+}
+
+Transform* Block::CenterLeftPoint() const {
+    return centerLeftPoint.Get();
+}
+Transform* Block::CenterTopPoint() const {
+    return centerTopPoint.Get();
+}
+Transform* Block::CenterRightPoint() const {
+    return centerRightPoint.Get();
+}
+Transform* Block::CenterBottomPoint() const {
+    return centerBottomPoint.Get();
+}
+
+void Block::SetArrow() {
+    if (moveType != BlockGroupMoveType::None) {
+        // The arrows belong to the template as drawn and turn with it, so the choice is made
+        // on the template's own axis, before that axis is turned into the world's below.
+        Transform* horizontal = transform().Find("HorizontalArrow");
+        Transform* vertical = transform().Find("VerticalArrow");
+        horizontalArrow = horizontal ? &horizontal->gameObject() : nullptr;
+        verticalArrow = vertical ? &vertical->gameObject() : nullptr;
+        if (!horizontal)
+            Log::Error("Block " + gameObject().name() + " is missing HorizontalArrow!");
+        if (!vertical) Log::Error("Block " + gameObject().name() + " is missing VerticalArrow!");
+        const bool showHorizontal = moveType == BlockGroupMoveType::Horizontal;
+        if (horizontalArrow) horizontalArrow->SetActive(showHorizontal);
+        if (verticalArrow) verticalArrow->SetActive(!showHorizontal);
+    }
+    if (colorBlockRotate == ColorBlockRotate::Rotate90 ||
+        colorBlockRotate == ColorBlockRotate::Rotate270) {
+        if (moveType == BlockGroupMoveType::Horizontal) {
+            moveType = BlockGroupMoveType::Vertical;
+        } else if (moveType == BlockGroupMoveType::Vertical) {
+            moveType = BlockGroupMoveType::Horizontal;
+        }
+    }
+}
+
+void Block::SetColor(int32_t colorID, const ColorConfigSO* colorConfig) {
+    if (!colorConfig) return;
+    const ColorConfigSO::ColorConfig* entry = colorConfig->GetConfigForColorId(colorID);
+    if (!entry) return;
+    if (mainSprite) mainSprite->material = entry->material;
+    if (shadowSprite) shadowSprite->material = entry->shadowMaterial;
+}
+
+void Block::ShowDragging(bool show) {
+    if (draggingObj) draggingObj->SetActive(show);
+}
+
+GateDirection Block::ConvertToGateDirection(ColorBlockRotate rotate) {
+    switch (rotate) {
+        case ColorBlockRotate::None:
+            return GateDirection::Bottom;
+        case ColorBlockRotate::Rotate90:
+            return GateDirection::Right;
+        case ColorBlockRotate::Rotate180:
+            return GateDirection::Top;
+        case ColorBlockRotate::Rotate270:
+            return GateDirection::Left;
+    }
+    return GateDirection::Top;
+}
+
+bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
+    SideRays side;
+    switch (ConvertToGateDirection(gate.colorBlockRotate)) {
+        case GateDirection::Bottom:
+            side = {centerBottomPoint.Get(), {0, -1}, width, {1, 0}};
+            break;
+        case GateDirection::Right:
+            side = {centerRightPoint.Get(), {1, 0}, height, {0, 1}};
+            break;
+        case GateDirection::Left:
+            side = {centerLeftPoint.Get(), {-1, 0}, height, {0, 1}};
+            break;
+        case GateDirection::Top:
+            side = {centerTopPoint.Get(), {0, 1}, width, {1, 0}};
+            break;
+    }
+    if (!side.origin) return false;
+
+    const Vector2 o = side.origin->position().xy();
+    const Vector2 k = side.offsetAxis * (static_cast<float>(side.sideLength) * kSideRayOffsetShare);
+    const int boardMask = GateRayMask();
+    // Every ray is cast each time, so the test costs the same whichever ray misses.
+    const std::array<RaycastHit2D, 3> hits{
+        Physics2D::Raycast(o, side.direction, RAY_DISTANCE, boardMask),
+        Physics2D::Raycast(o - k, side.direction, RAY_DISTANCE, boardMask),
+        Physics2D::Raycast(o + k, side.direction, RAY_DISTANCE, GATE_LAYER_MASK),
+    };
+    bool allCount = true;
+    for (const RaycastHit2D& hit : hits) allCount = IsValidGateHit(hit) && allCount;
+    return allCount;
+}
+
+bool Block::IsValidGateHit(const RaycastHit2D& hit) const {
+    if (!hit.collider) return false;
+    const GameObject& struck = hit.collider->gameObject();
+    if (!struck.CompareTag(GATE_TAG)) return false;
+    // The opening's colliders sit on children of the gate's root; a "Gate" collider whose
+    // parent carries no gate is a content error and must not let a block out.
+    const Transform* parent = struck.transform().parent();
+    if (!parent) return false;
+    const Gate* gate = parent->gameObject().GetComponent<Gate>();
+    return gate && gate->colorId == colorId;
+}
+
+void Block::StartMovingToGate() {
+    isMovingToGate = true;
+    lastCollisionCheckTime = Time::time();
+}
+
+void Block::Update() {
+    if (!isMovingToGate) return;
+    // Overlap queries are the costly part of the slide, so they run at a fixed pace rather
+    // than every frame.
+    if (Time::time() - lastCollisionCheckTime < collisionCheckInterval) return;
+    CheckForCollisions();
+    lastCollisionCheckTime = Time::time();
+}
+
+void Block::CheckForCollisions() {
+    const int defaultLayer = LayerMask::NameToLayer("Default");
+    if (defaultLayer < 0) return;
+    const int mask = 1 << defaultLayer;
+    std::vector<BoxCollider2D*> found;
+    for (BoxCollider2D* own : gameObject().GetComponents<BoxCollider2D>()) {
+        found.clear();
+        Physics2D::OverlapCollider(*own, mask, found);
+        for (BoxCollider2D* other : found) {
+            const GameObject& otherObject = other->gameObject();
+            if (&otherObject == &gameObject() || !otherObject.CompareTag(kBlockTag)) continue;
+            Log::Info("Collision detected with Block " + otherObject.name());
+            HandleCollision();
+            return;
+        }
+    }
+}
+
+void Block::HandleCollision() {
+    isMovingToGate = false;
+    // Stopping the slide without completing it keeps its removal from ever running.
+    Tweens::Kill(transform(), false);
+    if (rb) MakeResting(*rb);
+
+    Transform& t = transform();
+    const Ref<Block> self = this;
+    // The sequence has no target of its own, so the board's cancel call below, which stops
+    // the tweens made on this transform, leaves the spring-back running.
+    Sequence::Create()
+        .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
+        .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
+        .Append(DOScale(t, Vector3::One(), 0.1f).SetEase(Ease::OutQuad))
+        .OnComplete([self] {
+            Block* block = self.Get();
+            if (!block) return;
+            block->transform().SetPosition(block->lastSnapPosition);
+            block->isMoving = false;
+            block->isAbsorbing = false;
+        });
+
+    if (BoardHost* host = BoardHost::Current()) {
+        if (BoardManager* board = host->Board()) board->OnBlockAbsorptionCancelled(this);
+    }
+}
+
+}  // namespace hg

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board/BoardData.h"
+#include "board/Brick.h"
+#include "platform/core/Math.h"
+
+// The arithmetic of the board, kept apart from the scene so it can be read and tested on its
+// own: where cells sit, how big the camera must be, which wall piece a cell needs, and how a
+// dragged block eases towards the pointer.
+
+namespace hg {
+
+// The centre of cell (column, row) on a width x height map; row 0 is the top row and the
+// board is centred on the world origin.
+constexpr Vector2 CellCentre(int32_t column, int32_t row, int32_t width, int32_t height) {
+    return {static_cast<float>(1 - width) * 0.5f + static_cast<float>(column),
+            static_cast<float>(height - 1) * 0.5f - static_cast<float>(row)};
+}
+
+// The orthographic size that shows a width x height board: the last sizing rule that holds.
+float BoardCameraSize(int32_t width, int32_t height);
+
+// The piece of the outer ring at (column, row) of a row `rowLength` long on a map `height`
+// rows high; none for a cell inside the ring, where no wall piece belongs.
+std::optional<Brick::BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLength,
+                                             int32_t height);
+
+// A neighbour closes a floor cell's edge when it is on the map and is a wall (-1) or a gate
+// (>= 1). Cells beyond the map's edge never count, so a floor cell on the border gets no piece
+// on that side.
+bool IsWalledCell(const MyArray2D& map, int32_t column, int32_t row);
+
+// One wall piece laid along a floor cell's edges: its kind, where it goes and its turn about z.
+struct EdgePiece {
+    Brick::BrickType type = Brick::BrickType::TopLeftCorner;
+    Vector2 position{};
+    float rotationZ = 0;
+};
+
+// The pieces a floor cell at (column, row) with centre `centre` needs, in the order they are
+// made: the four corners, then the four sides.
+struct EdgePieces {
+    std::array<EdgePiece, 8> pieces{};
+    int count = 0;
+
+    const EdgePiece* begin() const { return pieces.data(); }
+    const EdgePiece* end() const { return pieces.data() + count; }
+};
+EdgePieces EdgePiecesFor(const MyArray2D& map, int32_t column, int32_t row, Vector2 centre);
+
+// One step of critically damped smoothing from `current` towards `target`, never faster than
+// maxSpeed and never past the target. `velocity` is the smoothing state carried from step to
+// step. A step of dt = 0 leaves the position where it is.
+struct SmoothedStep {
+    Vector2 position{};
+    Vector2 velocity{};
+};
+SmoothedStep SmoothTowards(Vector2 current, Vector2 target, Vector2 velocity, float smoothTime,
+                           float maxSpeed, float dt);
+
+// The centre of the floor cell (map value 0) nearest to `position`, scanning rows from the top
+// and columns from the left; on equal distance the first one found wins. Without any floor
+// cell the position comes back unchanged. `centres` is indexed [row][column].
+Vector2 NearestFloorCentre(const std::vector<std::vector<Vector2>>& centres, const MyArray2D& map,
+                           Vector2 position);
+
+}  // namespace hg

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/BoardData.h"
+#include "board/Catalogues.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace hg {
+
+template <class T>
+class FieldTable;
+class Block;
+class BlockBreakVfx;
+class Camera;
+class Gate;
+class GameObject;
+class ObjectFactory;
+class Plane;
+class Transform;
+
+// The board of the level being played: builds it from a level record and clears it, sizes
+// the camera, shows the first-level hint, handles the pointer (drag and snap), lets released
+// blocks out through gates of their colour, runs the win check and the board boosters.
+class BoardManager final : public Component {
+public:
+    std::optional<BoardData> levelData;
+    Ref<Transform> boardParent;
+    Ref<Transform> blocksParent;
+    Ref<Transform> gatesParent;
+    Ref<Transform> bricksParent;
+    Ref<Transform> planesParent;
+    Ref<ObjectFactory> objectFactory;
+    std::shared_ptr<const ColorConfigSO> colorConfig;
+    bool useNewBrickGeneration = false;
+    bool useSimpleBrickGeneration = false;
+    float dragSpeed = 30;
+    float smoothTime = 0.05f;
+    float dragVelocity = 20;
+    float snapThreshold = 0.5f;
+    float gateDetectionRadius = 1.2f;
+    float absorptionSpeed = 8;
+    float minBlockSizeForAbsorption = 0.8f;
+    int32_t gateLength = 1;
+    Ref<Block> currentDraggingBlock;
+    Vector2 dragOffset{};
+    Ref<Camera> mainCamera;
+    bool isDragging = false;
+    Vector2 currentVelocity{};
+    // [row][column]: the centre of every floor cell, (0, 0) elsewhere.
+    std::vector<std::vector<Vector2>> gridPositions;
+    std::vector<Ref<Plane>> highlightedPlanes;
+    std::map<Vector2Int, Ref<Plane>> planeMap;
+    std::vector<Ref<Plane>> snappedPlanes;
+    std::vector<Ref<Gate>> gates;
+    Ref<Block> currentBlock;
+    std::vector<Ref<Gate>> gateList;
+    int32_t gateLayer = 1 << 12;
+    Ref<BlockBreakVfx> blockBreakVfx;
+    int32_t currentBlockCount = 0;
+    Ref<Block> targetDestroyBlock;
+
+    static void Describe(FieldTable<BoardManager>& fields);
+
+    // Board building.
+    void SetLevelData(const BoardData& data) { levelData = data; }
+    void GenerateLevel();
+    void ClearBoard();
+
+    // Pointer handling, once per frame.
+    void HandleBlockDrag();
+    Vector2 FindNearestGridPosition(Vector2 currentPosition) const;
+    void ClearHighlightedPlanes();
+
+    // Gate absorption and the win check.
+    void CheckGateAbsorption();
+    Routine AbsorbBlockToGate(Block* block, Gate* gate);
+    Routine PlayHaptic();
+    void OnBlockAbsorptionCancelled(Block* block);
+    void CheckGameWin();
+
+    // Board boosters.
+    void DestroyOneBlock();
+    void DestroyBlocksWithSameColor();
+
+    // The orthographic size for a W x H board: the last of the sizing rules that holds.
+    static float CameraSizeFor(int32_t width, int32_t height);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    // The scene's main camera; taken again when the one found on waking has gone.
+    Camera* MainCamera();
+    Vector2 PointerWorldPoint(Camera& camera) const;
+
+    // Building, one kind of object at a time.
+    void SizeCamera(const BoardData& data);
+    void BuildLayout(ObjectFactory& factory, const BoardData& data);
+    void BuildRingBrick(ObjectFactory& factory, int32_t column, int32_t row, int32_t rowLength,
+                        int32_t height, Vector2 centre);
+    void BuildGate(ObjectFactory& factory, const BoardData& data, int32_t value, int32_t column,
+                   int32_t row, Vector2 centre);
+    void BuildPlane(ObjectFactory& factory, int32_t column, int32_t row, Vector2 centre);
+    void BuildBlocks(ObjectFactory& factory, const BoardData& data);
+    void BuildGridPositions(const BoardData& data);
+    void ShowTutorialHintOnFirstLevel();
+    Routine HideTutorialHintLater();
+
+    // The pointer, as one frame sees it.
+    void HandlePress();
+    void HandleRelease();
+    void StepDrag(Block& block);
+    void StartDrag(Block& block, Vector2 pointer);
+    // Snaps a dragged block to the nearest floor cell and makes it solid and still again.
+    void SettleBlock(Block& block);
+
+    // The gate of `candidate`'s wall side whose opening the block's centre ray meets: the one
+    // the player sees the block leave through. `candidate` when the ray meets none of them.
+    Gate* GateUnderCentreRay(const Block& block, Gate& candidate) const;
+    void PulseGate(Gate& gate);
+    void FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2 direction);
+
+    // A block leaves the board through this, so no block is removed or counted twice: its
+    // object stays in the scene until the end of the frame.
+    void RemoveBlockObject(Block& block);
+    void MarkRemoved(Block& block);
+    bool IsRemoved(const Block& block) const;
+
+    std::vector<Ref<Block>> removedBlocks_;
+};
+
+}  // namespace hg

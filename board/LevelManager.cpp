@@ -1,0 +1,93 @@
+#include "board/LevelManager.h"
+
+#include <filesystem>
+
+#include "board/LevelFile.h"
+#include "platform/assets/AssetsFolder.h"
+#include "platform/assets/FieldTable.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace hg {
+namespace {
+
+constexpr std::string_view kLevelKey = "CurrentLevel";
+
+std::vector<std::shared_ptr<const BoardData>> LoadRecords(
+    const std::vector<std::filesystem::path>& files) {
+    std::vector<std::shared_ptr<const BoardData>> records;
+    records.reserve(files.size());
+    for (const auto& file : files) {
+        LevelLoadResult loaded = LoadLevelFile(file);
+        if (!loaded.Ok()) {
+            Log::Error(loaded.error);
+            records.push_back(nullptr);
+            continue;
+        }
+        records.push_back(std::make_shared<const BoardData>(std::move(*loaded.data)));
+    }
+    return records;
+}
+
+}  // namespace
+
+void LevelManager::Describe(FieldTable<LevelManager>& fields) {
+    fields.Add("levelIndex", &LevelManager::levelIndex);
+    fields.Add("testLevelFile", &LevelManager::testLevelFile);
+    fields.Add("currentLevelIndex", &LevelManager::currentLevelIndex);
+}
+
+void LevelManager::UseLevelDirectory(std::optional<std::string> directory) {
+    levelDirectory_ = std::move(directory);
+}
+
+void LevelManager::Awake() {
+    if (instance_ && instance_.Get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    instance_ = this;
+    KeepAcrossScenes(&gameObject());
+    LoadLevels();
+}
+
+void LevelManager::LoadLevels() {
+    std::string error;
+    std::vector<std::filesystem::path> files;
+    if (levelDirectory_) {
+        files = ListLevelDirectory(*levelDirectory_, &error);
+    } else {
+        files = ReadLevelIndex(Assets::Root() / levelIndex, &error);
+    }
+    if (!error.empty()) Log::Error(error);
+    allLevels = LoadRecords(files);
+
+    testLevel.reset();
+    if (!testLevelFile.empty()) {
+        LevelLoadResult loaded = LoadLevelFile(Assets::Root() / testLevelFile);
+        if (loaded.Ok()) {
+            testLevel = std::move(loaded.data);
+        } else {
+            Log::Error(loaded.error);
+        }
+    }
+}
+
+const BoardData* LevelManager::GetLevelData(int32_t levelIndex) const {
+    if (levelIndex < 1 || static_cast<size_t>(levelIndex) > allLevels.size()) return nullptr;
+    return allLevels[static_cast<size_t>(levelIndex) - 1].get();
+}
+
+int32_t LevelManager::GetCurrentLevel() const {
+    return PreferenceStore::Instance().GetInt(kLevelKey, 0);
+}
+
+void LevelManager::CompleteLevel() {
+    PreferenceStore& store = PreferenceStore::Instance();
+    store.SetInt(kLevelKey, GetCurrentLevel() + 1);
+    store.Save();
+}
+
+}  // namespace hg

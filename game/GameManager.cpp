@@ -1,0 +1,289 @@
+#include "game/GameManager.h"
+
+#include <cmath>
+#include <limits>
+
+#include "board/BoardManager.h"
+#include "board/LevelManager.h"
+#include "game/GameScreens.h"
+#include "game/PropManager.h"
+#include "game/SoundManager.h"
+#include "game/VibrationManager.h"
+#include "platform/assets/FieldTable.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace hg {
+namespace {
+
+constexpr std::string_view kHardLevelKey = "PlayerHardLevel";
+
+PreferenceStore& Store() {
+    return PreferenceStore::Instance();
+}
+
+bool SwitchIsOn(std::string_view key) {
+    return Store().GetInt(key, 1) == 1;
+}
+
+}  // namespace
+
+void GameManager::Describe(FieldTable<GameManager>& fields) {
+    fields.Add("uiManager", &GameManager::uiManager);
+    fields.Add("boardManager", &GameManager::boardManager);
+    fields.Add("levelManager", &GameManager::levelManager);
+    fields.Add("gameTimeLimit", &GameManager::gameTimeLimit);
+    fields.Add("unlockedSlots", &GameManager::unlockedSlots);
+    fields.Add("isTestMode", &GameManager::isTestMode);
+}
+
+void GameManager::Awake() {
+    if (instance_ && instance_.Get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    instance_ = this;
+    KeepAcrossScenes(&gameObject());
+    Application::targetFrameRate = 60;
+    BoardHost::Install(this);
+}
+
+void GameManager::OnDestroy() {
+    if (instance_.Get() == this) {
+        instance_.Reset();
+        BoardHost::Uninstall(this);
+    }
+}
+
+void GameManager::Start() {
+    LoadCoin();
+    isTimerRunning = false;
+    currentState = GameState::InHome;
+    if (GameScreens* screens = Screens()) screens->ShowHome();
+}
+
+GameScreens* GameManager::Screens() const {
+    const GameObject* holder = uiManager.Get();
+    if (!holder) return nullptr;
+    for (const auto& component : holder->components()) {
+        if (auto* screens = dynamic_cast<GameScreens*>(component.get())) return screens;
+    }
+    return nullptr;
+}
+
+int32_t GameManager::GetCurrentLevel() const {
+    return Store().GetInt(CURRENT_LEVEL_KEY, 1);
+}
+
+void GameManager::SaveCurrentLevel(int32_t currentLevel) {
+    Store().SetInt(CURRENT_LEVEL_KEY, currentLevel);
+}
+
+int32_t GameManager::GetCurrentHardLevel() const {
+    return Store().GetInt(kHardLevelKey, 1);
+}
+
+void GameManager::LoadGame() {
+    currentState = GameState::Playing;
+    GameScreens* screens = Screens();
+    if (screens) {
+        screens->HideAllPanels();
+        screens->UpdateGameScreen();
+        screens->ShowGameScreen();
+    }
+    const int32_t level = GetCurrentLevel();
+    if (PropManager* props = PropManager::Instance()) props->RefreshPropBtn();
+
+    const BoardData* record = levelManager ? levelManager->GetLevelData(level) : nullptr;
+    if (!record) {
+        Log::Error(Format("❌ Không tìm thấy dữ liệu level {0}!", level));
+        return;
+    }
+    BoardManager* board = boardManager.Get();
+    if (!board) {
+        Log::Error("GameManager has no board to build the level on");
+        return;
+    }
+    LevelManager* levels = LevelManager::Instance();
+    if (isTestMode && levels && levels->testLevel) {
+        board->levelData = *levels->testLevel;
+    } else if (isTestMode) {
+        Log::Error("Test mode is on but the level list has no test level");
+        board->levelData.reset();
+    } else {
+        board->levelData = *record;
+    }
+    if (board->levelData) board->GenerateLevel();
+    if (screens) screens->UpdateGameScreen();
+
+    gameTimeLimit = static_cast<float>(record->limitTime);
+    currentGameTime = gameTimeLimit;
+    isTimerRunning = true;
+}
+
+void GameManager::RestartLevel() {
+    if (boardManager) boardManager->ClearBoard();
+    LoadGame();
+}
+
+void GameManager::RePlay() {
+    RestartLevel();
+}
+
+void GameManager::LoadNextLevel() {
+    if (boardManager) boardManager->ClearBoard();
+    SaveCurrentLevel(GetCurrentLevel() + 1);
+    LoadGame();
+}
+
+void GameManager::ReturnToHome() {
+    if (boardManager) boardManager->ClearBoard();
+    GameScreens* screens = Screens();
+    if (screens) screens->HideGameScreen();
+    currentState = GameState::InHome;
+    if (screens) screens->ShowHome();
+}
+
+void GameManager::GameWin() {
+    currentState = GameState::LevelComplete;
+    isTimerRunning = false;
+    StartRoutine(GameWinIE());
+}
+
+Routine GameManager::GameWinIE() {
+    co_await WaitSeconds{1};
+    if (GameScreens* screens = Screens()) screens->ShowGameSuccess();
+    PlaySoundEffect("fireworks", 1);
+    co_await WaitSeconds{3};
+}
+
+// The clock counts game time, and only while the level is being played.
+void GameManager::Update() {
+    UpdateTimer();
+}
+
+void GameManager::UpdateTimer() {
+    if (!isTimerRunning || currentState != GameState::Playing) return;
+    currentGameTime -= Time::deltaTime();
+    OnTimerChanged.Invoke(currentGameTime);
+    if (currentGameTime > 0) return;
+    currentGameTime = 0;
+    OnTimerChanged.Invoke(0);
+    currentState = GameState::OutOfTimer;
+    isTimerRunning = false;
+    StartRoutine(OutOfTimeIE());
+}
+
+Routine GameManager::OutOfTimeIE() {
+    co_await WaitSeconds{0.5f};
+    if (GameScreens* screens = Screens()) screens->ShowOutOfTime();
+    co_await WaitSeconds{3};
+}
+
+void GameManager::StartTimer() {
+    if (isTimerRunning) return;
+    isTimerRunning = true;
+    currentGameTime = gameTimeLimit;
+}
+
+void GameManager::ResetTimer() {
+    isTimerRunning = false;
+    currentGameTime = gameTimeLimit;
+    pausedTime = gameTimeLimit;
+    OnTimerChanged.Invoke(gameTimeLimit);
+}
+
+void GameManager::ExtendTimer(int32_t seconds) {
+    currentGameTime += static_cast<float>(seconds);
+    isTimerRunning = true;
+    OnTimerChanged.Invoke(currentGameTime);
+}
+
+std::string GameManager::GetFormattedTime() const {
+    // fmod keeps the sign of t, as the clock's text has always been computed.
+    const float t = currentGameTime;
+    const auto minutes = static_cast<int64_t>(std::floor(t / 60));
+    const auto seconds = static_cast<int64_t>(std::floor(std::fmod(t, 60.0f)));
+    return Format("{0:00}:{1:00}", minutes, seconds);
+}
+
+void GameManager::LoadCoin() {
+    CurrentCoins = Store().GetInt(COIN_KEY, 0);
+}
+
+void GameManager::SaveCoin() {
+    Store().SetInt(COIN_KEY, CurrentCoins);
+    Store().Save();
+}
+
+void GameManager::AddCoins(int32_t amount) {
+    // The balance saturates: signed overflow would be undefined, and a wrapped balance would
+    // turn a rich player poor.
+    const int64_t sum = static_cast<int64_t>(CurrentCoins) + amount;
+    CurrentCoins = static_cast<int32_t>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    SaveCoin();
+}
+
+bool GameManager::SpendCoins(int32_t amount) {
+    if (CurrentCoins < amount) return false;
+    CurrentCoins -= amount;
+    SaveCoin();
+    return true;
+}
+
+int32_t GameManager::GetCoin() const {
+    return Store().GetInt(COIN_KEY, 0);
+}
+
+void GameManager::ToggleNotification() {
+    Store().SetInt("Notification", Store().GetInt("Notification", 1) == 1 ? 0 : 1);
+}
+
+bool GameManager::IsSoundOn() const {
+    return SwitchIsOn("Sound");
+}
+bool GameManager::IsMusicOn() const {
+    return SwitchIsOn("Music");
+}
+bool GameManager::IsShockOn() const {
+    return SwitchIsOn("Shock");
+}
+bool GameManager::IsNotificationOn() const {
+    return SwitchIsOn("Notification");
+}
+
+BoardManager* GameManager::Board() const {
+    return boardManager.Get();
+}
+
+void GameManager::SetTutorialVisible(bool visible) {
+    if (GameScreens* screens = Screens()) screens->SetTutorialVisible(visible);
+}
+
+void GameManager::PlaySoundEffect(std::string_view clipField, float volume) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(clipField, volume);
+}
+
+bool GameManager::VibrationOn() const {
+    const VibrationManager* vibration = VibrationManager::Instance();
+    return vibration && vibration->isShock == 1;
+}
+
+void GameManager::SpendBooster(PropType type) {
+    if (PropManager* props = PropManager::Instance()) props->UseProp(type);
+}
+
+void GameManager::CloseBoosterPanel() {
+    // A booster that removed the last block has won the level: closing the panel must not
+    // hand the board back to the player while the win screen comes.
+    const bool won = currentState == GameState::LevelComplete;
+    if (GameScreens* screens = Screens()) screens->CloseBoosterPanel();
+    if (won) currentState = GameState::LevelComplete;
+}
+
+}  // namespace hg

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "board/BoardHost.h"
+#include "board/GameState.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace hg {
+
+template <class T>
+class FieldTable;
+class BoardManager;
+class GameObject;
+class GameScreens;
+class LevelManager;
+
+// The game's flow: the game state, the current level and its persistence, loading, replaying
+// and advancing levels, going home and winning; the level clock; the coin wallet and the
+// settings switches. One instance lives for the whole run.
+class GameManager final : public Component, public BoardHost {
+  public:
+    static constexpr std::string_view COIN_KEY = "player_coins";
+    static constexpr std::string_view CURRENT_LEVEL_KEY = "CurrentLevel";
+
+    static GameManager* Instance() { return instance_.Get(); }
+
+    // The object that holds the UI manager; the flow sees it only as its GameScreens.
+    Ref<GameObject> uiManager;
+    Ref<BoardManager> boardManager;
+    Ref<LevelManager> levelManager;
+    int32_t CurrentCoins = 0;
+    float gameTimeLimit = 180;
+    float currentGameTime = 0;
+    bool isTimerRunning = false;
+    float pausedTime = 0;
+    Event<float> OnTimerChanged;
+    GameState currentState = GameState::InHome;
+    int32_t unlockedSlots = 4;
+    bool isTestMode = false;
+    Event<int32_t> OnLevelChanged;
+
+    static void Describe(FieldTable<GameManager>& fields);
+
+    // Level flow.
+    int32_t GetCurrentLevel() const;
+    void SaveCurrentLevel(int32_t currentLevel);
+    int32_t GetCurrentHardLevel() const;
+    bool IsHardMode() const { return false; }
+    void LoadGame();
+    void RestartLevel();
+    void RePlay();
+    void LoadNextLevel();
+    void ReturnToHome();
+    void GameWin();
+    void SetGameState(GameState newState) { currentState = newState; }
+    GameState GetGameState() const { return currentState; }
+
+    // The level clock.
+    void StartTimer();
+    void StopTimer() { isTimerRunning = false; }
+    void ResumeTimer() { isTimerRunning = true; }
+    void ResetTimer();
+    void ExtendTimer(int32_t seconds);
+    std::string GetFormattedTime() const;
+
+    // The wallet.
+    void LoadCoin();
+    void SaveCoin();
+    void AddCoins(int32_t amount);
+    bool SpendCoins(int32_t amount);
+    bool HasEnoughCoins(int32_t amount) const { return CurrentCoins >= amount; }
+    int32_t GetCoin() const;
+    void ToggleNotification();
+    bool IsSoundOn() const;
+    bool IsMusicOn() const;
+    bool IsShockOn() const;
+    bool IsNotificationOn() const;
+
+    // What the board asks of the flow.
+    GameState CurrentState() const override { return currentState; }
+    int CurrentLevel() const override { return GetCurrentLevel(); }
+    void WinLevel() override { GameWin(); }
+    BoardManager* Board() const override;
+    void SetTutorialVisible(bool visible) override;
+    void PlaySoundEffect(std::string_view clipField, float volume) override;
+    bool VibrationOn() const override;
+    void SpendBooster(PropType type) override;
+    void CloseBoosterPanel() override;
+
+    GameScreens* Screens() const;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    Routine GameWinIE();
+    Routine OutOfTimeIE();
+    void UpdateTimer();
+
+    static inline Ref<GameManager> instance_;
+};
+
+}  // namespace hg

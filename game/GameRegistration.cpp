@@ -1,0 +1,21 @@
+#include "game/GameRegistration.h"
+
+#include "game/GameManager.h"
+#include "game/PropButton.h"
+#include "game/PropManager.h"
+#include "game/SoundManager.h"
+#include "game/VibrationManager.h"
+#include "platform/assets/ComponentRegistry.h"
+
+namespace hg {
+
+void RegisterGameTypes() {
+    ComponentRegistry& registry = ComponentRegistry::Get();
+    registry.Register<GameManager>("GameManager");
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<VibrationManager>("VibrationManager");
+    registry.Register<PropManager>("PropManager");
+    registry.Register<PropButton>("PropButton");
+}
+
+}  // namespace hg

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace hg {
+
+// The screens the game flow drives, as the flow sees them. The UI layer's UIManager
+// implements this, so the flow never reaches up into the screens' own code.
+class GameScreens {
+  public:
+    virtual ~GameScreens() = default;
+
+    virtual void HideAllPanels() = 0;
+    // The in-game panel: refresh its texts (level label, end of a freeze), show, hide.
+    virtual void UpdateGameScreen() = 0;
+    virtual void ShowGameScreen() = 0;
+    virtual void HideGameScreen() = 0;
+    // The home panel, initialised and shown.
+    virtual void ShowHome() = 0;
+    // The success dialog, initialised and shown.
+    virtual void ShowGameSuccess() = 0;
+    virtual void SetTutorialVisible(bool visible) = 0;
+    // Time is up: the coin display and the out-of-time dialog, in this order.
+    virtual void ShowOutOfTime() = 0;
+    // A board booster acted: the in-game screen closes its booster panel.
+    virtual void CloseBoosterPanel() = 0;
+};
+
+}  // namespace hg

@@ -1,0 +1,88 @@
+#include "game/SoundManager.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/assets/FieldTable.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace hg {
+namespace {
+
+using ClipMember = std::string SoundManager::*;
+
+constexpr std::array<std::pair<std::string_view, ClipMember>, 11> kClipFields{{
+    {"backgroundMusic", &SoundManager::backgroundMusic},
+    {"coinCollect", &SoundManager::coinCollect},
+    {"levelFail", &SoundManager::levelFail},
+    {"levelSuccess", &SoundManager::levelSuccess},
+    {"fireworks", &SoundManager::fireworks},
+    {"clickSfx", &SoundManager::clickSfx},
+    {"startGameSfx", &SoundManager::startGameSfx},
+    {"blockBreak", &SoundManager::blockBreak},
+    {"blockDestroy", &SoundManager::blockDestroy},
+    {"useHammer", &SoundManager::useHammer},
+    {"receiveReward", &SoundManager::receiveReward},
+}};
+
+bool SwitchIsOn(std::string_view key) {
+    return PreferenceStore::Instance().GetInt(key, 1) == 1;
+}
+
+}  // namespace
+
+void SoundManager::Describe(FieldTable<SoundManager>& fields) {
+    for (const auto& [name, member] : kClipFields) fields.Add(std::string(name), member);
+}
+
+void SoundManager::Awake() {
+    if (instance_ && instance_.Get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    instance_ = this;
+    KeepAcrossScenes(&gameObject());
+}
+
+// The music always starts; the switch mutes it rather than stopping it.
+void SoundManager::Start() {
+    if (!backgroundMusic.empty() && IsMusicOn()) Audio::PlayMusic("backgroundMusic", true);
+}
+
+void SoundManager::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+const std::string* SoundManager::ClipField(std::string_view name) const {
+    for (const auto& [fieldName, member] : kClipFields) {
+        if (fieldName == name) return &(this->*member);
+    }
+    return nullptr;
+}
+
+void SoundManager::PlaySFX(std::string_view clipField, float volume) {
+    const std::string* clip = ClipField(clipField);
+    if (!clip) {
+        Log::Error("SoundManager has no clip field " + std::string(clipField));
+        return;
+    }
+    // A muted effect source plays nothing that anyone hears.
+    if (clip->empty() || !IsSoundOn()) return;
+    Audio::PlayEffect(clipField, volume);
+}
+
+bool SoundManager::IsSoundOn() const {
+    return SwitchIsOn("Sound");
+}
+bool SoundManager::IsMusicOn() const {
+    return SwitchIsOn("Music");
+}
+bool SoundManager::IsShockOn() const {
+    return SwitchIsOn("Shock");
+}
+
+}  // namespace hg

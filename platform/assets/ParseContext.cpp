@@ -1,0 +1,84 @@
+#include "platform/assets/ParseContext.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Resources.h"
+
+namespace hg {
+namespace {
+
+constexpr size_t kLongestDescription = 60;
+
+// JSON pointer escaping: '~' and '/' inside a key.
+std::string EscapePointerToken(std::string_view key) {
+    std::string escaped;
+    for (char c : key) {
+        if (c == '~') {
+            escaped += "~0";
+        } else if (c == '/') {
+            escaped += "~1";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+void ParseContext::Enter(std::string_view key) {
+    pathLengths_.push_back(path_.size());
+    path_ += "/" + EscapePointerToken(key);
+}
+
+void ParseContext::Enter(size_t index) {
+    pathLengths_.push_back(path_.size());
+    path_ += "/" + std::to_string(index);
+}
+
+void ParseContext::Leave() {
+    if (pathLengths_.empty()) return;
+    path_.resize(pathLengths_.back());
+    pathLengths_.pop_back();
+}
+
+bool ParseContext::Fail(std::string_view message) {
+    return FailAt(path_, message);
+}
+
+bool ParseContext::FailAt(std::string path, std::string_view message) {
+    if (failed_) return false;  // the first error is the one the designer needs
+    failed_ = true;
+    errorPath_ = std::move(path);
+    errorMessage_ = std::string(message);
+    return false;
+}
+
+std::string ParseContext::FullError() const {
+    std::string full = file_;
+    if (!errorPath_.empty()) full += ": " + errorPath_;
+    return full + ": " + errorMessage_;
+}
+
+bool ParseContext::RequestReference(std::string id, std::type_index type,
+                                    bool (*accepts)(const Component&)) {
+    if (!referencesAllowed_) {
+        return Fail("a reference to a scene object (\"@" + id + "\") cannot be used here");
+    }
+    references_.push_back(ReferenceRequest{std::move(id), path_, type, accepts});
+    return true;
+}
+
+std::string DescribeJson(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kLongestDescription) text = text.substr(0, kLongestDescription) + "...";
+    return text;
+}
+
+std::string TypeDisplayName(std::type_index type) {
+    if (const ComponentDescriptor* descriptor = ComponentRegistry::Get().Find(type)) {
+        return descriptor->Name();
+    }
+    return Resources::TypeName(type);
+}
+
+}  // namespace hg

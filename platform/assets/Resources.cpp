@@ -1,0 +1,227 @@
+#include "platform/assets/Resources.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/assets/AssetsFolder.h"
+#include "platform/assets/PlatformTypes.h"
+#include "platform/core/Log.h"
+
+namespace hg {
+namespace {
+
+struct TypeEntry {
+    std::string extension;
+    std::function<std::shared_ptr<const void>(const std::string&, const AssetContext&)> load;
+    MissingFile missing = MissingFile::Refuse;
+};
+
+struct CacheEntry {
+    std::shared_ptr<const void> asset;
+    std::string error;  // why it was refused, when asset is null
+};
+
+using CacheKey = std::pair<std::type_index, std::string>;
+
+struct ResourcesState {
+    std::unordered_map<std::type_index, TypeEntry> types;
+    std::map<CacheKey, CacheEntry> cache;
+    // Assets being loaded right now, to refuse a file that (through others) contains itself.
+    std::set<CacheKey> loading;
+    bool builtinsRegistered = false;
+};
+
+ResourcesState& State() {
+    static ResourcesState state;
+    return state;
+}
+
+// Registered lazily rather than from the state's constructor: registering goes through State(),
+// which must not be re-entered while it is being constructed.
+void EnsureBuiltinTypes() {
+    ResourcesState& state = State();
+    if (state.builtinsRegistered) return;
+    state.builtinsRegistered = true;
+    RegisterPlatformAssetTypes();
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(contents).str();
+}
+
+// nlohmann's messages start with an exception id that means nothing to a designer.
+std::string WithoutExceptionId(std::string_view what) {
+    const auto close = what.find("] ");
+    if (what.starts_with("[json.exception") && close != std::string_view::npos) {
+        what.remove_prefix(close + 2);
+    }
+    return std::string(what);
+}
+
+}  // namespace
+
+std::string CheckAssetPath(std::string_view path) {
+    const std::string quoted = "\"" + std::string(path) + "\"";
+    if (path.empty()) return "an empty asset path";
+    if (path.find('\\') != std::string_view::npos) {
+        return "asset path " + quoted + " uses a backslash; separate folders with '/'";
+    }
+    if (path.front() == '/' || path.find(':') != std::string_view::npos) {
+        return "asset path " + quoted + " is absolute; paths are relative to the assets folder";
+    }
+    if (path.find('\0') != std::string_view::npos) return "asset path " + quoted + " holds a NUL";
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment.empty()) return "asset path " + quoted + " has an empty folder name";
+        if (segment == "..") {
+            return "asset path " + quoted + " reaches outside the assets folder ('..')";
+        }
+        if (segment == ".") return "asset path " + quoted + " has a '.' segment; leave it out";
+        start = end + 1;
+    }
+    return {};
+}
+
+std::nullptr_t AssetContext::Fail(std::string_view jsonPath, std::string_view message) const {
+    if (jsonPath.empty()) return Fail(message);
+    error_ = file_ + ": " + std::string(jsonPath) + ": " + std::string(message);
+    return nullptr;
+}
+
+std::nullptr_t AssetContext::Fail(std::string_view message) const {
+    error_ = file_ + ": " + std::string(message);
+    return nullptr;
+}
+
+void Resources::RegisterErased(std::type_index type, std::string extension, ErasedLoader loader,
+                               MissingFile missing) {
+    if (extension.empty() || extension.front() != '.') extension.insert(0, ".");
+    State().types[type] = TypeEntry{std::move(extension), std::move(loader), missing};
+}
+
+Resources::ErasedLoader Resources::WrapJson(
+    std::function<std::shared_ptr<const void>(const nlohmann::json&, const AssetContext&)> loader) {
+    return
+        [loader = std::move(loader)](const std::string& contents,
+                                     const AssetContext& context) -> std::shared_ptr<const void> {
+            nlohmann::json json;
+            try {
+                json = nlohmann::json::parse(contents, nullptr, true, /*ignore_comments=*/true);
+            } catch (const nlohmann::json::exception& e) {
+                return context.Fail("invalid JSON: " + WithoutExceptionId(e.what()));
+            }
+            return loader(json, context);
+        };
+}
+
+std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::string_view path,
+                                                  std::string* error) {
+    EnsureBuiltinTypes();
+    ResourcesState& state = State();
+    auto refuse = [&](std::string message) -> std::shared_ptr<const void> {
+        if (error) {
+            *error = std::move(message);
+        } else {
+            Log::Error(message);
+        }
+        return nullptr;
+    };
+
+    const auto typeEntry = state.types.find(type);
+    if (typeEntry == state.types.end()) {
+        return refuse("No asset type is registered for " + TypeName(type) + " (loading \"" +
+                      std::string(path) + "\")");
+    }
+    if (std::string problem = CheckAssetPath(path); !problem.empty()) {
+        return refuse("Refused " + std::move(problem));
+    }
+    const std::string& extension = typeEntry->second.extension;
+    std::string key(path);
+    if (EndsWith(key, extension)) key.resize(key.size() - extension.size());
+    const std::string file = key + extension;
+
+    const CacheKey cacheKey{type, key};
+    if (auto cached = state.cache.find(cacheKey); cached != state.cache.end()) {
+        if (cached->second.asset) return cached->second.asset;
+        return refuse(cached->second.error);
+    }
+    if (state.loading.contains(cacheKey)) {
+        // Not cached: the outer load will fail and cache its own message.
+        return refuse(file + ": refers back to itself (an asset cannot contain itself)");
+    }
+    if (Assets::Root().empty()) return refuse("No assets folder is set; cannot load " + file);
+
+    const std::filesystem::path fullPath = Assets::Root() / file;
+    AssetContext context(key, file, fullPath);
+    std::shared_ptr<const void> asset;
+    std::optional<std::string> contents = ReadFile(fullPath);
+    std::error_code ignored;
+    if (!contents && typeEntry->second.missing == MissingFile::Allow &&
+        !std::filesystem::exists(fullPath, ignored)) {
+        context.fileMissing_ = true;
+        contents.emplace();
+    }
+    if (contents) {
+        // Copy the loader: a loader may register types, which can move the table.
+        const auto load = typeEntry->second.load;
+        state.loading.insert(cacheKey);
+        try {
+            asset = load(*contents, context);
+        } catch (const std::exception& e) {
+            // A loader's stray exception must not escape into the frame that asked for the asset.
+            asset = nullptr;
+            context.Fail(e.what());
+        }
+        state.loading.erase(cacheKey);
+        if (!asset && context.Error().empty()) context.Fail("could not be loaded");
+    } else {
+        context.Fail("no such file in the assets folder");
+    }
+    state.cache[cacheKey] = CacheEntry{asset, context.Error()};
+    if (!asset) return refuse(context.Error());
+    return asset;
+}
+
+std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view path) {
+    return Load<TextAsset>(path);
+}
+
+void Resources::Clear() {
+    State().cache.clear();
+}
+
+std::string Resources::TypeName(std::type_index type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (name.starts_with("hg::")) name.erase(0, 4);
+    return name;
+}
+
+bool Resources::IsRegistered(std::type_index type) {
+    EnsureBuiltinTypes();
+    return State().types.contains(type);
+}
+
+}  // namespace hg

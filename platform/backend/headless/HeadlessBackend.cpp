@@ -1,0 +1,61 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <cmath>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
+
+namespace hg {
+namespace {
+// Seconds given in decimal (0.4, 7) are a whole number of frames once multiplied out; the
+// tolerance keeps float noise from adding a frame.
+constexpr double kFrameTolerance = 1e-6;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend() {
+    Screen::SetSize(kScreenWidth, kScreenHeight);
+}
+
+void HeadlessBackend::StartManualClock(int64_t start) {
+    manualClock_ = true;
+    clockStart_ = start;
+    clockFrames_ = 0;
+    clockShift_ = 0;
+    SyncClock();
+}
+
+void HeadlessBackend::AdvanceClock(double seconds) {
+    if (!manualClock_ || !(seconds > 0)) return;
+    clockShift_ += seconds;
+    SyncClock();
+}
+
+void HeadlessBackend::SyncClock() const {
+    if (!manualClock_) return;
+    const double elapsed = static_cast<double>(clockFrames_) / kFramesPerSecond + clockShift_;
+    const double whole = std::floor(elapsed + kFrameTolerance);
+    Clock::UseManual(clockStart_ + static_cast<int64_t>(whole));
+    if (elapsed > whole) Clock::Advance(elapsed - whole);
+}
+
+void HeadlessBackend::Frame() {
+    // The clock moves first, so the frame sees the time it stands for.
+    if (manualClock_) {
+        ++clockFrames_;
+        SyncClock();
+    }
+    ++framesRun_;
+    Engine::Get().Frame(kFrameSeconds);
+}
+
+void HeadlessBackend::Frames(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) Frame();
+}
+
+int64_t HeadlessBackend::FramesFor(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return static_cast<int64_t>(std::ceil(seconds * kFramesPerSecond - kFrameTolerance));
+}
+
+}  // namespace hg

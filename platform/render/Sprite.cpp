@@ -1,0 +1,86 @@
+#include "platform/render/Sprite.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/assets/FieldTable.h"
+
+namespace hg {
+namespace {
+
+constexpr std::array<unsigned char, 8> kPngSignature = {0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1a, '\n'};
+// Signature, then the IHDR chunk: length (4), "IHDR" (4), width (4), height (4).
+constexpr size_t kPngHeaderSize = 24;
+constexpr uint32_t kLargestSide = 16384;
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+std::optional<Vector2Int> PngSize(const std::string& bytes) {
+    if (bytes.size() < kPngHeaderSize) return std::nullopt;
+    for (size_t i = 0; i < kPngSignature.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) != kPngSignature[i]) return std::nullopt;
+    }
+    if (bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+    const uint32_t width = BigEndian32(bytes, 16);
+    const uint32_t height = BigEndian32(bytes, 20);
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
+        return std::nullopt;
+    }
+    return Vector2Int{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+// The settings a designer may put in the file beside the image.
+struct SpriteSettings final {
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+
+    static void Describe(FieldTable<SpriteSettings>& fields) {
+        fields.Add("pivot", &SpriteSettings::pivot);
+        fields.Add("pixelsPerUnit", &SpriteSettings::pixelsPerUnit);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetContext& asset) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = asset.File();
+    if (!asset.FileMissing()) {
+        const auto size = PngSize(contents);
+        if (!size) return asset.Fail("not a PNG image (or its size is out of range)");
+        sprite->pixelSize = *size;
+    }
+
+    auto settingsFile = asset.FullPath();
+    settingsFile.replace_extension(".json");
+    std::error_code missing;
+    if (!std::filesystem::exists(settingsFile, missing)) return sprite;
+    const std::string settingsName = asset.Path() + ".json";
+    std::ifstream in(settingsFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text.str(), nullptr, true, true);
+    } catch (const nlohmann::json::exception& e) {
+        return asset.Fail(settingsName + " is not valid JSON: " + e.what());
+    }
+    const AssetContext settingsAsset(asset.Path(), settingsName, settingsFile);
+    const auto settings = LoadRecordAsset<SpriteSettings>(json, settingsAsset);
+    if (!settings) return asset.Fail(settingsAsset.Error());
+    if (!(settings->pixelsPerUnit > 0)) {
+        return asset.Fail(settingsName + ": /pixelsPerUnit: must be greater than 0");
+    }
+    sprite->pivot = settings->pivot;
+    sprite->pixelsPerUnit = settings->pixelsPerUnit;
+    return sprite;
+}
+
+}  // namespace hg

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "board/support/BoardManagerFixture.h"
+#include "platform/core/Format.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace hg::test {
+namespace {
+
+// 7 x 5: floor columns 1..5 (x -2..2) and rows 1..3 (y 1..-1) inside a wall ring.
+const Rows kRoom = {{-1, -1, -1, -1, -1, -1, -1},
+                    {-1, 0, 0, 0, 0, 0, -1},
+                    {-1, 0, 0, 0, 0, 0, -1},
+                    {-1, 0, 0, 0, 0, 0, -1},
+                    {-1, -1, -1, -1, -1, -1, -1}};
+
+Rows ObjectsAt(std::vector<std::pair<int, int>> cells) {
+    Rows objects(5, std::vector<int32_t>(7, 0));
+    int32_t definition = 1;
+    for (auto [column, row] : cells) objects[static_cast<size_t>(row)][static_cast<size_t>(column)] = definition++;
+    return objects;
+}
+
+Vector2 Cell75(int column, int row) { return Cell(column, row, 7, 5); }
+
+class DragTest : public BoardManagerFixture {
+protected:
+    // One O1 block of colour 1 at cell (1, 2), the room's left middle, x -2 y 0.
+    Block& OneBlock(BlockGroupMoveType moveType) {
+        Build(LevelOf(kRoom, ObjectsAt({{1, 2}}), {BlockDef(BlockGroupName::O1, 1, moveType)}));
+        return *Blocks().at(0);
+    }
+};
+
+TEST_F(DragTest, BlockFollowsThePointerOnlyAlongItsAxis) {
+    struct Case {
+        BlockGroupMoveType moveType;
+        Vector2 expected;
+    };
+    const Case cases[] = {{BlockGroupMoveType::Horizontal, {0, 0}},
+                          {BlockGroupMoveType::Vertical, {-2, 1}},
+                          {BlockGroupMoveType::None, {0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("{0}", c.moveType));
+        Block& block = OneBlock(c.moveType);
+        Press({-2, 0});
+        MoveTo({0, 1}, 30);  // diagonally up and right, then held there
+        EXPECT_NEAR(PositionOf(block).x, c.expected.x, 0.02);
+        EXPECT_NEAR(PositionOf(block).y, c.expected.y, 0.02);
+        Release({0, 1});
+        EXPECT_EQ(PositionOf(block), c.expected) << "snapped exactly onto the cell";
+        board->ClearBoard();
+        Frames(1);
+    }
+}
+
+TEST_F(DragTest, PressMakesTheBlockADynamicBodyAndReleaseMakesItRestAgain) {
+    Block& block = OneBlock(BlockGroupMoveType::None);
+    Press({-1.8f, 0.3f});
+    EXPECT_TRUE(board->isDragging);
+    EXPECT_EQ(board->currentDraggingBlock.Get(), &block);
+    EXPECT_EQ(board->currentBlock.Get(), &block);
+    EXPECT_NEAR(board->dragOffset.x, -0.2f, 1e-4);
+    EXPECT_NEAR(board->dragOffset.y, -0.3f, 1e-4);
+    const Rigidbody2D& body = *block.rb;
+    EXPECT_EQ(body.bodyType, RigidbodyType2D::Dynamic);
+    EXPECT_EQ(body.gravityScale, 0);
+    EXPECT_TRUE(body.freezeRotation);
+    EXPECT_EQ(body.interpolation, RigidbodyInterpolation2D::Interpolate);
+    EXPECT_EQ(body.collisionDetectionMode, CollisionDetectionMode2D::Continuous);
+    EXPECT_EQ(body.sleepMode, RigidbodySleepMode2D::NeverSleep);
+    ASSERT_TRUE(block.draggingObj);
+    EXPECT_TRUE(block.draggingObj->activeSelf());
+
+    Release({-1.8f, 0.3f});
+    EXPECT_FALSE(board->isDragging);
+    EXPECT_FALSE(board->currentDraggingBlock);
+    EXPECT_FALSE(board->currentBlock);
+    EXPECT_EQ(body.bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(body.linearDrag, 0.5f);
+    EXPECT_EQ(body.angularDrag, 0.5f);
+    EXPECT_FALSE(block.draggingObj->activeSelf());
+    EXPECT_EQ(PositionOf(block), Cell75(1, 2));
+}
+
+TEST_F(DragTest, WallsAndOtherBlocksStopADraggedBlock) {
+    struct Case {
+        const char* what;
+        bool obstacle;
+        Vector2 snapped;
+    };
+    const Case cases[] = {{"wall", false, Cell75(5, 2)}, {"block", true, Cell75(3, 2)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int, int>> cells{{1, 2}};
+        if (c.obstacle) cells.emplace_back(4, 2);
+        Build(LevelOf(kRoom, ObjectsAt(cells),
+                      {BlockDef(BlockGroupName::O1, 1, BlockGroupMoveType::Horizontal),
+                       BlockDef(BlockGroupName::O1, 2)}));
+        Block& dragged = *Blocks().at(0);
+        Press(Cell75(1, 2));
+        MoveTo({12, 0}, 60);
+        EXPECT_LT(PositionOf(dragged).x, c.snapped.x + 0.1f) << "stopped before it";
+        EXPECT_GT(PositionOf(dragged).x, c.snapped.x - 0.1f) << "but went as far as it could";
+        Release({12, 0});
+        EXPECT_EQ(PositionOf(dragged), c.snapped);
+        if (c.obstacle) EXPECT_EQ(PositionOf(*Blocks().at(1)), Cell75(4, 2));
+        board->ClearBoard();
+        Frames(1);
+    }
+}
+
+TEST_F(DragTest, NearestFloorCellPrefersReadingOrderOnTies) {
+    Build(LevelOf(kRoom));
+    struct Case {
+        Vector2 at;
+        Vector2 snapped;
+    };
+    const Case cases[] = {
+        {{-1.5f, 0}, Cell75(1, 2)},      // between two columns: the left one
+        {{-1, 0.5f}, Cell75(2, 1)},      // between two rows: the upper one
+        {{-0.5f, -0.5f}, Cell75(2, 2)},  // among four: the upper left
+        {{3.4f, 0.2f}, Cell75(5, 2)},    // over the wall: the floor beside it
+        {{40, -40}, Cell75(5, 3)},       // however far away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("({0}, {1})", c.at.x, c.at.y));
+        EXPECT_EQ(board->FindNearestGridPosition(c.at), c.snapped);
+    }
+}
+
+TEST_F(DragTest, NearestFloorCellWithoutFloorIsThePositionItself) {
+    Build(LevelOf({{-1, -1}, {-1, -1}}));
+    EXPECT_EQ(board->FindNearestGridPosition({0.3f, -7}), Vector2(0.3f, -7));
+}
+
+TEST_F(DragTest, ReleasedHalfwayTheBlockSnapsToTheUpperCell) {
+    Block& block = OneBlock(BlockGroupMoveType::None);
+    Press(Cell75(1, 2));
+    // Frozen time keeps the drag from moving it, so it rests exactly between rows 1 and 2.
+    Time::timeScale = 0;
+    block.transform().SetPosition({-1, 0.5f, 0});
+    Frames(1);
+    Release({-1, 0.5f});
+    EXPECT_EQ(PositionOf(block), Cell75(2, 1));
+}
+
+TEST_F(DragTest, FrozenTimeFreezesTheDrag) {
+    Block& block = OneBlock(BlockGroupMoveType::Horizontal);
+    Press(Cell75(1, 2));
+    Time::timeScale = 0;
+    MoveTo({1, 0}, 30);
+    EXPECT_EQ(PositionOf(block), Cell75(1, 2));
+    Time::timeScale = 1;
+    Frames(30);
+    EXPECT_NEAR(PositionOf(block).x, 1, 0.02);
+}
+
+TEST_F(DragTest, SmoothingNeverOvershootsItsTarget) {
+    const float dt = 1.0f / 60;
+    // Approaching from rest: it closes in and never passes.
+    Vector2 position{};
+    Vector2 velocity{};
+    for (int i = 0; i < 120; ++i) {
+        const SmoothedStep step = SmoothTowards(position, {1, 0}, velocity, 0.05f, 30, dt);
+        ASSERT_GE(step.position.x, position.x) << "step " << i;
+        ASSERT_LE(step.position.x, 1.0f) << "step " << i;
+        position = step.position;
+        velocity = step.velocity;
+    }
+    EXPECT_NEAR(position.x, 1, 1e-4);
+
+    // Coming in fast: the step that would pass lands on the target and stops.
+    const SmoothedStep fast = SmoothTowards({0.9f, 0}, {1, 0}, {50, 0}, 0.05f, 30, dt);
+    EXPECT_EQ(fast.position, Vector2(1, 0));
+    EXPECT_EQ(fast.velocity, Vector2(0, 0));
+
+    // No time, no motion, and the state carries over untouched.
+    const SmoothedStep still = SmoothTowards({0.2f, 0.3f}, {1, 0}, {4, 1}, 0.05f, 30, 0);
+    EXPECT_NEAR(still.position.x, 0.2f, 1e-6);
+    EXPECT_NEAR(still.position.y, 0.3f, 1e-6);
+    EXPECT_EQ(still.velocity, Vector2(4, 1));
+}
+
+TEST_F(DragTest, SmoothingKeepsToTheHighestSpeed) {
+    // Far away, the distance the smoothing works with is cut to dragSpeed x smoothTime.
+    const SmoothedStep step = SmoothTowards({0, 0}, {100, 0}, {}, 0.05f, 30, 1.0f / 60);
+    const SmoothedStep near = SmoothTowards({0, 0}, {1.5f, 0}, {}, 0.05f, 30, 1.0f / 60);
+    EXPECT_FLOAT_EQ(step.position.x, near.position.x);
+    EXPECT_FLOAT_EQ(step.velocity.x, near.velocity.x);
+}
+
+TEST_F(DragTest, PressOutsidePlayingPicksTheTargetButStartsNoDrag) {
+    const GameState states[] = {GameState::InHome,     GameState::InPause,
+                                GameState::Preparing,  GameState::OutOfTimer,
+                                GameState::GameOver,   GameState::LevelComplete};
+    Block& block = OneBlock(BlockGroupMoveType::None);
+    for (GameState state : states) {
+        SCOPED_TRACE(Format("{0}", state));
+        host.state = state;
+        board->targetDestroyBlock.Reset();
+        Press(Cell75(1, 2));
+        EXPECT_EQ(board->targetDestroyBlock.Get(), &block);
+        EXPECT_FALSE(board->isDragging);
+        EXPECT_FALSE(board->currentDraggingBlock);
+        EXPECT_EQ(block.rb->bodyType, RigidbodyType2D::Static);
+        Release(Cell75(1, 2));
+    }
+}
+
+TEST_F(DragTest, PressOnEmptyFloorKeepsTheLastTarget) {
+    Block& block = OneBlock(BlockGroupMoveType::None);
+    Tap(Cell75(1, 2));
+    Press(Cell75(4, 1));
+    EXPECT_EQ(board->targetDestroyBlock.Get(), &block);
+    EXPECT_FALSE(board->isDragging);
+}
+
+TEST_F(DragTest, DragGoesOnAndIsReleasedWhateverTheStateBecomes) {
+    Block& block = OneBlock(BlockGroupMoveType::Horizontal);
+    Press(Cell75(1, 2));
+    host.state = GameState::OutOfTimer;
+    MoveTo(Cell75(3, 2), 30);
+    Release(Cell75(3, 2));
+    EXPECT_EQ(PositionOf(block), Cell75(3, 2));
+    EXPECT_FALSE(board->isDragging);
+}
+
+TEST_F(DragTest, SecondPressWithoutReleaseRepicksAndPutsTheFirstBlockDown) {
+    Build(LevelOf(kRoom, ObjectsAt({{1, 1}, {1, 3}}),
+                  {BlockDef(BlockGroupName::O1, 1), BlockDef(BlockGroupName::O1, 2)}));
+    Block& first = *Blocks().at(0);
+    Block& second = *Blocks().at(1);
+    Press(Cell75(1, 1));
+    MoveTo({-1.4f, 1}, 20);
+    // The release never arrives; the next press is on the other block.
+    Press(Cell75(1, 3));
+    EXPECT_EQ(board->currentDraggingBlock.Get(), &second);
+    EXPECT_EQ(first.rb->bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(PositionOf(first), Cell75(2, 1));
+    Frames(30);
+    EXPECT_EQ(PositionOf(first), Cell75(2, 1)) << "the block left behind stays put";
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetsFolder.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/LayerNames.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace hg {
+namespace {
+
+std::vector<std::string>* gAwakes = nullptr;
+
+void Note(std::string line) {
+    if (gAwakes) gAwakes->push_back(std::move(line));
+}
+
+enum class PieceKind : int32_t { Square = 0, Round = 1 };
+std::string_view EnumName(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Square:
+            return "Square";
+        case PieceKind::Round:
+            return "Round";
+    }
+    return "?";
+}
+
+class TestPiece final : public Component {
+  public:
+    int32_t width = 1;
+    int32_t height = 1;
+    PieceKind kind = PieceKind::Square;
+    Color tint = Color::White();
+    std::vector<Vector2Int> cells;
+    Ref<SpriteRenderer> mainSprite;
+    Ref<Transform> center;
+    Ref<GameObject> owner;
+    std::string label;
+
+    // What the piece saw when it woke: its fields must all be in place by then.
+    Vector3 centerSeenInAwake{-99, -99, -99};
+    bool spriteSeenInAwake = false;
+
+    static void Describe(FieldTable<TestPiece>& fields) {
+        fields.Add("width", &TestPiece::width);
+        fields.Add("height", &TestPiece::height);
+        fields.Add("kind", &TestPiece::kind);
+        fields.Add("tint", &TestPiece::tint);
+        fields.Add("cells", &TestPiece::cells);
+        fields.Add("mainSprite", &TestPiece::mainSprite);
+        fields.Add("center", &TestPiece::center);
+        fields.Add("owner", &TestPiece::owner);
+        fields.Add("label", &TestPiece::label);
+    }
+
+    void Awake() override {
+        Note("TestPiece@" + gameObject().name());
+        if (center) centerSeenInAwake = center->position();
+        spriteSeenInAwake = mainSprite && mainSprite->sprite != nullptr;
+    }
+};
+
+class TestMarker final : public Component {
+  public:
+    bool awoke = false;
+    void Awake() override {
+        awoke = true;
+        Note("TestMarker@" + gameObject().name());
+    }
+};
+
+class TestHolder final : public Component {
+  public:
+    Ref<TestPiece> piece;
+    std::vector<Ref<GameObject>> parts;
+    static void Describe(FieldTable<TestHolder>& fields) {
+        fields.Add("piece", &TestHolder::piece);
+        fields.Add("parts", &TestHolder::parts);
+    }
+};
+
+class TestBoard final : public Component {
+  public:
+    void Awake() override { Note("TestBoard@" + gameObject().name()); }
+};
+
+class TestManager final : public Component {
+  public:
+    Ref<TestBoard> board;
+    Ref<GameObject> ui;
+    std::vector<Ref<GameObject>> screens;
+    bool boardSeenInAwake = false;
+
+    static void Describe(FieldTable<TestManager>& fields) {
+        fields.Add("board", &TestManager::board);
+        fields.Add("ui", &TestManager::ui);
+        fields.Add("screens", &TestManager::screens);
+    }
+    void Awake() override {
+        Note("TestManager@" + gameObject().name());
+        boardSeenInAwake = static_cast<bool>(board);
+    }
+};
+
+void RegisterTestComponents() {
+    auto& registry = ComponentRegistry::Get();
+    registry.Register<TestPiece>("TestPiece");
+    registry.Register<TestMarker>("TestMarker");
+    registry.Register<TestHolder>("TestHolder");
+    registry.Register<TestBoard>("TestBoard");
+    registry.Register<TestManager>("TestManager");
+}
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+class AssetsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Get().Reset();
+        Assets::SetRoot(HG_TEST_DATA "/assets");
+        RegisterTestComponents();
+        gAwakes = &awakes_;
+    }
+    void TearDown() override {
+        gAwakes = nullptr;
+        Engine::Get().Reset();
+        Resources::Clear();
+    }
+    std::shared_ptr<const Template> Piece() {
+        auto piece = Resources::Load<Template>("templates/Piece");
+        EXPECT_NE(piece, nullptr) << "templates/Piece must load";
+        return piece;
+    }
+
+    std::vector<std::string> awakes_;
+};
+
+TEST_F(AssetsTest, TemplateInstantiatesAtWorldPoseUnderParentWithFieldsInPlaceForAwake) {
+    GameObject* parent = GameObject::Create("BlocksParent");
+    parent->transform().localPosition = {10, -2, 0};
+    parent->transform().localRotation = 30;
+    const auto piece = Piece();
+    ASSERT_TRUE(piece);
+
+    GameObject* block = Instantiate(*piece, {2, 3, -1}, {0, 0, 90}, &parent->transform());
+
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->name(), "Piece");
+    EXPECT_EQ(block->tag(), "Block");
+    EXPECT_EQ(block->transform().parent(), &parent->transform());
+    ExpectNear(block->transform().position(), {2, 3, -1});
+    EXPECT_NEAR(block->transform().rotation(), 90, 1e-3f);
+
+    auto* tp = block->GetComponent<TestPiece>();
+    ASSERT_NE(tp, nullptr);
+    EXPECT_EQ(tp->width, 2);
+    EXPECT_EQ(tp->kind, PieceKind::Round);
+    EXPECT_EQ(tp->tint, (Color{0.25f, 0.5f, 1, 1}));
+    EXPECT_EQ(tp->cells, (std::vector<Vector2Int>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(tp->label, "I2");
+    // References resolve to this copy's own children.
+    GameObject* body = block->FindChild("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(tp->mainSprite.Get(), body->GetComponent<SpriteRenderer>());
+    EXPECT_EQ(tp->center.Get(), &block->FindChild("Center")->transform());
+    EXPECT_EQ(body->layer(), 5);
+    // Centre (0.5, 0) turned 90° about the root at (2, 3): Awake saw the final world pose.
+    ExpectNear(tp->centerSeenInAwake, {2, 3.5f, -1});
+    EXPECT_TRUE(tp->spriteSeenInAwake);
+
+    // Creation order, after everything was set; the inactive child's marker has not woken.
+    EXPECT_EQ(awakes_, (std::vector<std::string>{"TestPiece@Piece", "TestMarker@Center"}));
+    auto* hiddenMarker = block->FindChild("Hidden")->GetComponent<TestMarker>();
+    EXPECT_FALSE(hiddenMarker->awoke);
+    EXPECT_FALSE(hiddenMarker->enabled());
+
+    // A second copy is independent of the first.
+    GameObject* other = Instantiate(*piece, {0, 0, 0}, {}, nullptr);
+    EXPECT_EQ(other->GetComponent<TestPiece>()->mainSprite.Get(),
+              other->FindChild("Body")->GetComponent<SpriteRenderer>());
+}
+
+TEST_F(AssetsTest, InstantiateWithParentOnlyTakesTheTemplatePoseAsLocal) {
+    GameObject* parent = GameObject::Create("P");
+    parent->transform().localPosition = {1, 1, 0};
+    GameObject* holder =
+        Instantiate(Resources::Load<Template>("templates/Holder"), &parent->transform());
+    ASSERT_NE(holder, nullptr);
+    ExpectNear(holder->transform().position(), {1, 1, 0});
+    // A template inside a template keeps its own references and is referenced by its id.
+    GameObject* inner = holder->FindChild("InnerPiece");
+    ASSERT_NE(inner, nullptr);
+    ExpectNear(inner->transform().position(), {2, 1, 0});
+    auto* holderComponent = holder->GetComponent<TestHolder>();
+    EXPECT_EQ(holderComponent->piece.Get(), inner->GetComponent<TestPiece>());
+    ASSERT_EQ(holderComponent->parts.size(), 2u);
+    EXPECT_EQ(holderComponent->parts[0].Get(), inner);
+    EXPECT_FALSE(holderComponent->parts[1]);
+    EXPECT_EQ(inner->GetComponent<TestPiece>()->mainSprite.Get(),
+              inner->FindChild("Body")->GetComponent<SpriteRenderer>());
+}
+
+TEST_F(AssetsTest, EmptyTemplateIsRefusedWithoutCreatingAnything) {
+    LogCapture log;
+    const size_t before = Engine::Get().Objects().size();
+    EXPECT_EQ(Instantiate(std::shared_ptr<const Template>{}, {}, {}, nullptr), nullptr);
+    EXPECT_EQ(Engine::Get().Objects().size(), before);
+    EXPECT_TRUE(log.Contains("no template"));
+}
+
+TEST_F(AssetsTest, SpriteRendererFieldsAndRenderAssetsLoad) {
+    GameObject* block = Instantiate(*Piece(), {}, {}, nullptr);
+    auto* renderer = block->FindChild("Body")->GetComponent<SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->sprite, nullptr);
+    EXPECT_EQ(renderer->sprite->file, "sprites/block.png");
+    EXPECT_EQ(renderer->sprite->pixelSize, (Vector2Int{4, 2}));
+    ASSERT_NE(renderer->material, nullptr);
+    EXPECT_EQ(renderer->material->name, "red");
+    EXPECT_NEAR(renderer->material->color.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(renderer->sortingOrder, 2);
+    EXPECT_EQ(renderer->maskInteraction, SpriteMaskInteraction::VisibleOutsideMask);
+    EXPECT_EQ(renderer->color, (Color{128 / 255.0f, 1, 0, 1}));
+
+    const auto arrow = Resources::Load<Sprite>("sprites/arrow");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->pivot, (Vector2{0.5f, 0}));
+    EXPECT_EQ(arrow->WorldSize(), (Vector2{0.5f, 0.5f}));
+
+    // Art that is not made yet: the sprite loads without pixels, for a placeholder.
+    const auto notYetDrawn = Resources::Load<Sprite>("sprites/not_drawn_yet");
+    ASSERT_NE(notYetDrawn, nullptr);
+    EXPECT_FALSE(notYetDrawn->HasImage());
+    EXPECT_EQ(notYetDrawn->file, "sprites/not_drawn_yet.png");
+    EXPECT_TRUE(arrow->HasImage());
+}
+
+TEST_F(AssetsTest, SceneResolvesReferencesBetweenObjectsAndIntoTemplateInstances) {
+    ASSERT_TRUE(LoadScene("Linked"));
+    GameObject* manager = Engine::Get().FindObject("Manager");
+    GameObject* board = Engine::Get().FindObject("Board");
+    GameObject* ui = Engine::Get().FindObject("UI");
+    GameObject* placed = Engine::Get().FindObject("Placed");
+    ASSERT_TRUE(manager && board && ui && placed);
+
+    auto* tm = manager->GetComponent<TestManager>();
+    EXPECT_EQ(tm->board.Get(), board->GetComponent<TestBoard>());
+    EXPECT_TRUE(tm->boardSeenInAwake)
+        << "a reference to an object defined later is set before Awake";
+    EXPECT_EQ(tm->ui.Get(), ui);
+    ASSERT_EQ(tm->screens.size(), 2u);
+    EXPECT_EQ(tm->screens[0].Get(), ui);
+    EXPECT_FALSE(tm->screens[1]);
+
+    // The instance: its pose from the scene, its overrides on top of the template's values.
+    ExpectNear(placed->transform().position(), {3, 4, 0});
+    EXPECT_NEAR(placed->transform().rotation(), 180, 1e-3f);
+    EXPECT_EQ(placed->FindChild("Body")->GetComponent<SpriteRenderer>()->sortingOrder, 7);
+    auto* tp = placed->GetComponent<TestPiece>();
+    EXPECT_EQ(tp->owner.Get(), manager);
+    EXPECT_EQ(tp->width, 2);
+
+    EXPECT_EQ(awakes_, (std::vector<std::string>{"TestManager@Manager", "TestBoard@Board",
+                                                 "TestPiece@Placed", "TestMarker@Center"}));
+}
+
+TEST_F(AssetsTest, EngineLoadsScenesThroughTheInstalledLoader) {
+    InstallSceneLoader();
+    GameObject::Create("Left over");
+    ASSERT_TRUE(Engine::Get().LoadSceneNow("Linked"));
+    EXPECT_EQ(Scenes::ActiveName(), "Linked");
+    EXPECT_NE(Engine::Get().FindObject("Manager"), nullptr);
+    Engine::Get().Frame(1.0 / 60);
+    EXPECT_EQ(Engine::Get().FindObject("Left over"), nullptr);
+}
+
+struct MalformedCase {
+    const char* scene;
+    const char* message;  // must appear, whole, in the one error logged
+};
+
+class MalformedSceneTest : public AssetsTest, public testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedSceneTest, IsRefusedWithFileAndPathAndCreatesNothing) {
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    GameObject::Create("Existing");
+    const size_t before = Engine::Get().Objects().size();
+
+    EXPECT_FALSE(LoadScene(GetParam().scene));
+
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(Engine::Get().Objects().size(), before);
+    EXPECT_TRUE(awakes_.empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(GetParam().message), std::string::npos)
+        << "logged: " << log.Lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSceneTest,
+    testing::Values(
+        MalformedCase{"bad/BadJson",
+                      "scenes/bad/BadJson.json: invalid JSON: parse error at line 1"},
+        MalformedCase{"bad/WrongType",
+                      "scenes/bad/WrongType.json: /objects/3/components/0/fields/width: expected "
+                      "an integer, got \"two\""},
+        MalformedCase{"bad/UnknownField",
+                      "scenes/bad/UnknownField.json: /objects/0/components/0/fields/widht: "
+                      "TestPiece has no field \"widht\"; its fields are width, height"},
+        MalformedCase{"bad/UnknownComponent",
+                      "scenes/bad/UnknownComponent.json: /objects/0/children/0/components/0/type: "
+                      "unknown component type \"TestPeice\""},
+        MalformedCase{"bad/UnknownKey",
+                      "scenes/bad/UnknownKey.json: /objects/0/postion: unknown key \"postion\""},
+        MalformedCase{"bad/DanglingRef",
+                      "scenes/bad/DanglingRef.json: /objects/0/components/0/fields/ui: no object "
+                      "with id \"nowhere\" in this scene"},
+        MalformedCase{"bad/MissingComponent",
+                      "scenes/bad/MissingComponent.json: /objects/0/components/0/fields/board: "
+                      "object \"NotABoard\" (@b) has no TestBoard"},
+        MalformedCase{"bad/MissingTemplate",
+                      "scenes/bad/MissingTemplate.json: /objects/1/template: "
+                      "templates/Nope.json: no such file"},
+        MalformedCase{"bad/EscapingPath",
+                      "scenes/bad/EscapingPath.json: /objects/0/components/0/fields/sprite: "
+                      "Refused asset path \"../outside\" reaches outside the assets folder"},
+        MalformedCase{"bad/BadNestedTemplate",
+                      "scenes/bad/BadNestedTemplate.json: /objects/1/template: "
+                      "templates/bad/WrongLayer.json: /children/0/layer: unknown layer \"Gates\""},
+        MalformedCase{"bad/UnknownEnumName",
+                      "/objects/0/components/0/fields/kind: expected one of Square, Round (or its "
+                      "number), got \"Triangle\""},
+        MalformedCase{"bad/ExplicitTransform",
+                      "/objects/0/components/0/type: Transform is part of every object"},
+        MalformedCase{"bad/DuplicateId", "/objects/1/id: the id \"x\" is used twice in this scene"},
+        MalformedCase{"../templates/Piece", "Refused asset path \"scenes/../templates/Piece\""},
+        MalformedCase{"NoSuchScene", "scenes/NoSuchScene.json: no such file"}),
+    [](const testing::TestParamInfo<MalformedCase>& caseInfo) {
+        std::string name = caseInfo.param.scene;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+TEST_F(AssetsTest, TemplateThatContainsItselfIsRefused) {
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<Template>("templates/bad/Self"), nullptr);
+    Log::SetStderrEnabled(true);
+    EXPECT_TRUE(
+        log.Contains("templates/bad/Self.json: /children/0/template: "
+                     "templates/bad/Self.json: refers back to itself"))
+        << (log.Lines().empty() ? "" : log.Lines()[0]);
+}
+
+TEST_F(AssetsTest, ResourcesCacheByPathAndRefuseBadPaths) {
+    const auto first = Resources::Load<Material>("materials/red");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Resources::Load<Material>("materials/red"), first);
+    EXPECT_EQ(Resources::Load<Material>("materials/red.json"), first);
+    Resources::Clear();
+    const auto reloaded = Resources::Load<Material>("materials/red");
+    EXPECT_NE(reloaded, first);
+    EXPECT_EQ(reloaded->color, first->color);
+
+    Log::SetStderrEnabled(false);
+    for (const char* path : {"../materials/red", "/etc/passwd", "materials\\red", "materials//red",
+                             "./materials/red", "", "C:/red"}) {
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<Material>(path), nullptr) << path;
+        EXPECT_TRUE(log.Contains("Refused")) << path;
+    }
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<Sprite>("sprites/broken"), nullptr);
+    EXPECT_TRUE(log.Contains("sprites/broken.png: not a PNG image"));
+    Log::SetStderrEnabled(true);
+}
+
+TEST_F(AssetsTest, TextFilesLoadByteForByte) {
+    const auto text = Resources::LoadText("texts/sample");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "k1\t你好\tHello\nk2\t再见\tBye\n");
+    EXPECT_EQ(Resources::LoadText("texts/sample.txt"), text);
+}
+
+TEST_F(AssetsTest, RegistryReadsAndSetsFieldsByName) {
+    const auto& registry = ComponentRegistry::Get();
+    ASSERT_TRUE(LoadScene("Linked"));
+    auto* manager = Engine::Get().FindComponent<TestManager>();
+    const ComponentDescriptor* type = registry.Find("TestManager");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(registry.NameOf(*manager), "TestManager");
+    EXPECT_EQ(type->FieldNames(), (std::vector<std::string>{"board", "ui", "screens"}));
+
+    EXPECT_EQ(type->ReadObjectField(*manager, "board"),
+              std::optional<Object*>(Engine::Get().FindComponent<TestBoard>()));
+    EXPECT_EQ(type->ReadObjectField(*manager, "ui"),
+              std::optional<Object*>(Engine::Get().FindObject("UI")));
+    EXPECT_EQ(type->ReadObjectField(*manager, "screens"), std::nullopt) << "a list";
+    EXPECT_EQ(type->ReadObjectField(*manager, "nothing"), std::nullopt);
+
+    // Once the referenced object is gone the field reads as none.
+    Destroy(Engine::Get().FindObject("UI"));
+    Engine::Get().Frame(1.0 / 60);
+    EXPECT_EQ(type->ReadObjectField(*manager, "ui"), std::optional<Object*>(nullptr));
+
+    EXPECT_EQ(type->SetField(*manager, "ui", "@Board"), "");
+    EXPECT_EQ(manager->ui.Get(), Engine::Get().FindObject("Board"));
+    EXPECT_EQ(type->SetField(*manager, "board", "@Manager"), "object \"Manager\" has no TestBoard");
+    EXPECT_EQ(type->SetField(*manager, "ui", 3), "expected a reference \"@id\" or null, got 3");
+
+    const ComponentDescriptor* piece = registry.Find("TestPiece");
+    auto* tp = Engine::Get().FindComponent<TestPiece>();
+    EXPECT_EQ(piece->SetField(*tp, "width", 5), "");
+    EXPECT_EQ(tp->width, 5);
+    EXPECT_EQ(piece->SetField(*tp, "kind", 0), "");
+    EXPECT_EQ(tp->kind, PieceKind::Square);
+    EXPECT_EQ(piece->SetField(*tp, "kind", 7),
+              "expected one of Square, Round (or its number), got 7");
+    EXPECT_EQ(piece->SetField(*manager, "width", 5), "the component is not a TestPiece");
+}
+
+TEST_F(AssetsTest, RegistryKnowsPlatformTypesAndRefusesConflicts) {
+    auto& registry = ComponentRegistry::Get();
+    const ComponentDescriptor* camera = registry.Find("Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->FieldNames(),
+              (std::vector<std::string>{"orthographicSize", "backgroundColor"}));
+    ASSERT_NE(registry.Find("Transform"), nullptr);
+    EXPECT_TRUE(registry.Find("Transform")->IsImplicit());
+    EXPECT_EQ(registry.Find("Transform")->Create(), nullptr);
+
+    Log::SetStderrEnabled(false);
+    LogCapture log;
+    EXPECT_EQ(registry.Register<TestPiece>("TestPiece"), registry.Find("TestPiece"));
+    EXPECT_TRUE(log.Lines().empty()) << "registering again is harmless";
+    EXPECT_EQ(registry.Register<TestMarker>("TestPiece"), nullptr);
+    EXPECT_EQ(registry.Register<TestPiece>("OtherName"), nullptr);
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(AssetsTest, LayerNamesGoThroughTheResolver) {
+    SetLayerNameResolver([](std::string_view name) -> std::optional<int> {
+        if (name == "Gate") return 12;
+        return std::nullopt;
+    });
+    EXPECT_EQ(ResolveLayerName("Gate"), 12);
+    EXPECT_EQ(ResolveLayerName("Default"), std::nullopt);
+    SetLayerNameResolver(nullptr);
+    EXPECT_EQ(ResolveLayerName("Default"), 0);
+}
+
+}  // namespace
+}  // namespace hg
