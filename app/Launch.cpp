@@ -14,12 +14,15 @@
 #include "app/Registration.h"
 #include "board/LevelManager.h"
 #include "platform/assets/AssetsFolder.h"
+#include "platform/assets/LayerNames.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/prefs/PreferenceStore.h"
 
 #ifndef HG_SOURCE_ASSETS
@@ -132,6 +135,12 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0) {
         sourceAssets.empty() ? std::nullopt : std::optional<std::filesystem::path>(sourceAssets));
     if (!folder) return false;
     Assets::SetRoot(*folder);
+    // Layer names come from the physics settings; templates name layers, so this goes first.
+    if (!LoadPhysicsSettingsFile((*folder / "physics.json").string())) return false;
+    SetLayerNameResolver([](std::string_view name) -> std::optional<int> {
+        const int layer = LayerMask::NameToLayer(name);
+        return layer < 0 ? std::nullopt : std::optional<int>(layer);
+    });
     LevelManager::UseLevelDirectory(options.levels ? std::optional(options.levels->string())
                                                    : std::nullopt);
     RegisterOnce();

@@ -1,18 +1,36 @@
 #include "app/Registration.h"
 
+#include "app/GameScenario.h"
+#include "app/ScenarioState.h"
 #include "board/BoardRegistration.h"
 #include "game/GameRegistration.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
+#include "ui/UIRegistration.h"
 
 namespace hg {
+namespace {
 
-// Each game layer adds its types here as it is built; the platform's register themselves.
+// `expect text` reads a Text widget, named directly or through the object that carries it.
+std::optional<std::string> ReadTextWidget(Object& target) {
+    if (auto* text = dynamic_cast<Text*>(&target)) return text->text;
+    if (auto* object = dynamic_cast<GameObject*>(&target)) {
+        if (const Text* text = object->GetComponent<Text>()) return text->text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void RegisterAllComponents() {
     RegisterBoardTypes();
     RegisterGameTypes();
+    RegisterUITypes();
 }
 
-// Each manager or screen that a scenario sets up or checks adds its operations and state keys
-// here as it is built.
-void RegisterScenarioSupport() {}
+void RegisterScenarioSupport() {
+    RegisterGameScenarioSupport();
+    RegisterTextReader(ReadTextWidget);
+}
 
 }  // namespace hg

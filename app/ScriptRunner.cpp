@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "app/ScenarioOperations.h"
 #include "platform/core/Clock.h"
@@ -305,6 +306,13 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
         return static_cast<int>(ScriptOutcome::Malformed);
     }
     ScenarioParse parse = ParseScenario(source);
+    if (const auto& levels = options.launch.levels) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(*levels, ignored)) {
+            err << "huegates: --levels " << levels->string() << " is not a folder\n";
+            return static_cast<int>(ScriptOutcome::Malformed);
+        }
+    }
 
     ScriptLogRouting logRouting(err);
     ScriptRunner runner(fileName, options.now, options.seed, out, err);

@@ -49,6 +49,14 @@ void PlaySoundEffect(std::string_view clipField) {
     if (BoardHost* host = BoardHost::Current()) host->PlaySoundEffect(clipField, 1);
 }
 
+void SpendBooster(PropType type) {
+    if (BoardHost* host = BoardHost::Current()) host->SpendBooster(type);
+}
+
+void CloseBoosterPanel() {
+    if (BoardHost* host = BoardHost::Current()) host->CloseBoosterPanel();
+}
+
 bool VibrationOn() {
     const BoardHost* host = BoardHost::Current();
     return host && host->VibrationOn();
@@ -58,19 +66,27 @@ bool VibrationOn() {
 // orientation (the same table the block's own ray test uses).
 Transform* SidePointFacing(const Block& block, ColorBlockRotate rotate) {
     switch (rotate) {
-        case ColorBlockRotate::None: return block.CenterBottomPoint();
-        case ColorBlockRotate::Rotate90: return block.CenterRightPoint();
-        case ColorBlockRotate::Rotate270: return block.CenterLeftPoint();
-        default: return block.CenterTopPoint();
+        case ColorBlockRotate::None:
+            return block.CenterBottomPoint();
+        case ColorBlockRotate::Rotate90:
+            return block.CenterRightPoint();
+        case ColorBlockRotate::Rotate270:
+            return block.CenterLeftPoint();
+        default:
+            return block.CenterTopPoint();
     }
 }
 
 Vector2 RayDirectionFacing(ColorBlockRotate rotate) {
     switch (rotate) {
-        case ColorBlockRotate::None: return {0, -1};
-        case ColorBlockRotate::Rotate90: return {1, 0};
-        case ColorBlockRotate::Rotate270: return {-1, 0};
-        default: return {0, 1};
+        case ColorBlockRotate::None:
+            return {0, -1};
+        case ColorBlockRotate::Rotate90:
+            return {1, 0};
+        case ColorBlockRotate::Rotate270:
+            return {-1, 0};
+        default:
+            return {0, 1};
     }
 }
 
@@ -123,7 +139,9 @@ void BoardManager::Awake() {
     mainCamera = Camera::main();
 }
 
-void BoardManager::Update() { HandleBlockDrag(); }
+void BoardManager::Update() {
+    HandleBlockDrag();
+}
 
 Camera* BoardManager::MainCamera() {
     if (!mainCamera) mainCamera = Camera::main();
@@ -208,8 +226,8 @@ void BoardManager::BuildGate(ObjectFactory& factory, const BoardData& data, int3
                              int32_t column, int32_t row, Vector2 centre) {
     const auto index = static_cast<size_t>(value - 1);
     if (index >= data.colorGates.size()) {
-        Log::Error(Format("Map value {0} at x={1}, y={2} names no gate definition", value, column,
-                          row));
+        Log::Error(
+            Format("Map value {0} at x={1}, y={2} names no gate definition", value, column, row));
         return;
     }
     const ColorGate& definition = data.colorGates[index];
@@ -219,8 +237,7 @@ void BoardManager::BuildGate(ObjectFactory& factory, const BoardData& data, int3
     if (Gate* gate = object->GetComponent<Gate>()) gates.emplace_back(gate);
 }
 
-void BoardManager::BuildPlane(ObjectFactory& factory, int32_t column, int32_t row,
-                              Vector2 centre) {
+void BoardManager::BuildPlane(ObjectFactory& factory, int32_t column, int32_t row, Vector2 centre) {
     GameObject* object = factory.CreatePlane(centre, planesParent.Get());
     if (!object) return;
     if (Plane* plane = object->GetComponent<Plane>()) {
@@ -361,7 +378,8 @@ void BoardManager::HandlePress() {
 void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     // A second press without a release between: the block left behind must not keep the
     // velocity of its drag, so it is put down on the grid first.
-    if (Block* previous = currentDraggingBlock.Get(); isDragging && previous && previous != &block) {
+    if (Block* previous = currentDraggingBlock.Get();
+        isDragging && previous && previous != &block) {
         SettleBlock(*previous);
     }
     currentDraggingBlock = &block;
@@ -489,8 +507,9 @@ Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
     if (absorptionSpeed > 0) {
         duration = kSlideLength / absorptionSpeed;
     } else {
-        Log::Error(Format("BoardManager: absorptionSpeed {0} is not positive; the block leaves at once",
-                          absorptionSpeed));
+        Log::Error(
+            Format("BoardManager: absorptionSpeed {0} is not positive; the block leaves at once",
+                   absorptionSpeed));
     }
     const Vector3 end{start.x + kSlideLength * direction.x, start.y + kSlideLength * direction.y,
                       start.z};
@@ -560,22 +579,20 @@ void BoardManager::DestroyOneBlock() {
         targetDestroyBlock.Reset();
         return;
     }
-    BoardHost* host = BoardHost::Current();
-    if (host) host->SpendBooster(PropType::Hammer);
+    SpendBooster(PropType::Hammer);
     PlaySoundEffect("useHammer");
     RemoveBlockObject(*target);
     targetDestroyBlock.Reset();
     --currentBlockCount;
     CheckGameWin();
     // The win check comes first, so the game knows the level is won when the panel closes.
-    if ((host = BoardHost::Current())) host->CloseBoosterPanel();
+    CloseBoosterPanel();
 }
 
 void BoardManager::DestroyBlocksWithSameColor() {
     Block* target = targetDestroyBlock.Get();
     if (!target || IsRemoved(*target)) return;
-    BoardHost* host = BoardHost::Current();
-    if (host) host->SpendBooster(PropType::Magic);
+    SpendBooster(PropType::Magic);
     PlaySoundEffect("useHammer");
     const int32_t colorId = target->colorId;
 
@@ -596,7 +613,7 @@ void BoardManager::DestroyBlocksWithSameColor() {
     }
     targetDestroyBlock.Reset();
     CheckGameWin();
-    if ((host = BoardHost::Current())) host->CloseBoosterPanel();
+    CloseBoosterPanel();
 }
 
 void BoardManager::RemoveBlockObject(Block& block) {
@@ -611,9 +628,9 @@ void BoardManager::MarkRemoved(Block& block) {
 }
 
 bool BoardManager::IsRemoved(const Block& block) const {
-    return std::any_of(removedBlocks_.begin(), removedBlocks_.end(), [&](const Ref<Block>& removed) {
-        return removed && removed.Id() == block.Id();
-    });
+    return std::any_of(
+        removedBlocks_.begin(), removedBlocks_.end(),
+        [&](const Ref<Block>& removed) { return removed && removed.Id() == block.Id(); });
 }
 
 }  // namespace hg

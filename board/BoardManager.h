@@ -30,7 +30,7 @@ class Transform;
 // the camera, shows the first-level hint, handles the pointer (drag and snap), lets released
 // blocks out through gates of their colour, runs the win check and the board boosters.
 class BoardManager final : public Component {
-public:
+  public:
     std::optional<BoardData> levelData;
     Ref<Transform> boardParent;
     Ref<Transform> blocksParent;
@@ -93,11 +93,11 @@ public:
     // The orthographic size for a W x H board: the last of the sizing rules that holds.
     static float CameraSizeFor(int32_t width, int32_t height);
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     // The scene's main camera; taken again when the one found on waking has gone.
     Camera* MainCamera();
     Vector2 PointerWorldPoint(Camera& camera) const;

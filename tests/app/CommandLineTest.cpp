@@ -151,7 +151,7 @@ TEST_F(HuegatesProgramTest, PassingScriptPrintsOneJsonLinePerDump) {
     const Result r =
         Run(Script("pref player_coins 1000\nframes 3\nexpect frame == 3\ndump\n"
                    "expect scene == ScriptTest\nclock +5\ndump\n",
-                   "--now 1766400000"));
+                   "--now 1766400000 --scene ScriptTest"));
     ASSERT_EQ(r.code, 0) << r.err;
     std::istringstream lines(r.out);
     std::string first;

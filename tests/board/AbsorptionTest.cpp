@@ -18,7 +18,9 @@ Rows TopGateRoom(std::vector<int32_t> topRow = {-1, -1, 1, -1, -1}) {
     return {std::move(topRow), {-1, 0, 0, 0, -1}, {-1, 0, 0, 0, -1}, {-1, -1, -1, -1, -1}};
 }
 
-Vector2 Cell54(int column, int row) { return Cell(column, row, 5, 4); }
+Vector2 Cell54(int column, int row) {
+    return Cell(column, row, 5, 4);
+}
 
 // An I2 block of colour 3 under the gate (cells (2, 1) and (3, 1)), and optionally an O1 of
 // colour 5 at (1, 2) that stays on the board.
@@ -39,7 +41,7 @@ const ColorGate kWideGate = GateDef(ColorGateName::Gate2, 3, ColorBlockRotate::R
 const Vector2 kI2Anchor{0, 0.5f};
 
 class AbsorptionTest : public BoardManagerFixture {
-protected:
+  protected:
     BlockBreakVfx& AddBurst() {
         GameObject* object = GameObject::Create("BlockBreakVfx");
         object->AddComponent<ParticleSystem>();
@@ -72,6 +74,19 @@ TEST_F(AbsorptionTest, BlockLeavesThroughAGateOfItsColourThatCoversItsSide) {
     EXPECT_FALSE(block);
     EXPECT_EQ(board->currentBlockCount, 1);
     EXPECT_EQ(host.Count("WinLevel"), 0);
+}
+
+TEST_F(AbsorptionTest, BlockOnItsWayOutCannotBeDraggedBack) {
+    Build(UnderTheGate({kWideGate}));
+    Ref<Block> block = Blocks().at(0);
+    Tap(kI2Anchor);
+    Press(PositionOf(*block));
+    EXPECT_FALSE(board->isDragging);
+    EXPECT_EQ(board->targetDestroyBlock.Get(), block.Get()) << "still a booster's target";
+    Release(PositionOf(*block));
+    RunFor(0.3f);
+    EXPECT_FALSE(block);
+    EXPECT_EQ(board->currentBlockCount, 1);
 }
 
 TEST_F(AbsorptionTest, ShorterGateOrAnotherColourKeepsTheBlockIn) {
@@ -159,8 +174,7 @@ TEST_F(AbsorptionTest, TwoBlocksReleasedInTurnBothLeaveAndEachRemovalIsChecked) 
                       {-1, 2, -1, -1, -1}};
     const Rows objects = {
         {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {0, 0, 0, 0, 0}};
-    Build(LevelOf(map, objects,
-                  {BlockDef(BlockGroupName::I2, 3), BlockDef(BlockGroupName::I2, 5)},
+    Build(LevelOf(map, objects, {BlockDef(BlockGroupName::I2, 3), BlockDef(BlockGroupName::I2, 5)},
                   {GateDef(ColorGateName::Gate2, 3, ColorBlockRotate::Rotate180),
                    GateDef(ColorGateName::Gate2, 5, ColorBlockRotate::None)}));
     Ref<Block> upper = Blocks().at(0);

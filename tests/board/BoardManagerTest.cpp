@@ -64,7 +64,7 @@ TEST_F(BoardManagerTest, CameraSizeIsTheLastSizingRuleThatHolds) {
         int height;
         float size;
     };
-    const Case cases[] = {{7, 9, 7},   {8, 9, 8},  {8, 10, 8.5f}, {8, 12, 9},
+    const Case cases[] = {{7, 9, 7},   {8, 9, 8},   {8, 10, 8.5f}, {8, 12, 9},
                           {9, 12, 10}, {10, 5, 10}, {11, 5, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Format("{0} x {1}", c.width, c.height));
@@ -144,10 +144,8 @@ TEST_F(BoardManagerTest, WallInsideTheRingIsReportedAndBuiltAsTopSide) {
 
 TEST_F(BoardManagerTest, GatesAreListedInReadingOrder) {
     // Gate definitions numbered against reading order, so the list order is the map's.
-    const Rows map = {{-1, 2, -1, 1, -1},
-                      {-1, 0, 0, 0, -1},
-                      {3, 0, 0, 0, -1},
-                      {-1, -1, -1, -1, -1}};
+    const Rows map = {
+        {-1, 2, -1, 1, -1}, {-1, 0, 0, 0, -1}, {3, 0, 0, 0, -1}, {-1, -1, -1, -1, -1}};
     Build(LevelOf(map, {}, {},
                   {GateDef(ColorGateName::Gate1, 1, ColorBlockRotate::Rotate180),
                    GateDef(ColorGateName::Gate1, 2, ColorBlockRotate::Rotate180),

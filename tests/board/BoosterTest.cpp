@@ -23,10 +23,12 @@ const Rows kSixBlocks = {{0, 0, 0, 0, 0, 0, 0},
                          {0, 0, 1, 0, 2, 2, 0},
                          {0, 0, 0, 0, 0, 0, 0}};
 
-Vector2 Cell75(int column, int row) { return Cell(column, row, 7, 5); }
+Vector2 Cell75(int column, int row) {
+    return Cell(column, row, 7, 5);
+}
 
 class BoosterTest : public BoardManagerFixture {
-protected:
+  protected:
     void BuildSix() {
         Build(LevelOf(kRoom, kSixBlocks,
                       {BlockDef(BlockGroupName::O1, 3), BlockDef(BlockGroupName::O1, 5)}));
@@ -102,23 +104,23 @@ TEST_F(BoosterTest, BoosterOnTheLastBlocksWinsBeforeThePanelCloses) {
         SCOPED_TRACE(Format("{0}", c.state));
         host.calls.clear();
         // Hammer meets one block; Magic the two of the last colour.
-        const Rows objects = c.state == GameState::InHammer
-                                 ? Rows{{0, 0, 0, 0, 0, 0, 0},
-                                        {0, 1, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0, 0}}
-                                 : Rows{{0, 0, 0, 0, 0, 0, 0},
-                                        {0, 1, 0, 0, 0, 1, 0},
-                                        {0, 0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0, 0},
-                                        {0, 0, 0, 0, 0, 0, 0}};
+        const Rows objects = c.state == GameState::InHammer ? Rows{{0, 0, 0, 0, 0, 0, 0},
+                                                                   {0, 1, 0, 0, 0, 0, 0},
+                                                                   {0, 0, 0, 0, 0, 0, 0},
+                                                                   {0, 0, 0, 0, 0, 0, 0},
+                                                                   {0, 0, 0, 0, 0, 0, 0}}
+                                                            : Rows{{0, 0, 0, 0, 0, 0, 0},
+                                                                   {0, 1, 0, 0, 0, 1, 0},
+                                                                   {0, 0, 0, 0, 0, 0, 0},
+                                                                   {0, 0, 0, 0, 0, 0, 0},
+                                                                   {0, 0, 0, 0, 0, 0, 0}};
         Build(LevelOf(kRoom, objects, {BlockDef(BlockGroupName::O1, 3)}));
         host.state = c.state;
 
         Press(Cell75(1, 1));
         EXPECT_EQ(board->currentBlockCount, 0);
-        EXPECT_EQ(host.calls, (Calls{c.spend, "Sound useHammer 1", "WinLevel", "CloseBoosterPanel"}));
+        EXPECT_EQ(host.calls,
+                  (Calls{c.spend, "Sound useHammer 1", "WinLevel", "CloseBoosterPanel"}));
         EXPECT_EQ(host.state, GameState::LevelComplete);
         EXPECT_TRUE(Blocks().empty());
         Release(Cell75(1, 1));

@@ -21,14 +21,17 @@ const Rows kRoom = {{-1, -1, -1, -1, -1, -1, -1},
 Rows ObjectsAt(std::vector<std::pair<int, int>> cells) {
     Rows objects(5, std::vector<int32_t>(7, 0));
     int32_t definition = 1;
-    for (auto [column, row] : cells) objects[static_cast<size_t>(row)][static_cast<size_t>(column)] = definition++;
+    for (auto [column, row] : cells)
+        objects[static_cast<size_t>(row)][static_cast<size_t>(column)] = definition++;
     return objects;
 }
 
-Vector2 Cell75(int column, int row) { return Cell(column, row, 7, 5); }
+Vector2 Cell75(int column, int row) {
+    return Cell(column, row, 7, 5);
+}
 
 class DragTest : public BoardManagerFixture {
-protected:
+  protected:
     // One O1 block of colour 1 at cell (1, 2), the room's left middle, x -2 y 0.
     Block& OneBlock(BlockGroupMoveType moveType) {
         Build(LevelOf(kRoom, ObjectsAt({{1, 2}}), {BlockDef(BlockGroupName::O1, 1, moveType)}));
@@ -108,7 +111,9 @@ TEST_F(DragTest, WallsAndOtherBlocksStopADraggedBlock) {
         EXPECT_GT(PositionOf(dragged).x, c.snapped.x - 0.1f) << "but went as far as it could";
         Release({12, 0});
         EXPECT_EQ(PositionOf(dragged), c.snapped);
-        if (c.obstacle) EXPECT_EQ(PositionOf(*Blocks().at(1)), Cell75(4, 2));
+        if (c.obstacle) {
+            EXPECT_EQ(PositionOf(*Blocks().at(1)), Cell75(4, 2));
+        }
         board->ClearBoard();
         Frames(1);
     }
@@ -195,9 +200,9 @@ TEST_F(DragTest, SmoothingKeepsToTheHighestSpeed) {
 }
 
 TEST_F(DragTest, PressOutsidePlayingPicksTheTargetButStartsNoDrag) {
-    const GameState states[] = {GameState::InHome,     GameState::InPause,
-                                GameState::Preparing,  GameState::OutOfTimer,
-                                GameState::GameOver,   GameState::LevelComplete};
+    const GameState states[] = {GameState::InHome,    GameState::InPause,
+                                GameState::Preparing, GameState::OutOfTimer,
+                                GameState::GameOver,  GameState::LevelComplete};
     Block& block = OneBlock(BlockGroupMoveType::None);
     for (GameState state : states) {
         SCOPED_TRACE(Format("{0}", state));

@@ -71,7 +71,7 @@ inline BoardData LevelOf(const Rows& map, Rows objects = {},
 }
 
 class BoardManagerFixture : public BoardPiecesTest {
-protected:
+  protected:
     void SetUp() override {
         BoardPiecesTest::SetUp();
         PreferenceStore::UseInMemory();
@@ -156,7 +156,7 @@ protected:
     Transform* bricksParent = nullptr;
     Transform* planesParent = nullptr;
 
-private:
+  private:
     std::unique_ptr<HeadlessRecorder> recorder_;
 };
 

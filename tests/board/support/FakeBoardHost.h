@@ -45,9 +45,7 @@ class FakeBoardHost final : public BoardHost {
         calls.push_back(Format("Sound {0} {1}", clipField, volume));
     }
     bool VibrationOn() const override { return vibration; }
-    void SpendBooster(PropType type) override {
-        calls.push_back(Format("SpendBooster {0}", type));
-    }
+    void SpendBooster(PropType type) override { calls.push_back(Format("SpendBooster {0}", type)); }
     // As the game does: back to Playing, unless the booster has just won the level.
     void CloseBoosterPanel() override {
         if (state != GameState::LevelComplete) state = GameState::Playing;

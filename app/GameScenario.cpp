@@ -1,0 +1,190 @@
+#include "app/GameScenario.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/ScenarioOperations.h"
+#include "app/ScenarioState.h"
+#include "board/Block.h"
+#include "board/BoardManager.h"
+#include "board/Gate.h"
+#include "game/GameManager.h"
+#include "game/PropManager.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "ui/Screens.h"
+#include "ui/UIPanel.h"
+
+namespace hg {
+namespace {
+
+using nlohmann::json;
+
+GameManager* Game() {
+    return GameManager::Instance();
+}
+
+BoardManager* Board() {
+    if (GameManager* game = Game(); game && game->boardManager) return game->boardManager.Get();
+    return Engine::Get().FindComponent<BoardManager>();
+}
+
+json TimerState() {
+    const GameManager* game = Game();
+    if (!game) return nullptr;
+    return {{"running", game->isTimerRunning},
+            {"left", game->currentGameTime},
+            {"limit", game->gameTimeLimit},
+            {"text", game->GetFormattedTime()}};
+}
+
+json BlockState(const Block& block) {
+    const Vector3 p = block.transform().position();
+    return {{"name", EnumName(block.name)},
+            {"rotate", EnumName(block.colorBlockRotate)},
+            {"colorId", block.colorId},
+            {"moveType", EnumName(block.moveType)},
+            {"x", p.x},
+            {"y", p.y},
+            {"moving", block.isMoving}};
+}
+
+json GateState(const Gate& gate, const std::string& shape) {
+    const Vector3 p = gate.transform().position();
+    return {{"name", shape},
+            {"rotate", EnumName(gate.colorBlockRotate)},
+            {"colorId", gate.colorId},
+            {"x", p.x},
+            {"y", p.y}};
+}
+
+// The gate's shape is not kept on the component; its opening length names it.
+std::string GateShape(const Gate& gate) {
+    return "Gate" + std::to_string(gate.gateLength);
+}
+
+json BoardState() {
+    const BoardManager* board = Board();
+    if (!board) return nullptr;
+    json blocks = json::array();
+    if (const Transform* parent = board->blocksParent.Get()) {
+        for (const Transform* child : parent->children()) {
+            if (const Block* block = child->gameObject().GetComponent<Block>()) {
+                blocks.push_back(BlockState(*block));
+            }
+        }
+    }
+    json gates = json::array();
+    for (const Ref<Gate>& gate : board->gates) {
+        if (gate) gates.push_back(GateState(*gate, GateShape(*gate)));
+    }
+    const Camera* camera = board->mainCamera ? board->mainCamera.Get() : Camera::main();
+    json state = {{"count", board->currentBlockCount},
+                  {"width", board->levelData ? json(board->levelData->Width()) : json(nullptr)},
+                  {"height", board->levelData ? json(board->levelData->Height()) : json(nullptr)},
+                  {"cameraSize", camera ? json(camera->orthographicSize) : json(nullptr)},
+                  {"blocks", blocks},
+                  {"gates", gates}};
+    return state;
+}
+
+json PropsState() {
+    const PropManager* props = PropManager::Instance();
+    if (!props) return nullptr;
+    json state = json::object();
+    for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
+        state[std::string(EnumName(type))] = props->GetPropUses(type);
+    }
+    return state;
+}
+
+json ScreensState() {
+    json screens = json::object();
+    for (UIPanel* panel : Engine::Get().FindComponents<UIPanel>()) {
+        const std::string_view name = ComponentRegistry::Get().NameOf(*panel);
+        if (!name.empty() && !screens.contains(name)) screens[std::string(name)] = panel->IsShown();
+    }
+    return screens;
+}
+
+void RegisterProviders() {
+    ScenarioState::RegisterProvider("state", [] {
+        const GameManager* game = Game();
+        return game ? json(EnumName(game->currentState)) : json(nullptr);
+    });
+    ScenarioState::RegisterProvider("level", [] {
+        const GameManager* game = Game();
+        return game ? json(game->GetCurrentLevel()) : json(nullptr);
+    });
+    ScenarioState::RegisterProvider("coins", [] {
+        const GameManager* game = Game();
+        return game ? json(game->CurrentCoins) : json(nullptr);
+    });
+    ScenarioState::RegisterProvider("timer", TimerState);
+    ScenarioState::RegisterProvider("board", BoardState);
+    ScenarioState::RegisterProvider("props", PropsState);
+    ScenarioState::RegisterProvider("screens", ScreensState);
+    ScenarioState::RegisterProvider("freezing", [] {
+        const UIGame* screen = Engine::Get().FindComponent<UIGame>();
+        return screen ? json(screen->isFreezing) : json(nullptr);
+    });
+}
+
+OperationResult OnGame(void (*run)(GameManager&)) {
+    GameManager* game = Game();
+    if (!game) return OperationResult::Fail("there is no GameManager in this scene");
+    run(*game);
+    return OperationResult::Ok();
+}
+
+void RegisterFlowOperation(const char* name, void (*run)(GameManager&)) {
+    ScenarioOperations::Register(name, {},
+                                 [run](const OperationArguments&) { return OnGame(run); });
+}
+
+void RegisterOperations() {
+    RegisterFlowOperation("GameManager.LoadGame", [](GameManager& g) { g.LoadGame(); });
+    RegisterFlowOperation("GameManager.RePlay", [](GameManager& g) { g.RePlay(); });
+    RegisterFlowOperation("GameManager.LoadNextLevel", [](GameManager& g) { g.LoadNextLevel(); });
+    RegisterFlowOperation("GameManager.ReturnToHome", [](GameManager& g) { g.ReturnToHome(); });
+    ScenarioOperations::Register(
+        "GameManager.AddCoins", {OperationArgument::Int}, [](const OperationArguments& args) {
+            GameManager* game = Game();
+            if (!game) return OperationResult::Fail("there is no GameManager in this scene");
+            game->AddCoins(args.Int(0));
+            return OperationResult::Ok();
+        });
+    ScenarioOperations::Register(
+        "GameManager.SaveCurrentLevel", {OperationArgument::Int},
+        [](const OperationArguments& args) {
+            GameManager* game = Game();
+            if (!game) return OperationResult::Fail("there is no GameManager in this scene");
+            game->SaveCurrentLevel(args.Int(0));
+            return OperationResult::Ok();
+        });
+    ScenarioOperations::Register(
+        "PropManager.AddPropUses", {OperationArgument::Text, OperationArgument::Int},
+        [](const OperationArguments& args) {
+            PropManager* props = PropManager::Instance();
+            if (!props) return OperationResult::Fail("there is no PropManager in this scene");
+            for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
+                if (EnumName(type) == args.Text(0)) {
+                    props->AddPropUses(type, args.Int(1));
+                    return OperationResult::Ok();
+                }
+            }
+            return OperationResult::Fail("unknown booster " + args.Text(0) +
+                                         "; the boosters are Freezing, Hammer and Magic");
+        });
+}
+
+}  // namespace
+
+void RegisterGameScenarioSupport() {
+    RegisterProviders();
+    RegisterOperations();
+}
+
+}  // namespace hg
