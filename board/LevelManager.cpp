@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
@@ -34,7 +35,7 @@ std::vector<std::shared_ptr<const BoardData>> LoadRecords(
 }  // namespace
 
 void LevelManager::Describe(FieldTable<LevelManager>& fields) {
-    fields.Add("levelIndex", &LevelManager::levelIndex);
+    fields.Add("levelList", &LevelManager::levelList);
     fields.Add("testLevelFile", &LevelManager::testLevelFile);
     fields.Add("currentLevelIndex", &LevelManager::currentLevelIndex);
 }
@@ -44,12 +45,7 @@ void LevelManager::UseLevelDirectory(std::optional<std::string> directory) {
 }
 
 void LevelManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
-    KeepAcrossScenes(&gameObject());
+    if (!ClaimSingleInstance(instance_, this)) return;
     LoadLevels();
 }
 
@@ -59,7 +55,7 @@ void LevelManager::LoadLevels() {
     if (levelDirectory_) {
         files = ListLevelDirectory(*levelDirectory_, &error);
     } else {
-        files = ReadLevelIndex(Assets::Root() / levelIndex, &error);
+        files = ReadLevelIndex(Assets::Root() / levelList, &error);
     }
     if (!error.empty()) Log::Error(error);
     allLevels = LoadRecords(files);

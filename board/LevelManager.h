@@ -22,7 +22,7 @@ class LevelManager final : public Component {
     static LevelManager* Instance() { return instance_.Get(); }
 
     // Designer-set: the level list file (under assets/) and the test level's file.
-    std::string levelIndex = "levels/index.json";
+    std::string levelList = "levels/index.json";
     std::string testLevelFile;
     std::vector<std::shared_ptr<const BoardData>> allLevels;
     std::optional<BoardData> testLevel;

@@ -14,6 +14,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -42,12 +43,7 @@ void GameManager::Describe(FieldTable<GameManager>& fields) {
 }
 
 void GameManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
-    KeepAcrossScenes(&gameObject());
+    if (!ClaimSingleInstance(instance_, this)) return;
     Application::targetFrameRate = 60;
     BoardHost::Install(this);
 }

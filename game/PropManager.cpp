@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
@@ -21,17 +22,12 @@ void PropManager::Describe(FieldTable<PropManager>& fields) {
 }
 
 void PropManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
-    KeepAcrossScenes(&gameObject());
+    if (!ClaimSingleInstance(instance_, this)) return;
     InitializeProps();
 }
 
 void PropManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    ReleaseSingleInstance(instance_, this);
 }
 
 void PropManager::InitializeProps() {

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
@@ -40,12 +41,7 @@ void SoundManager::Describe(FieldTable<SoundManager>& fields) {
 }
 
 void SoundManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
-    KeepAcrossScenes(&gameObject());
+    if (!ClaimSingleInstance(instance_, this)) return;
 }
 
 // The music always starts; the switch mutes it rather than stopping it.
@@ -54,7 +50,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    ReleaseSingleInstance(instance_, this);
 }
 
 const std::string* SoundManager::ClipField(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -11,12 +12,7 @@ namespace hg {
 void VibrationManager::Describe(FieldTable<VibrationManager>&) {}
 
 void VibrationManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
-    KeepAcrossScenes(&gameObject());
+    if (!ClaimSingleInstance(instance_, this)) return;
 }
 
 void VibrationManager::Start() {
@@ -24,7 +20,7 @@ void VibrationManager::Start() {
 }
 
 void VibrationManager::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    ReleaseSingleInstance(instance_, this);
 }
 
 void VibrationManager::Refresh() {
