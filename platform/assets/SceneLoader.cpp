@@ -16,15 +16,26 @@ std::shared_ptr<SceneAsset> SceneAsset::Load(const nlohmann::json& json,
     return scene;
 }
 
+namespace {
+
+// The scene is read and checked whole before anything is built.
+Engine::SceneBuilder PrepareScene(std::string_view name) {
+    auto scene = Resources::Load<SceneAsset>("scenes/" + std::string(name));
+    if (!scene) return nullptr;
+    return [scene] { detail::BuildPlan(scene->Plan(), {}); };
+}
+
+}  // namespace
+
 bool LoadScene(std::string_view name) {
-    const auto scene = Resources::Load<SceneAsset>("scenes/" + std::string(name));
-    if (!scene) return false;
-    detail::BuildPlan(scene->Plan(), {});
+    const Engine::SceneBuilder build = PrepareScene(name);
+    if (!build) return false;
+    build();
     return true;
 }
 
 void InstallSceneLoader() {
-    Engine::Get().SetSceneLoader([](std::string_view name) { return LoadScene(name); });
+    Engine::Get().SetSceneLoader(PrepareScene);
 }
 
 }  // namespace hg

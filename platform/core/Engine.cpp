@@ -364,8 +364,10 @@ bool Engine::LoadSceneNow(std::string_view name) {
         Log::Error("No scene loader is set; cannot load scene " + std::string(name));
         return false;
     }
+    const SceneBuilder build = sceneLoader_(name);
+    if (!build) return false;
     UnloadSceneObjects();
-    if (!sceneLoader_(name)) return false;
+    build();
     activeScene_ = std::string(name);
     if (!firstSceneLoaded_) {
         firstSceneLoaded_ = true;

@@ -76,8 +76,11 @@ class Engine final {
     bool IsInvoking(ObjectId owner, std::string_view name) const;
     size_t RunningRoutineCount() const;
 
-    // Scene switching; the loader builds a scene by name.
-    using SceneLoader = std::function<bool(std::string_view name)>;
+    // Scene switching. The loader finds and checks a scene by name and returns what builds
+    // it, or nothing when the scene is refused (it logs why); the current scene is unloaded
+    // only once the new one is known to be good.
+    using SceneBuilder = std::function<void()>;
+    using SceneLoader = std::function<SceneBuilder(std::string_view name)>;
     void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     void RequestScene(std::string name) { pendingScene_ = std::move(name); }
     bool LoadSceneNow(std::string_view name);

@@ -187,10 +187,12 @@ TEST_F(EngineTest, FindChildSearchesDescendantsByName) {
 
 TEST_F(EngineTest, KeptObjectsSurviveASceneSwitch) {
     std::vector<std::string> loaded;
-    Engine::Get().SetSceneLoader([&](std::string_view name) {
-        loaded.emplace_back(name);
-        GameObject::Create(std::string(name) + "-object");
-        return true;
+    Engine::Get().SetSceneLoader([&](std::string_view name) -> Engine::SceneBuilder {
+        if (name == "refused") return nullptr;
+        return [&loaded, scene = std::string(name)] {
+            loaded.push_back(scene);
+            GameObject::Create(scene + "-object");
+        };
     });
     int hookCalls = 0;
     Scenes::AfterFirstSceneLoaded([&] { ++hookCalls; });
@@ -207,6 +209,12 @@ TEST_F(EngineTest, KeptObjectsSurviveASceneSwitch) {
     EXPECT_NE(Engine::Get().FindObject("second-object"), nullptr);
     EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(loaded, (std::vector<std::string>{"first", "second"}));
+
+    // A scene that is refused leaves the current one standing.
+    Scenes::Load("refused");
+    Frames(1);
+    EXPECT_EQ(Scenes::ActiveName(), "second");
+    EXPECT_NE(Engine::Get().FindObject("second-object"), nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(RoutineTest, RunsAtOnceThenResumesWhenTheWaitIsOver) {
     EXPECT_EQ(marks, (std::vector<int64_t>{0, 60})) << "one second is sixty frames, not 61";
 }
 
-Routine WaitBoth(bool& scaledDone, bool& unscaledDone) {
+Routine WaitScaled(bool& scaledDone) {
     co_await WaitSeconds{0.5f};
     scaledDone = true;
 }
@@ -54,7 +54,7 @@ Routine WaitReal(bool& done) {
 TEST_F(RoutineTest, ScaledWaitsStopAtTimeScaleZeroWhileUnscaledGoOn) {
     bool scaled = false;
     bool unscaled = false;
-    host->StartRoutine(WaitBoth(scaled, unscaled));
+    host->StartRoutine(WaitScaled(scaled));
     host->StartRoutine(WaitReal(unscaled));
     Time::timeScale = 0;
     Frames(60);
