@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""Draws the board's sprites into assets/sprites/ as PNG files.
+
+Everything is drawn from signed distances (positive inside a shape, in pixels), which gives
+smooth, anti-aliased edges and lets the shading follow each edge's direction. Only the Python
+standard library is used, so the script runs anywhere the game builds.
+
+  blocks/<Shape>_<Rotation>  every shape in every rotation, over its bounding box; greyscale,
+                             because the block's colour material tints it when drawn
+  arrow_horizontal / _vertical, block_dragging, gate (greyscale, tinted too), floor,
+  wall_<BrickType>           the eight wall pieces, one cell each
+
+Each PNG gets a settings file beside it saying 128 pixels make one world unit (the game's
+default is 100), so a cell is exactly 128 pixels.
+
+The output is the same, byte for byte, on every run.
+
+Run from the repository root: tools/make_sprites.py
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # leave no __pycache__ in tools/
+# The cell sets come from the template builder so a sprite always covers the cells its
+# template's colliders cover.
+try:
+    from make_board_templates import BRICKS, ROTATIONS, SHAPES, rotated
+except ImportError as missing:
+    sys.exit(f"make_sprites: cannot read the shape table from tools/make_board_templates.py "
+             f"({missing}); no sprites were written")
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
+CELL = 128  # pixels per world unit, and so per board cell
+
+# Blocks: the gap keeps two touching blocks apart (twice this between them); the radius rounds
+# the shape's outer corners.
+BLOCK_GAP = 4.0
+BLOCK_RADIUS = 20.0
+
+
+# --- PNG --------------------------------------------------------------------------------------
+
+def png_bytes(width, height, rows):
+    """An 8-bit RGBA PNG; `rows` is a list of bytearrays of width * 4 bytes."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)  # filter type 0 on every row
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+class Image:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.rows = [bytearray(width * 4) for _ in range(height)]
+
+    def set(self, x, y, rgb, alpha):
+        """Colour channels 0..1, alpha 0..1."""
+        row, i = self.rows[y], x * 4
+        row[i] = to_byte(rgb[0])
+        row[i + 1] = to_byte(rgb[1])
+        row[i + 2] = to_byte(rgb[2])
+        row[i + 3] = to_byte(alpha)
+
+
+def to_byte(v):
+    return max(0, min(255, int(round(v * 255))))
+
+
+written = []
+
+
+def save(name, image):
+    path = os.path.join(OUT, name + ".png")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    data = png_bytes(image.width, image.height, image.rows)
+    with open(path, "wb") as f:
+        f.write(data)
+    settings = os.path.join(OUT, name + ".json")
+    with open(settings, "w", encoding="utf-8") as f:
+        json.dump({"pivot": [0.5, 0.5], "pixelsPerUnit": CELL}, f)
+        f.write("\n")
+    written.append((os.path.relpath(path), len(data), image.width, image.height))
+
+
+# --- small maths ------------------------------------------------------------------------------
+
+def clamp01(v):
+    return 0.0 if v < 0 else 1.0 if v > 1 else v
+
+
+def smoothstep(e0, e1, v):
+    t = clamp01((v - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+def coverage(sd):
+    """Anti-aliased coverage of a pixel whose centre lies `sd` pixels inside an edge."""
+    return clamp01(sd + 0.5)
+
+
+def rounded_rect(px, py, x0, y0, x1, y1, radius):
+    """Signed distance into a rounded rectangle and the outward normal of the nearest edge.
+
+    Image coordinates (y down) go in; the normal comes out with y up, so ny > 0 faces the top
+    of the screen.
+    """
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    hx, hy = (x1 - x0) / 2 - radius, (y1 - y0) / 2 - radius
+    dx, dy = abs(px - cx) - hx, abs(py - cy) - hy
+    sx = 1 if px >= cx else -1
+    sy = 1 if py < cy else -1  # above the centre faces up
+    if dx > 0 and dy > 0:
+        length = math.hypot(dx, dy)
+        return radius - length, sx * dx / length, sy * dy / length
+    if dx > dy:
+        return radius - dx, sx, 0.0
+    return radius - dy, 0.0, sy
+
+
+def hash01(x, y, seed):
+    """A repeatable pseudo-random value in 0..1 for an integer lattice point."""
+    h = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def value_noise(x, y, scale, seed):
+    gx, gy = x / scale, y / scale
+    ix, iy = math.floor(gx), math.floor(gy)
+    fx, fy = gx - ix, gy - iy
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    a = hash01(ix, iy, seed)
+    b = hash01(ix + 1, iy, seed)
+    c = hash01(ix, iy + 1, seed)
+    d = hash01(ix + 1, iy + 1, seed)
+    return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy
+
+
+# --- blocks -----------------------------------------------------------------------------------
+
+def block_distance(covered, column, row, lx, ly):
+    """Signed distance into a block's shape at a point of cell (column, row), with its normal.
+
+    (lx, ly) is the point inside the cell, 0..CELL, y down. Only the quarter of the cell the
+    point lies in matters: its two sides and the corner between them. A side is open when the
+    neighbour across it is not part of the shape; joins between the shape's own cells stay
+    seamless, open sides are pulled in by the gap, convex corners are rounded, and concave
+    corners round off by the gap.
+    """
+    half = CELL / 2
+    if lx < half:
+        sx, a = -1, lx
+    else:
+        sx, a = 1, CELL - lx
+    if ly < half:
+        sy, b, step_y = 1, ly, -1  # top quarter: the neighbour above, outward is up
+    else:
+        sy, b, step_y = -1, CELL - ly, 1
+    open_x = (column + sx, row) not in covered
+    open_y = (column, row + step_y) not in covered
+    gap, radius = BLOCK_GAP, BLOCK_RADIUS
+    if open_x and open_y:
+        ox, oy = gap + radius - a, gap + radius - b
+        if ox > 0 and oy > 0:
+            length = math.hypot(ox, oy)
+            return radius - length, sx * ox / length, sy * oy / length
+        if a < b:
+            return a - gap, float(sx), 0.0
+        return b - gap, 0.0, float(sy)
+    if open_x:
+        return a - gap, float(sx), 0.0
+    if open_y:
+        return b - gap, 0.0, float(sy)
+    if (column + sx, row + step_y) not in covered:
+        length = math.hypot(a, b)
+        if length == 0:
+            return -gap, sx * 0.7071, sy * 0.7071
+        return length - gap, sx * a / length, sy * b / length
+    return 1000.0, 0.0, 0.0
+
+
+def block_shade(sd, nx, ny, y, height):
+    """Greyscale lightness: near-white with a soft lit top edge and a darker bottom lip."""
+    v = 0.91 - 0.07 * (y / height)  # a gentle fall-off towards the bottom of the shape
+    rim = 1 - smoothstep(0, 22, sd)
+    lip = 1 - smoothstep(2, 13, sd)
+    # The soft highlight along the top edges, where the light falls.
+    v += 0.09 * rim * max(0.0, ny) + 0.03 * rim * max(0.0, -nx)
+    v -= 0.28 * lip * max(0.0, -ny) + 0.09 * lip * max(0.0, nx)
+    # A thin bright line just inside the top edges catches the light.
+    v += 0.05 * max(0.0, ny) * math.exp(-((sd - 4.5) / 2.0) ** 2)
+    return clamp01(v)
+
+
+def block_image(cells):
+    covered = set(cells)
+    columns = max(c for c, _ in cells) + 1
+    rows = max(r for _, r in cells) + 1
+    image = Image(columns * CELL, rows * CELL)
+    for y in range(image.height):
+        row, ly = y // CELL, y % CELL + 0.5
+        for x in range(image.width):
+            column = x // CELL
+            if (column, row) not in covered:
+                continue
+            sd, nx, ny = block_distance(covered, column, row, x % CELL + 0.5, ly)
+            alpha = coverage(sd)
+            if alpha <= 0:
+                continue
+            v = block_shade(sd, nx, ny, y + 0.5, image.height)
+            image.set(x, y, (v, v, v), alpha)
+    return image
+
+
+# --- arrows -----------------------------------------------------------------------------------
+
+def polygon_distance(px, py, points):
+    """Signed distance into a simple polygon (positive inside)."""
+    inside = False
+    best = float("inf")
+    n = len(points)
+    for i in range(n):
+        x0, y0 = points[i]
+        x1, y1 = points[(i + 1) % n]
+        if (y0 > py) != (y1 > py) and px < x0 + (py - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+        ex, ey = x1 - x0, y1 - y0
+        t = clamp01(((px - x0) * ex + (py - y0) * ey) / (ex * ex + ey * ey))
+        best = min(best, math.hypot(px - (x0 + t * ex), py - (y0 + t * ey)))
+    return best if inside else -best
+
+
+ARROW_LENGTH, ARROW_WIDTH = 104, 56
+ARROW_HEAD, ARROW_SHAFT = 26, 12  # head length along the arrow, shaft thickness
+
+
+def arrow_points():
+    """A double-headed arrow pointing left and right, centred in its image."""
+    w, h = ARROW_LENGTH, ARROW_WIDTH
+    m, inset = 7.0, 6.0  # margin for the outline; heads a little narrower than the image
+    cy = h / 2
+    shaft = ARROW_SHAFT / 2
+    head = h / 2 - inset
+    left, right = m, w - m
+    return [(left, cy), (left + ARROW_HEAD, cy - head), (left + ARROW_HEAD, cy - shaft),
+            (right - ARROW_HEAD, cy - shaft), (right - ARROW_HEAD, cy - head), (right, cy),
+            (right - ARROW_HEAD, cy + head), (right - ARROW_HEAD, cy + shaft),
+            (left + ARROW_HEAD, cy + shaft), (left + ARROW_HEAD, cy + head)]
+
+
+def arrow_image(vertical):
+    points = arrow_points()
+    width, height = ARROW_LENGTH, ARROW_WIDTH
+    if vertical:
+        width, height = height, width
+    image = Image(width, height)
+    rounding = 2.5  # rounds the tips and the inner corners of the heads
+    outline = 2.5  # width of the dark outline
+    for y in range(height):
+        for x in range(width):
+            px, py = x + 0.5, y + 0.5
+            if vertical:
+                px, py = py, px
+            sd = polygon_distance(px, py, points) + rounding
+            # A soft dark outline under the pale arrow keeps it readable on white and yellow
+            # blocks: the body (alpha 0.92) is laid over the outline (alpha 0.28).
+            outline_alpha = 0.28 * coverage(sd + outline)
+            body_alpha = 0.92 * coverage(sd - rounding)
+            if outline_alpha <= 0:
+                continue
+            pale = 0.99 - 0.06 * ((y + 0.5) / height)  # faintly lit from above
+            dark = 0.12
+            alpha = body_alpha + outline_alpha * (1 - body_alpha)
+            grey = (pale * body_alpha + dark * outline_alpha * (1 - body_alpha)) / alpha
+            image.set(x, y, (grey, grey, grey), alpha)
+    return image
+
+
+# --- dragging marker, gate, floor -------------------------------------------------------------
+
+def dragging_image():
+    """A soft white glow around the cell's edge; the template stretches it over the block."""
+    image = Image(CELL, CELL)
+    for y in range(CELL):
+        for x in range(CELL):
+            sd, _, _ = rounded_rect(x + 0.5, y + 0.5, 0, 0, CELL, CELL, 26)
+            ring = math.exp(-((sd - 7) / 4.5) ** 2)
+            core = math.exp(-((sd - 7) / 1.6) ** 2)
+            alpha = clamp01(0.75 * ring + 0.25 * core) * coverage(sd)
+            if alpha > 0.002:
+                image.set(x, y, (1, 1, 1), alpha)
+    return image
+
+
+def gate_image():
+    """A bright striped tile over the whole cell, tinted by the gate's colour.
+
+    Gates in side walls use the same sprite stretched downward rather than turned, so the
+    tile reads the same whichever way it is stretched.
+    """
+    image = Image(CELL, CELL)
+    inset = 3
+    for y in range(CELL):
+        for x in range(CELL):
+            px, py = x + 0.5, y + 0.5
+            sd, nx, ny = rounded_rect(px, py, inset, inset, CELL - inset, CELL - inset, 14)
+            alpha = coverage(sd)
+            if alpha <= 0:
+                continue
+            phase = ((px + py) % 32) / 32
+            stripe = smoothstep(0.44, 0.50, phase) - smoothstep(0.94, 1.0, phase)
+            v = 1.0 - 0.16 * stripe
+            v -= 0.06 * (py / CELL)
+            rim = 1 - smoothstep(0, 8, sd)
+            v += 0.04 * rim * max(0.0, ny)
+            v -= 0.28 * rim * max(0.0, -ny) + 0.12 * rim * abs(nx)
+            # A dark hairline at the edge keeps a pale gate apart from the wall beside it.
+            v -= 0.30 * (1 - smoothstep(0, 2.5, sd))
+            v = clamp01(v)
+            image.set(x, y, (v, v, v), alpha)
+    return image
+
+
+FLOOR = (0.745, 0.780, 0.835)
+FLOOR_LINE = (0.690, 0.725, 0.785)
+
+
+def floor_image():
+    """A light tile with a subtle inner border; tiles meet without a seam."""
+    image = Image(CELL, CELL)
+    for y in range(CELL):
+        for x in range(CELL):
+            px, py = x + 0.5, y + 0.5
+            sd, nx, ny = rounded_rect(px, py, 0, 0, CELL, CELL, 0.01)
+            inner, _, _ = rounded_rect(px, py, 9, 9, CELL - 9, CELL - 9, 12)
+            line = math.exp(-(inner / 1.3) ** 2)
+            lift = 0.012 * (1 - py / CELL)  # barely lit from above
+            speck = 0.010 * (value_noise(px, py, 9, 7) - 0.5)
+            edge = 0.018 * (1 - smoothstep(0, 2.5, sd))
+            rgb = [FLOOR[i] + (FLOOR_LINE[i] - FLOOR[i]) * line + lift + speck - edge
+                   for i in range(3)]
+            image.set(x, y, rgb, 1.0)
+    return image
+
+
+# --- walls ------------------------------------------------------------------------------------
+
+SLATE = (0.255, 0.290, 0.345)
+MORTAR = (0.150, 0.170, 0.205)
+
+# Which corner of the cell is the board's outer corner, rounded off; sides have none.
+OUTER_CORNER = {"TopLeftCorner": (-1, 1), "TopRightCorner": (1, 1),
+                "BottomRightCorner": (1, -1), "BottomLeftCorner": (-1, -1)}
+
+
+def wall_image(kind, seed):
+    """One slate stone on dark mortar. The board's outer corners are rounded off."""
+    image = Image(CELL, CELL)
+    corner = OUTER_CORNER.get(kind)
+    for y in range(CELL):
+        for x in range(CELL):
+            px, py = x + 0.5, y + 0.5
+            cell_alpha = 1.0
+            stone_radius = 10
+            if corner:
+                # Round the whole piece at the outer corner, and the stone inside it with it.
+                sd_cell, _, _ = corner_rounded(px, py, corner, 0, 30)
+                cell_alpha = coverage(sd_cell)
+                if cell_alpha <= 0:
+                    continue
+            sd, nx, ny = rounded_rect(px, py, 4, 4, CELL - 4, CELL - 4, stone_radius)
+            if corner:
+                sd_c, nx_c, ny_c = corner_rounded(px, py, corner, 4, 26)
+                if sd_c < sd:
+                    sd, nx, ny = sd_c, nx_c, ny_c
+            grain = value_noise(px, py, 22, seed) * 0.6 + value_noise(px, py, 7, seed + 1) * 0.4
+            v = 1.0 + 0.22 * (grain - 0.5)
+            v += 0.10 * (1 - py / CELL) - 0.05
+            bevel = 1 - smoothstep(0, 9, sd)
+            v += 0.55 * bevel * max(0.0, ny) + 0.20 * bevel * max(0.0, -nx)
+            v -= 0.30 * bevel * max(0.0, -ny) + 0.15 * bevel * max(0.0, nx)
+            # A few pale flecks so it reads as stone rather than plastic.
+            if hash01(x // 3, y // 3, seed + 5) > 0.985:
+                v += 0.18
+            stone = coverage(sd)
+            rgb = [MORTAR[i] * (1 - stone) + clamp01(SLATE[i] * v) * stone for i in range(3)]
+            image.set(x, y, rgb, cell_alpha)
+    return image
+
+
+def corner_rounded(px, py, corner, inset, radius):
+    """Signed distance into a cell inset by `inset` whose one outer corner is rounded."""
+    sx, sy = corner
+    # Distances to the two outer sides.
+    a = px - inset if sx < 0 else CELL - inset - px
+    b = py - inset if sy > 0 else CELL - inset - py
+    ox, oy = radius - a, radius - b
+    if ox > 0 and oy > 0:
+        length = math.hypot(ox, oy)
+        return radius - length, sx * ox / length, sy * oy / length
+    if a < b:
+        return a, float(sx), 0.0
+    return b, 0.0, float(sy)
+
+
+# --- main -------------------------------------------------------------------------------------
+
+def main():
+    for shape in SHAPES:
+        for turns, rotation in enumerate(ROTATIONS):
+            save(f"blocks/{shape}_{rotation}", block_image(rotated(shape, turns)))
+    save("arrow_horizontal", arrow_image(vertical=False))
+    save("arrow_vertical", arrow_image(vertical=True))
+    save("block_dragging", dragging_image())
+    save("gate", gate_image())
+    save("floor", floor_image())
+    for seed, kind in enumerate(BRICKS, start=11):
+        save(f"wall_{kind}", wall_image(kind, seed))
+
+    total = 0
+    for path, size, width, height in written:
+        print(f"wrote {path} ({width}x{height}, {size} bytes) and its .json")
+        total += size
+    print(f"{len(written)} sprites, {total} bytes of PNG")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
