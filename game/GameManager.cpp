@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,13 @@ namespace hg {
 namespace {
 
 constexpr std::string_view kHardLevelKey = "PlayerHardLevel";
+
+// The balance stays within 32 bits: signed overflow would be undefined, and a wrapped balance
+// would turn a rich player poor.
+int32_t SaturatedBalance(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
 PreferenceStore& Store() {
     return PreferenceStore::Instance();
@@ -217,17 +225,14 @@ void GameManager::SaveCoin() {
 }
 
 void GameManager::AddCoins(int32_t amount) {
-    // The balance saturates: signed overflow would be undefined, and a wrapped balance would
-    // turn a rich player poor.
-    const int64_t sum = static_cast<int64_t>(CurrentCoins) + amount;
-    CurrentCoins = static_cast<int32_t>(std::clamp<int64_t>(
-        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    CurrentCoins = SaturatedBalance(static_cast<int64_t>(CurrentCoins) + amount);
     SaveCoin();
 }
 
 bool GameManager::SpendCoins(int32_t amount) {
     if (CurrentCoins < amount) return false;
-    CurrentCoins -= amount;
+    // No price is negative, but spending one must not overflow the balance either.
+    CurrentCoins = SaturatedBalance(static_cast<int64_t>(CurrentCoins) - amount);
     SaveCoin();
     return true;
 }
@@ -272,6 +277,14 @@ bool GameManager::VibrationOn() const {
 
 void GameManager::SpendBooster(PropType type) {
     if (PropManager* props = PropManager::Instance()) props->UseProp(type);
+}
+
+void GameManager::SpendBooster(int32_t /*amount*/, PropType type) {
+    SpendBooster(type);
+}
+
+void GameManager::MoreBooster(int32_t amount, PropType type) {
+    if (PropManager* props = PropManager::Instance()) props->AddPropUses(type, amount);
 }
 
 void GameManager::CloseBoosterPanel() {

@@ -80,6 +80,10 @@ class GameManager final : public Component, public BoardHost {
     bool IsMusicOn() const;
     bool IsShockOn() const;
     bool IsNotificationOn() const;
+    // Booster stock through the wallet's owner: one use of the type (the amount is not used),
+    // or `amount` more uses. Nothing happens without a PropManager.
+    void SpendBooster(int32_t amount, PropType type);
+    void MoreBooster(int32_t amount, PropType type);
 
     // What the board asks of the flow.
     GameState CurrentState() const override { return currentState; }

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BoardHost.h"
+#include "board/BoardManager.h"
+#include "board/LevelFile.h"
+#include "board/LevelManager.h"
+#include "game/GameManager.h"
+#include "game/PropManager.h"
+#include "game/SoundManager.h"
+#include "game/VibrationManager.h"
+#include "game/support/GameScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Text.h"
+#include "ui/Screens.h"
+#include "ui/UIManager.h"
+
+namespace hg::test {
+namespace {
+
+PreferenceStore& Store() {
+    return PreferenceStore::Instance();
+}
+
+int32_t BlocksIn(const BoardData& level) {
+    int32_t count = 0;
+    for (const MyArray& row : level.objectMap.arrays) {
+        for (int32_t value : row.ints) count += value > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+std::string TextOf(const Ref<Text>& text) {
+    return text ? text->text : std::string("<no text>");
+}
+
+class GameFlowTest : public GameSceneTest {
+  protected:
+    UIHome& Home() const { return *Screens().uiHome; }
+    UIGame& InGame() const { return *Screens().uiGame; }
+    UIGameSuccess& Success() const { return *Screens().uiGameSuccess; }
+
+    const BoardData& Record(int32_t level) const {
+        const BoardData* record = Levels().GetLevelData(level);
+        EXPECT_NE(record, nullptr) << level;
+        static const BoardData none;
+        return record ? *record : none;
+    }
+
+    // The board holds exactly this record, with its blocks built.
+    void ExpectBoardOf(const BoardData& level) {
+        ASSERT_TRUE(Board().levelData.has_value());
+        EXPECT_EQ(*Board().levelData, level);
+        EXPECT_EQ(Board().currentBlockCount, BlocksIn(level));
+        Frames(1);  // objects of a cleared board go at the end of the frame
+        EXPECT_EQ(static_cast<int32_t>(Blocks().size()), BlocksIn(level));
+    }
+};
+
+TEST_F(GameFlowTest, StartsAtHomeWithTheCoinsLoadedAndTheClockStopped) {
+    Store().SetInt("player_coins", 1000);
+    LoadAndStart();
+    EXPECT_EQ(Game().currentState, GameState::InHome);
+    EXPECT_EQ(Game().CurrentCoins, 1000);
+    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_TRUE(Home().IsShown());
+    EXPECT_FALSE(InGame().IsShown());
+    EXPECT_EQ(TextOf(Home().txtLevel), "第1关");
+    EXPECT_EQ(Application::targetFrameRate, 60);
+    EXPECT_EQ(BoardHost::Current(), &Game());
+}
+
+TEST_F(GameFlowTest, AFreshInstallPlaysLevelOne) {
+    LoadAndStart();
+    EXPECT_EQ(Game().GetCurrentLevel(), 1);
+    Game().LoadGame();
+    EXPECT_FALSE(Store().HasKey("CurrentLevel")) << "playing does not write the level";
+    ExpectBoardOf(Record(1));
+}
+
+TEST_F(GameFlowTest, LoadGameBuildsTheStoredLevelAndStartsItsFullClockSilently) {
+    Store().SetInt("CurrentLevel", 3);
+    LoadAndStart();
+    std::vector<float> notified;
+    Game().OnTimerChanged.Subscribe([&notified](float left) { notified.push_back(left); });
+
+    Game().LoadGame();
+    EXPECT_EQ(Game().currentState, GameState::Playing);
+    EXPECT_FALSE(Home().IsShown());
+    EXPECT_TRUE(InGame().IsShown());
+    EXPECT_EQ(TextOf(InGame().txtLevel), "第3关");
+    EXPECT_EQ(Game().gameTimeLimit, 75);
+    EXPECT_EQ(Game().currentGameTime, 75);
+    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(notified.empty()) << "loading sends no time notification";
+    ExpectBoardOf(Record(3));
+}
+
+TEST_F(GameFlowTest, WinningLevelThreeStoresFourBeforeLevelFourIsBuilt) {
+    Store().SetInt("CurrentLevel", 3);
+    LoadAndStart();
+    Game().LoadGame();
+    Game().GameWin();
+    RunFor(1.1);
+    ASSERT_TRUE(Success().IsShown());
+
+    Game().LoadNextLevel();
+    EXPECT_EQ(Store().GetInt("CurrentLevel", -1), 4);
+    // LoadGame picks the record by the stored number, so level 4's board proves the order.
+    ExpectBoardOf(Record(4));
+    EXPECT_EQ(Game().currentState, GameState::Playing);
+    EXPECT_EQ(Game().gameTimeLimit, 90);
+    EXPECT_EQ(TextOf(InGame().txtLevel), "第4关");
+}
+
+TEST_F(GameFlowTest, PastTheLastLevelTheInGameScreenShowsNoBoardAndTheClockIsLeftAlone) {
+    Store().SetInt("CurrentLevel", 10);
+    LoadAndStart();
+    Game().LoadGame();
+    RunFor(2);
+    Game().GameWin();
+    RunFor(1.1);
+    const float left = Game().currentGameTime;
+    log->Clear();
+
+    Game().LoadNextLevel();
+    EXPECT_EQ(Store().GetInt("CurrentLevel", -1), 11);
+    EXPECT_TRUE(Logged("E ❌ Không tìm thấy dữ liệu level 11!"));
+    EXPECT_EQ(Game().currentState, GameState::Playing);
+    EXPECT_TRUE(InGame().IsShown());
+    EXPECT_EQ(TextOf(InGame().txtLevel), "第11关");
+    EXPECT_EQ(Board().currentBlockCount, 0);
+    EXPECT_FALSE(Game().isTimerRunning) << "stopped by the win, and not started again";
+    EXPECT_EQ(Game().gameTimeLimit, 180);
+    EXPECT_EQ(Game().currentGameTime, left);
+    RunFor(1);
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_EQ(Game().currentGameTime, left);
+}
+
+// A level number past the list while the clock runs: the clock keeps running untouched.
+TEST_F(GameFlowTest, AMissingLevelDoesNotStopARunningClock) {
+    LoadAndStart();
+    Game().LoadGame();
+    RunFor(1);
+    const float left = Game().currentGameTime;
+    Game().SaveCurrentLevel(11);
+    Game().LoadGame();
+    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_EQ(Game().currentGameTime, left);
+    EXPECT_EQ(Game().gameTimeLimit, 60);
+}
+
+TEST_F(GameFlowTest, HardModeNeverExists) {
+    LoadAndStart();
+    EXPECT_EQ(Game().GetCurrentHardLevel(), 1);
+    for (std::optional<int32_t> level :
+         {std::optional<int32_t>(), std::optional(0), std::optional(5), std::optional(10)}) {
+        for (std::optional<int32_t> hard :
+             {std::optional<int32_t>(), std::optional(0), std::optional(5)}) {
+            Store().DeleteAll();
+            if (level) Store().SetInt("CurrentLevel", *level);
+            if (hard) Store().SetInt("PlayerHardLevel", *hard);
+            EXPECT_FALSE(Game().IsHardMode()) << level.value_or(-1) << " " << hard.value_or(-1);
+            EXPECT_EQ(Game().GetCurrentHardLevel(), hard.value_or(1));
+        }
+    }
+}
+
+TEST_F(GameFlowTest, ReplayRebuildsTheSameLevelWithAFullClock) {
+    for (void (GameManager::*replay)() : {&GameManager::RePlay, &GameManager::RestartLevel}) {
+        Store().DeleteAll();
+        LoadAndStart();
+        Game().LoadGame();
+        ASSERT_EQ(Blocks().size(), 1u);
+        // One cell to the left: the block no longer lies under the gate, so it stays.
+        Drag({0, 0.5f}, {-1, 0.5f});
+        RunFor(2);
+        ASSERT_EQ(Blocks().size(), 1u);
+        const Ref<Block> moved(Blocks()[0]);
+        ASSERT_NEAR(moved->transform().position().x, -1, 1e-3);
+        ASSERT_LT(Game().currentGameTime, 59);
+
+        (Game().*replay)();
+        EXPECT_EQ(Game().currentState, GameState::Playing);
+        EXPECT_EQ(Game().currentGameTime, 60);
+        EXPECT_EQ(Game().gameTimeLimit, 60);
+        EXPECT_TRUE(Game().isTimerRunning);
+        EXPECT_FALSE(Store().HasKey("CurrentLevel"));
+        ExpectBoardOf(Record(1));
+        EXPECT_FALSE(moved) << "the old block is gone";
+        ASSERT_EQ(Blocks().size(), 1u);
+        EXPECT_NEAR(Blocks()[0]->transform().position().x, 0, 1e-3);
+        EXPECT_NEAR(Blocks()[0]->transform().position().y, 0.5, 1e-3);
+        Engine::Get().Reset();
+    }
+}
+
+TEST_F(GameFlowTest, TestModeBuildsTheTestLevelOnTheCurrentLevelsClock) {
+    Store().SetInt("CurrentLevel", 2);
+    LoadAndStart();
+    LevelLoadResult loaded = LoadLevelFile(DataPath("test_mode/test_level.json"));
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    Levels().testLevel = *loaded.data;
+    Game().isTestMode = true;
+
+    Game().LoadGame();
+    EXPECT_EQ(Game().gameTimeLimit, Record(2).limitTime);
+    EXPECT_EQ(Game().currentGameTime, Record(2).limitTime);
+    EXPECT_NE(Record(2).limitTime, loaded.data->limitTime);
+    EXPECT_EQ(Board().currentBlockCount, 2) << "one definition in two cells makes two blocks";
+    ExpectBoardOf(*loaded.data);
+
+    // Without a record for the current level, nothing is built, test level or not.
+    Game().StopTimer();
+    const float left = Game().currentGameTime;
+    Game().SaveCurrentLevel(11);
+    log->Clear();
+    Game().RePlay();
+    EXPECT_TRUE(Logged("E ❌ Không tìm thấy dữ liệu level 11!"));
+    EXPECT_EQ(Board().currentBlockCount, 0);
+    Frames(1);
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_EQ(Game().currentGameTime, left);
+}
+
+TEST_F(GameFlowTest, ReturnToHomeLeavesTheClockRunningButNotCounting) {
+    LoadAndStart();
+    Game().LoadGame();
+    RunFor(2);
+    Game().ReturnToHome();
+    EXPECT_EQ(Game().currentState, GameState::InHome);
+    EXPECT_TRUE(Home().IsShown());
+    EXPECT_FALSE(InGame().IsShown());
+    EXPECT_TRUE(Game().isTimerRunning) << "going home does not stop the clock";
+    const float left = Game().currentGameTime;
+    RunFor(3);
+    EXPECT_EQ(Game().currentGameTime, left) << "it counts only in Playing";
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_EQ(Board().currentBlockCount, 0);
+
+    Game().SaveCurrentLevel(3);
+    Game().ReturnToHome();
+    EXPECT_EQ(TextOf(Home().txtLevel), "第3关") << "the home screen shows the level to play";
+    Game().LoadGame();
+    EXPECT_EQ(Game().gameTimeLimit, 75);
+    EXPECT_EQ(Game().currentGameTime, 75);
+    Frames(1);
+    EXPECT_LT(Game().currentGameTime, 75);
+}
+
+TEST_F(GameFlowTest, TheManagersOfAReloadedSceneGiveWayToTheFirstOnes) {
+    LoadAndStart();
+    Game().LoadGame();
+    GameManager* game = &Game();
+    const Ref<GameManager> gameAlive(game);
+    LevelManager* levels = &Levels();
+    PropManager* props = PropManager::Instance();
+    SoundManager* sound = SoundManager::Instance();
+    VibrationManager* vibration = VibrationManager::Instance();
+    ASSERT_TRUE(props && sound && vibration);
+
+    Scenes::Load("Game");
+    Frames(2);
+    ASSERT_TRUE(gameAlive);
+    EXPECT_EQ(GameManager::Instance(), game);
+    EXPECT_EQ(LevelManager::Instance(), levels);
+    EXPECT_EQ(PropManager::Instance(), props);
+    EXPECT_EQ(SoundManager::Instance(), sound);
+    EXPECT_EQ(VibrationManager::Instance(), vibration);
+    EXPECT_EQ(Engine::Get().FindComponents<GameManager>().size(), 1u);
+    EXPECT_EQ(Engine::Get().FindComponents<LevelManager>().size(), 1u);
+    EXPECT_EQ(Engine::Get().FindComponents<PropManager>().size(), 1u);
+    EXPECT_EQ(Engine::Get().FindComponents<SoundManager>().size(), 1u);
+    EXPECT_EQ(Engine::Get().FindComponents<VibrationManager>().size(), 1u);
+    EXPECT_EQ(BoardHost::Current(), game) << "the copy never took the board over";
+    EXPECT_EQ(game->currentState, GameState::Playing) << "the copy reset nothing";
+    EXPECT_EQ(Engine::Get().FindComponents<UIManager>().size(), 1u) << "the scene itself went";
+}
+
+// The win: the last block leaves, and one second of game time later the success screen comes
+// with the fireworks.
+TEST_F(GameFlowTest, TheSuccessScreenAndFireworksComeOneSecondAfterTheLastExit) {
+    LoadAndStart();
+    Game().LoadGame();
+    Drag({0, 0.5f}, {0.4f, 0.5f});
+    double wonAt = -1;
+    for (int frame = 0; frame < 60 && wonAt < 0; ++frame) {
+        Frames(1);
+        if (Game().currentState == GameState::LevelComplete) wonAt = Time::timeAsDouble();
+    }
+    ASSERT_GE(wonAt, 0) << "the block did not leave";
+    EXPECT_EQ(Board().currentBlockCount, 0);
+    EXPECT_FALSE(Game().isTimerRunning);
+    TakeSounds();
+
+    double shownAt = -1;
+    bool fireworksBefore = false;
+    for (int frame = 0; frame < 120 && shownAt < 0; ++frame) {
+        Frames(1);
+        const std::vector<std::string> sounds = TakeSounds();
+        const bool fireworks = std::ranges::count(sounds, "fireworks") == 1;
+        if (Success().IsShown()) {
+            shownAt = Time::timeAsDouble();
+            EXPECT_TRUE(fireworks) << "the fireworks start with the screen";
+        } else {
+            fireworksBefore = fireworksBefore || fireworks;
+        }
+    }
+    EXPECT_FALSE(fireworksBefore);
+    ASSERT_GE(shownAt, 0);
+    EXPECT_NEAR(shownAt - wonAt, 1.0, 1.5 / 60);
+    EXPECT_EQ(TextOf(Success().uiLevel), "第1关");
+    EXPECT_EQ(TextOf(Success().uiTextReward), "40");
+    EXPECT_EQ(TextOf(Success().uiTextX2Reward), "80");
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete);
+}
+
+TEST_F(GameFlowTest, TheWinWaitsWhileGameTimeStands) {
+    LoadAndStart();
+    Game().LoadGame();
+    Game().GameWin();
+    Time::timeScale = 0;
+    Frames(180);
+    EXPECT_FALSE(Success().IsShown());
+    Time::timeScale = 1;
+    RunFor(1);
+    EXPECT_TRUE(Success().IsShown());
+}
+
+// The win does not look at the state it ends: a dialog may be up, or the time may be up.
+TEST_F(GameFlowTest, AWinFromAnyStateShowsTheSuccessScreen) {
+    for (GameState before : {GameState::InPause, GameState::OutOfTimer, GameState::InHammer}) {
+        LoadAndStart();
+        Game().LoadGame();
+        Game().currentState = before;
+        Game().GameWin();
+        EXPECT_EQ(Game().currentState, GameState::LevelComplete) << EnumName(before);
+        EXPECT_FALSE(Game().isTimerRunning);
+        RunFor(1);
+        EXPECT_TRUE(Success().IsShown()) << EnumName(before);
+        Engine::Get().Reset();
+    }
+}
+
+// A booster that removed the last block has won: closing its panel must not reopen play.
+TEST_F(GameFlowTest, ClosingTheBoosterPanelReturnsToPlayUnlessTheLevelIsWon) {
+    const struct {
+        GameState before;
+        GameState after;
+    } cases[] = {{GameState::InHammer, GameState::Playing},
+                 {GameState::InMagic, GameState::Playing},
+                 {GameState::LevelComplete, GameState::LevelComplete}};
+    LoadAndStart();
+    Game().LoadGame();
+    for (const auto& c : cases) {
+        InGame().boosterPanel->SetActive(true);
+        Game().currentState = c.before;
+        BoardHost::Current()->CloseBoosterPanel();
+        EXPECT_EQ(Game().currentState, c.after) << EnumName(c.before);
+        EXPECT_FALSE(InGame().boosterPanel->activeSelf());
+    }
+}
+
+TEST_F(GameFlowTest, TheBoardSeesTheGamesStateLevelSwitchAndBoosters) {
+    Store().SetInt("CurrentLevel", 4);
+    Store().SetInt("Shock", 0);
+    LoadAndStart();
+    BoardHost& host = *BoardHost::Current();
+    EXPECT_EQ(host.CurrentState(), GameState::InHome);
+    EXPECT_EQ(host.CurrentLevel(), 4);
+    EXPECT_EQ(host.Board(), &Board());
+    EXPECT_FALSE(host.VibrationOn());
+    VibrationManager::Instance()->isShock = 1;
+    EXPECT_TRUE(host.VibrationOn());
+
+    host.SpendBooster(PropType::Hammer);
+    EXPECT_EQ(PropManager::Instance()->GetPropUses(PropType::Hammer), 2);
+    EXPECT_EQ(Store().GetInt("Prop_Hammer", -1), 2);
+    TakeSounds();
+    host.PlaySoundEffect("blockBreak", 1);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"blockBreak"});
+}
+
+// Nothing to remove, so the win check never runs: only the clock can end such a level.
+TEST_F(GameFlowTest, ALevelWithoutBlocksEndsOnlyWhenItsTimeRunsOut) {
+    LoadAndStart("no_blocks");
+    Game().LoadGame();
+    EXPECT_EQ(Game().currentState, GameState::Playing);
+    EXPECT_EQ(Board().currentBlockCount, 0);
+    EXPECT_EQ(Board().gates.size(), 1u);
+    Frames(1);
+    EXPECT_TRUE(Blocks().empty());
+    RunFor(1.1);
+    EXPECT_EQ(Game().currentState, GameState::OutOfTimer);
+    EXPECT_FALSE(Success().IsShown());
+}
+
+}  // namespace
+}  // namespace hg::test

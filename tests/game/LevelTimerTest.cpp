@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/GameManager.h"
+#include "game/support/GameScene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "ui/Screens.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
+
+namespace hg::test {
+namespace {
+
+// A panel that writes its name into a shared list when it is shown, so a test sees the order.
+class RecordingPanel final : public UIPanel {
+  public:
+    std::vector<std::string>* shown = nullptr;
+    void Show() override {
+        if (shown) shown->push_back(gameObject().name());
+        UIPanel::Show();
+    }
+};
+
+class LevelTimerTest : public GameSceneTest {
+  protected:
+    // Starts the scene, subscribes to the clock and loads the current level.
+    void StartLevel(std::optional<std::string_view> levelFolder = std::nullopt) {
+        ASSERT_NO_FATAL_FAILURE(LoadAndStart(levelFolder));
+        Game().OnTimerChanged.Subscribe([this](float left) { notified.push_back(left); });
+        Game().LoadGame();
+    }
+
+    // The out-of-time screens are not in the shipped scene yet; these stand in for them.
+    void AddOutOfTimeScreens() {
+        Screens().uiCoinDisplay = AddPanel("UICoinDisplay");
+        Screens().uiOutOfTime = AddPanel("UIOutOfTime");
+    }
+
+    RecordingPanel* AddPanel(const char* name) {
+        GameObject* object = GameObject::Create(name);
+        CanvasGroup* group = object->AddComponent<CanvasGroup>();
+        group->alpha = 0;
+        RecordingPanel* panel = object->AddComponent<RecordingPanel>();
+        panel->shown = &shownPanels;
+        return panel;
+    }
+
+    std::vector<float> notified;
+    std::vector<std::string> shownPanels;
+};
+
+// A limit of 0 runs out at the first tick of play: the negative time is told first, then 0.
+TEST_F(LevelTimerTest, AZeroLimitRunsOutAtTheFirstTickAndTheDialogFollowsHalfASecondLater) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel("zero_time"));
+    AddOutOfTimeScreens();
+    EXPECT_EQ(Game().gameTimeLimit, 0);
+    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(notified.empty());
+
+    Frames(1);
+    ASSERT_EQ(notified.size(), 2u);
+    EXPECT_LT(notified[0], 0);
+    EXPECT_NEAR(notified[0], -1.0 / 60, 1e-5);
+    EXPECT_EQ(notified[1], 0);
+    EXPECT_EQ(Game().currentGameTime, 0);
+    EXPECT_EQ(Game().currentState, GameState::OutOfTimer);
+    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_EQ(Screens().uiGame->txtTime->text, "00:00");
+
+    Frames(29);
+    EXPECT_TRUE(shownPanels.empty()) << "less than 0.5 s after the time-out";
+    Frames(2);
+    EXPECT_EQ(shownPanels, (std::vector<std::string>{"UICoinDisplay", "UIOutOfTime"}));
+    EXPECT_EQ(notified.size(), 2u) << "a stopped clock tells nothing more";
+}
+
+TEST_F(LevelTimerTest, TheClockCountsOnlyInPlaying) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    for (GameState state : {GameState::InHome, GameState::InPause, GameState::Preparing,
+                            GameState::InHammer, GameState::InMagic, GameState::OutOfTimer,
+                            GameState::GameOver, GameState::LevelComplete}) {
+        Game().currentState = state;
+        Frames(30);
+        EXPECT_EQ(Game().currentGameTime, 60) << EnumName(state);
+        EXPECT_TRUE(Game().isTimerRunning) << EnumName(state);
+    }
+    EXPECT_TRUE(notified.empty());
+    Game().currentState = GameState::Playing;
+    Frames(30);
+    EXPECT_NEAR(Game().currentGameTime, 59.5, 1e-4);
+    ASSERT_EQ(notified.size(), 30u) << "one notification a frame";
+    EXPECT_EQ(notified.back(), Game().currentGameTime);
+}
+
+TEST_F(LevelTimerTest, TheClockCountsScaledGameTime) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Time::timeScale = 0.5f;
+    Frames(60);
+    EXPECT_NEAR(Game().currentGameTime, 59.5, 1e-3);
+    Time::timeScale = 0;
+    Frames(60);
+    EXPECT_NEAR(Game().currentGameTime, 59.5, 1e-3);
+}
+
+TEST_F(LevelTimerTest, ExtendingAfterTheTimeOutGivesExactlyTwentySeconds) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel("zero_time"));
+    Frames(1);
+    ASSERT_EQ(Game().currentState, GameState::OutOfTimer);
+    notified.clear();
+    Game().ExtendTimer(20);
+    EXPECT_EQ(Game().currentGameTime, 20);
+    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_EQ(notified, std::vector<float>{20});
+    EXPECT_EQ(Game().currentState, GameState::OutOfTimer) << "the dialog sets Playing, not this";
+    Game().currentState = GameState::Playing;
+    Frames(60);
+    EXPECT_NEAR(Game().currentGameTime, 19, 1e-3);
+}
+
+TEST_F(LevelTimerTest, StartTimerSetsTheFullTimeOnlyWhenTheClockIsStopped) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Frames(60);
+    const float left = Game().currentGameTime;
+    Game().StartTimer();
+    EXPECT_EQ(Game().currentGameTime, left) << "a running clock keeps its time";
+    Game().StopTimer();
+    EXPECT_EQ(Game().currentGameTime, left);
+    Game().StartTimer();
+    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_EQ(Game().currentGameTime, 60);
+    const size_t told = notified.size();
+    Game().StopTimer();
+    Game().ResumeTimer();
+    EXPECT_EQ(Game().currentGameTime, 60) << "resuming goes on from the time left";
+    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_EQ(notified.size(), told) << "starting, stopping and resuming tell nothing";
+}
+
+TEST_F(LevelTimerTest, ResetTimerStopsTheClockAtItsFullTimeAndTellsIt) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    Frames(60);
+    notified.clear();
+    Game().ResetTimer();
+    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_EQ(Game().currentGameTime, 60);
+    EXPECT_EQ(Game().pausedTime, 60);
+    EXPECT_EQ(notified, std::vector<float>{60});
+    Frames(30);
+    EXPECT_EQ(Game().currentGameTime, 60);
+}
+
+TEST_F(LevelTimerTest, TheTimeTextIsWholeMinutesAndSeconds) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+    const struct {
+        float left;
+        const char* text;
+    } cases[] = {{125.7f, "02:05"}, {59.99f, "00:59"}, {0, "00:00"},      {6000, "100:00"},
+                 {60, "01:00"},     {9.5f, "00:09"},   {3599.5f, "59:59"}};
+    for (const auto& c : cases) {
+        Game().currentGameTime = c.left;
+        EXPECT_EQ(Game().GetFormattedTime(), c.text) << c.left;
+    }
+}
+
+}  // namespace
+}  // namespace hg::test
