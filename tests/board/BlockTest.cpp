@@ -11,6 +11,7 @@
 #include "board/Gate.h"
 #include "board/ObjectFactory.h"
 #include "board/support/BoardPieces.h"
+#include "board/support/FakeBoardHost.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -394,7 +395,7 @@ TEST_F(BlockRayTest, TheFirstTwoRaysUseTheBoardsGateMask) {
     Gate* gate = TopGate(ColorGateName::Gate3, 2);
     Block* block = TopBlock(BlockGroupName::I3, 2);
     ASSERT_TRUE(gate && block);
-    test::FakeBoardHost host;
+    FakeBoardHost host;
     host.board = GameObject::Create("Board")->AddComponent<BoardManager>();
     host.board->gateLayer = 1 << Block::GATE_LAYER;
     EXPECT_TRUE(block->CanBeAbsorbedByRaycast(*gate));
@@ -450,7 +451,7 @@ TEST_F(BlockSlideTest, TheFirstOverlapCheckWaitsForTheInterval) {
 }
 
 TEST_F(BlockSlideTest, HittingAnotherBlockSpringsBackToTheSnappedPosition) {
-    test::FakeBoardHost host;  // a game without a board: the spring-back runs all the same
+    FakeBoardHost host;  // a game without a board: the spring-back runs all the same
     Block* block = MakeBlock(BlockGroupName::O1, ColorBlockRotate::None, kH, 1, At(2, 2));
     Block* other = MakeBlock(BlockGroupName::O1, ColorBlockRotate::None, kH, 2, At(3, 2));
     ASSERT_TRUE(block && other);
@@ -474,7 +475,7 @@ TEST_F(BlockSlideTest, HittingAnotherBlockSpringsBackToTheSnappedPosition) {
 }
 
 TEST_F(BlockSlideTest, TheBoardHearsOfTheCancelledSlide) {
-    test::FakeBoardHost host;
+    FakeBoardHost host;
     host.board = GameObject::Create("Board")->AddComponent<BoardManager>();
     Block* block = MakeBlock(BlockGroupName::O1, ColorBlockRotate::None, kH, 1, At(2, 2));
     ASSERT_TRUE(MakeBlock(BlockGroupName::O1, ColorBlockRotate::None, kH, 2, At(3, 2)));

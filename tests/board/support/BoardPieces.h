@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardData.h"
-#include "board/BoardHost.h"
 #include "board/Catalogues.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -30,40 +29,6 @@ class Template;
 class Transform;
 
 namespace test {
-
-// A game around the board that answers fixed values and records what the board asks of it.
-// It installs itself as the current host while it lives.
-class FakeBoardHost final : public BoardHost {
-  public:
-    FakeBoardHost() { Install(this); }
-    ~FakeBoardHost() override { Uninstall(this); }
-    FakeBoardHost(const FakeBoardHost&) = delete;
-    FakeBoardHost& operator=(const FakeBoardHost&) = delete;
-
-    GameState state = GameState::Playing;
-    int level = 1;
-    BoardManager* board = nullptr;
-    bool vibration = false;
-
-    // What the board asked for, in order.
-    int wins = 0;
-    std::vector<bool> tutorialShown;
-    std::vector<std::string> sounds;  // the clip field names
-    std::vector<PropType> boostersSpent;
-    int boosterPanelsClosed = 0;
-
-    GameState CurrentState() const override { return state; }
-    int CurrentLevel() const override { return level; }
-    void WinLevel() override { ++wins; }
-    BoardManager* Board() const override { return board; }
-    void SetTutorialVisible(bool visible) override { tutorialShown.push_back(visible); }
-    void PlaySoundEffect(std::string_view clipField, float) override {
-        sounds.emplace_back(clipField);
-    }
-    bool VibrationOn() const override { return vibration; }
-    void SpendBooster(PropType type) override { boostersSpent.push_back(type); }
-    void CloseBoosterPanel() override { ++boosterPanelsClosed; }
-};
 
 class BoardPiecesTest : public testing::Test {
   protected:
