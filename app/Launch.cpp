@@ -17,6 +17,7 @@
 #include "platform/assets/LayerNames.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -76,6 +77,52 @@ void RegisterOnce() {
     registered = true;
     RegisterAllComponents();
     RegisterScenarioSupport();
+}
+
+// A clean exit saves, even after a failed start: what the player had is kept. The scene is
+// torn down while the backend still stands, so every OnDestroy runs against a whole platform.
+int FinishPlay(int code, int64_t framesRun) {
+    if (!PreferenceStore::Instance().Save()) code = 1;
+    Engine::Get().Reset();
+    std::fprintf(stderr, "huegates: stopped after %lld frames\n",
+                 static_cast<long long>(framesRun));
+    return code;
+}
+
+int PlayInWindow(SdlBackend& window, const LaunchOptions& options, std::optional<int64_t> frames) {
+    StopSignals signals;
+    if (!StartGame(options)) return FinishPlay(1, window.FramesRun());
+    while (!signals.Requested() && !Application::QuitRequested() && !window.CloseRequested() &&
+           (!frames || window.FramesRun() < *frames)) {
+        window.Frame();
+    }
+    return FinishPlay(0, window.FramesRun());
+}
+
+// The game's scenes in real time (60 frames a second) with no picture, for a machine with no
+// display.
+int PlayHeadless(const LaunchOptions& options, std::optional<int64_t> frames) {
+    HeadlessBackend backend;
+    backend.recorder().SetRecording(false);  // nobody reads the lists in a played game
+    StopSignals signals;
+    if (!StartGame(options)) return FinishPlay(1, backend.FramesRun());
+    using SteadyClock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<SteadyClock::duration>(
+        std::chrono::duration<double>(HeadlessBackend::kFrameSeconds));
+    auto next = SteadyClock::now();
+    while (!signals.Requested() && !Application::QuitRequested() &&
+           (!frames || backend.FramesRun() < *frames)) {
+        backend.Frame();
+        next += frameTime;
+        const auto now = SteadyClock::now();
+        // A slow frame is not made up for with a burst of frames; the game goes on from now.
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;
+        }
+    }
+    return FinishPlay(0, backend.FramesRun());
 }
 
 std::optional<std::string> FirstScene() {
@@ -187,47 +234,24 @@ std::optional<std::filesystem::path> DefaultPrefsPath() {
 }
 
 int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0) {
-    std::fprintf(stderr,
-                 "huegates: this build has no window yet; starting the game's scenes headless "
-                 "(no picture, no sound). Ctrl+C ends the game and saves.\n");
     LaunchOptions::SetCurrent(options);
     const auto prefs = options.prefs ? options.prefs : DefaultPrefsPath();
     if (!prefs) return 2;
     // A store that cannot be read has been reported and moved aside; the game starts fresh.
     PreferenceStore::Open(*prefs);
     if (!PrepareGame(options, argv0)) return 2;
-
-    HeadlessBackend backend;
-    backend.recorder().SetRecording(false);  // nobody reads the lists in a played game
     Clock::UseReal();
-    StopSignals signals;
-    int code = 0;
-    if (StartGame(options)) {
-        using SteadyClock = std::chrono::steady_clock;
-        const auto frameTime = std::chrono::duration_cast<SteadyClock::duration>(
-            std::chrono::duration<double>(HeadlessBackend::kFrameSeconds));
-        auto next = SteadyClock::now();
-        while (!signals.Requested() && !Application::QuitRequested() &&
-               (!frames || backend.FramesRun() < *frames)) {
-            backend.Frame();
-            next += frameTime;
-            const auto now = SteadyClock::now();
-            // A slow frame is not made up for with a burst of frames; the game goes on from now.
-            if (next > now) {
-                std::this_thread::sleep_until(next);
-            } else {
-                next = now;
-            }
-        }
-    } else {
-        code = 1;
+
+    // The window opens before the first scene, so the scene starts on the window's screen size.
+    std::string whyNoWindow;
+    if (auto window = SdlBackend::Open(SdlWindowOptions{}, whyNoWindow)) {
+        return PlayInWindow(*window, options, frames);
     }
-    // A clean exit saves, even after a failed start: what the player had is kept.
-    if (!PreferenceStore::Instance().Save()) code = 1;
-    Engine::Get().Reset();
-    std::fprintf(stderr, "huegates: stopped after %lld frames\n",
-                 static_cast<long long>(backend.FramesRun()));
-    return code;
+    std::fprintf(stderr,
+                 "huegates: no window can be opened (%s), so the game runs headless: no picture, "
+                 "no sound. Ctrl+C ends the game and saves.\n",
+                 whyNoWindow.c_str());
+    return PlayHeadless(options, frames);
 }
 
 }  // namespace hg

@@ -55,9 +55,10 @@ bool StartGame(const LaunchOptions& options);
 // home to put it in.
 std::optional<std::filesystem::path> DefaultPrefsPath();
 
-// `huegates` without a subcommand. There is no window build yet, so it runs the game's scenes
-// headless in real time (60 frames a second) until the game quits, SIGINT or SIGTERM arrives,
-// or `frames` frames have run; then it saves the preferences. Returns the exit code.
+// `huegates` without a subcommand: the game in a window until the game quits, the window is
+// closed, SIGINT or SIGTERM arrives, or `frames` frames have run; then it saves the
+// preferences. Where no window can be opened (no display) it says so and runs the game's
+// scenes headless in real time instead. Returns the exit code.
 int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0);
 
 }  // namespace hg

@@ -5,10 +5,12 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
 #include "app/ScenarioOperations.h"
+#include "platform/backend/sdl/SdlOffscreen.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -80,6 +82,36 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, std::stri
     contents = buffer.str();
     return std::nullopt;
 }
+
+// Where `screenshot` writes while a script runs with --screenshots, and the offscreen renderer
+// that draws the pictures, made at the first one (its textures are kept for the next).
+struct ScreenshotSession {
+    std::filesystem::path folder;
+    std::unique_ptr<OffscreenRenderer> renderer;
+};
+
+ScreenshotSession*& CurrentScreenshots() {
+    static ScreenshotSession* session = nullptr;
+    return session;
+}
+
+// Opens the screenshot folder for one script run; without it `screenshot` is refused.
+class ScreenshotScope final {
+  public:
+    explicit ScreenshotScope(const std::optional<std::filesystem::path>& folder) {
+        if (!folder) return;
+        session_.folder = *folder;
+        CurrentScreenshots() = &session_;
+    }
+    ~ScreenshotScope() {
+        if (CurrentScreenshots() == &session_) CurrentScreenshots() = nullptr;
+    }
+    ScreenshotScope(const ScreenshotScope&) = delete;
+    ScreenshotScope& operator=(const ScreenshotScope&) = delete;
+
+  private:
+    ScreenshotSession session_;
+};
 
 }  // namespace
 
@@ -292,9 +324,26 @@ ScriptRunner::Failure ScriptRunner::Execute(const DumpCommand&) {
 }
 
 ScriptRunner::Failure ScriptRunner::Execute(const ScreenshotCommand& command) {
-    return "cannot run: screenshot is not available in this build (there is no renderer yet); "
-           "nothing was written for " +
-           command.name;
+    ScreenshotSession* session = CurrentScreenshots();
+    if (!session) {
+        return "cannot run: screenshot is not available without --screenshots DIR (the folder "
+               "the pictures go to); nothing was written for " +
+               command.name;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(session->folder, error);
+    if (error) {
+        return "failed: the screenshot folder " + session->folder.string() +
+               " cannot be made: " + error.message();
+    }
+    if (!session->renderer) session->renderer = OffscreenRenderer::Create();
+    if (!session->renderer) return "failed: pictures cannot be drawn on this machine (see the log)";
+    const std::filesystem::path file = session->folder / (command.name + ".png");
+    if (!session->renderer->SaveScreenshot(file)) {
+        return "failed: " + file.string() + " was not written";
+    }
+    Log::Info("Screenshot " + file.string());
+    return std::nullopt;
 }
 
 int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream& out,
@@ -314,7 +363,17 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
         }
     }
 
+    if (const auto& shots = options.screenshots) {
+        std::error_code ignored;
+        if (std::filesystem::exists(*shots, ignored) &&
+            !std::filesystem::is_directory(*shots, ignored)) {
+            err << "huegates: --screenshots " << shots->string() << " is not a folder\n";
+            return static_cast<int>(ScriptOutcome::Malformed);
+        }
+    }
+
     ScriptLogRouting logRouting(err);
+    ScreenshotScope screenshots(options.screenshots);
     ScriptRunner runner(fileName, options.now, options.seed, out, err);
     LaunchOptions launch = options.launch;
     launch.debugKeys = true;  // scenario runs test the debug keys too

@@ -198,8 +198,10 @@ TEST_F(HuegatesProgramTest, ScriptWithPrefsFileSavesAtTheEnd) {
 TEST_F(HuegatesProgramTest, PlayRunsBoundedHeadlessAndSavesOnExit) {
     const fs::path prefs = dir / "play" / "prefs.json";
     fs::create_directories(prefs.parent_path());
+    // No display, as on CI: the game says plainly that it runs without a window.
     const Result r =
-        Run("--frames 3 --assets '" HG_TEST_ASSETS "' --prefs '" + prefs.string() + "'");
+        Run("--frames 3 --assets '" HG_TEST_ASSETS "' --prefs '" + prefs.string() + "'",
+            "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("headless"), std::string::npos) << "says plainly there is no window";
     EXPECT_TRUE(fs::exists(prefs)) << "a clean exit saves";

@@ -1,0 +1,44 @@
+#include "platform/backend/sdl/CanvasLayout.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace hg {
+namespace {
+
+// The rectangle `rect` takes inside `parent`: the pivot goes to the anchor point (the point
+// between the anchors that the pivot picks, when they are apart) moved by anchoredPosition;
+// the size is the span between the anchors plus sizeDelta.
+Rect PlaceInside(const RectTransform& rect, Rect parent) {
+    const float spanX = (rect.anchorMax.x - rect.anchorMin.x) * parent.width;
+    const float spanY = (rect.anchorMax.y - rect.anchorMin.y) * parent.height;
+    const float width = spanX + rect.sizeDelta.x;
+    const float height = spanY + rect.sizeDelta.y;
+    const float anchorX = parent.x + rect.anchorMin.x * parent.width + rect.pivot.x * spanX;
+    const float anchorY = parent.y + rect.anchorMin.y * parent.height + rect.pivot.y * spanY;
+    return {anchorX + rect.anchoredPosition.x - rect.pivot.x * width,
+            anchorY + rect.anchoredPosition.y - rect.pivot.y * height, width, height};
+}
+
+}  // namespace
+
+Rect CanvasLayout::RectOf(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    const Rect outer = parent ? RectOf(parent->gameObject()) : Rect{0, 0, kWidth, kHeight};
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    return rect ? PlaceInside(*rect, outer) : outer;
+}
+
+float CanvasLayout::AlphaOf(const GameObject& object) {
+    float alpha = 1;
+    for (const Transform* at = &object.transform(); at; at = at->parent()) {
+        for (const CanvasGroup* group : at->gameObject().GetComponents<CanvasGroup>()) {
+            // A switched-off group has no say, as with every other component.
+            if (group->enabled()) alpha *= math::Clamp01(group->alpha);
+        }
+    }
+    return alpha;
+}
+
+}  // namespace hg

@@ -1,0 +1,150 @@
+#include "platform/backend/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <system_error>
+
+#include "platform/assets/AssetsFolder.h"
+#include "platform/assets/Resources.h"
+#include "platform/backend/sdl/SdlLibraries.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+
+namespace hg {
+namespace {
+
+// Enough voices for a burst of block breaks over the music without cutting one another off.
+constexpr int kEffectChannels = 16;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferSamples = 1024;
+constexpr std::array<const char*, 2> kSoundExtensions{".wav", ".ogg"};
+
+int MixerVolume(float share) {
+    return static_cast<int>(std::lround(math::Clamp01(share) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    Audio::SetBackend(this);
+    std::string error;
+    libraries_ = SdlLibraries::Open(SDL_INIT_AUDIO, error);
+    if (!libraries_) {
+        Log::Info("No sound: SDL finds no audio output (" + error + ")");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferSamples) !=
+        0) {
+        Log::Info(std::string("No sound: the audio device cannot be opened (") + Mix_GetError() +
+                  ")");
+        return;
+    }
+    Mix_AllocateChannels(kEffectChannels);
+    open_ = true;
+    FollowMasterVolume();
+}
+
+SdlAudio::~SdlAudio() {
+    if (Audio::Backend() == this) Audio::SetBackend(nullptr);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, chunk] : effects_) {
+            if (chunk) Mix_FreeChunk(chunk);
+        }
+        for (auto& [name, music] : music_) {
+            if (music) Mix_FreeMusic(music);
+        }
+        Mix_CloseAudio();
+    }
+    libraries_.reset();
+}
+
+std::optional<std::filesystem::path> SdlAudio::SoundFile(const std::filesystem::path& assetsRoot,
+                                                         std::string_view name) {
+    // Names come from the game's code, but they become paths: nothing may reach outside.
+    const std::string path = "sounds/" + std::string(name);
+    if (name.empty() || !CheckAssetPath(path).empty()) return std::nullopt;
+    for (const char* extension : kSoundExtensions) {
+        const std::filesystem::path file = assetsRoot / (path + extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) return file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SdlAudio::FileOrReport(std::string_view name) {
+    auto file = SoundFile(Assets::Root(), name);
+    if (!file && reported_.insert(std::string(name)).second) {
+        Log::Error("No sound file for " + std::string(name) + " (assets/sounds/" +
+                   std::string(name) + ".wav or .ogg); it plays nothing");
+    }
+    return file;
+}
+
+Mix_Chunk* SdlAudio::EffectFor(std::string_view name) {
+    if (auto found = effects_.find(std::string(name)); found != effects_.end()) {
+        return found->second;
+    }
+    Mix_Chunk* chunk = nullptr;
+    if (auto file = FileOrReport(name)) {
+        chunk = Mix_LoadWAV(file->string().c_str());
+        if (!chunk) {
+            Log::Error("The sound " + file->string() + " cannot be played: " + Mix_GetError());
+        }
+    }
+    // A failure is kept too, so it is reported once and not retried every time.
+    effects_.emplace(std::string(name), chunk);
+    return chunk;
+}
+
+Mix_Music* SdlAudio::MusicFor(std::string_view name) {
+    if (auto found = music_.find(std::string(name)); found != music_.end()) return found->second;
+    Mix_Music* music = nullptr;
+    if (auto file = FileOrReport(name)) {
+        music = Mix_LoadMUS(file->string().c_str());
+        if (!music) {
+            Log::Error("The music " + file->string() + " cannot be played: " + Mix_GetError());
+        }
+    }
+    music_.emplace(std::string(name), music);
+    return music;
+}
+
+void SdlAudio::PlayEffect(std::string_view name, float volume) {
+    if (!open_) return;
+    Mix_Chunk* chunk = EffectFor(name);
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    // Every voice busy: this effect is dropped, which a burst of the same sound hides.
+    if (channel < 0) return;
+    Mix_Volume(channel, MixerVolume(volume * AudioListener::masterVolume));
+}
+
+void SdlAudio::PlayMusic(std::string_view name, bool loop) {
+    if (!open_) return;
+    Mix_Music* music = MusicFor(name);
+    if (!music) {
+        Mix_HaltMusic();  // the old music is replaced, even by silence
+        return;
+    }
+    FollowMasterVolume();
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        Log::Error("The music " + std::string(name) + " cannot start: " + Mix_GetError());
+    }
+}
+
+void SdlAudio::StopMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+void SdlAudio::FollowMasterVolume() {
+    if (open_) Mix_VolumeMusic(MixerVolume(AudioListener::masterVolume));
+}
+
+}  // namespace hg

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/audio/Audio.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace hg {
+
+class SdlLibraries;
+
+// The speakers, through SDL_mixer. Sounds are named by the game's field for the clip
+// ("blockBreak") and played from assets/sounds/<name>.wav or .ogg; a sound whose file does not
+// exist (yet) plays nothing and is reported once. Without an audio device (a machine with no
+// sound card) every call is quiet and the reason is reported once. While it lives it is the
+// backend of Audio.
+class SdlAudio final : public AudioBackend {
+  public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void PlayEffect(std::string_view name, float volume) override;
+    void PlayMusic(std::string_view name, bool loop) override;
+    void StopMusic() override;
+
+    // Brings the music's loudness in line with AudioListener::masterVolume (once a frame, so
+    // a change of the master volume reaches music that is already playing).
+    void FollowMasterVolume();
+
+    bool HasDevice() const { return open_; }
+
+    // The file a sound plays from, or none: assets/sounds/<name>.wav, else .ogg.
+    static std::optional<std::filesystem::path> SoundFile(const std::filesystem::path& assetsRoot,
+                                                          std::string_view name);
+
+  private:
+    Mix_Chunk* EffectFor(std::string_view name);
+    _Mix_Music* MusicFor(std::string_view name);
+    std::optional<std::filesystem::path> FileOrReport(std::string_view name);
+
+    std::unique_ptr<SdlLibraries> libraries_;
+    bool open_ = false;
+    std::unordered_map<std::string, Mix_Chunk*> effects_;
+    std::unordered_map<std::string, _Mix_Music*> music_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace hg

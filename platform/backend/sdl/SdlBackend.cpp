@@ -1,0 +1,260 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlLibraries.h"
+#include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+
+namespace hg {
+namespace {
+
+// Small enough for any desktop, large enough that the board stays readable.
+constexpr int kSmallestWindowWidth = 180;
+constexpr int kSmallestWindowHeight = 320;
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_l:
+            return Key::L;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return std::nullopt;
+    }
+}
+
+// SDL falls back to a video driver that draws into memory when it finds no display. A window
+// there shows nobody anything, so it counts as no window, unless the player asked for that
+// driver by name (SDL_VIDEODRIVER), as tests do.
+bool DrawsNowhere(const char* driver) {
+    if (!driver) return true;
+    const std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
+int FrameRate(int target) {
+    return target > 0 ? target : SdlBackend::kDefaultFrameRate;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, std::string& error) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->libraries_ = SdlLibraries::Open(SDL_INIT_VIDEO, error);
+    if (!backend->libraries_) return nullptr;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); DrawsNowhere(driver)) {
+        error = std::string("there is no display; SDL found only its \"") + driver +
+                "\" video driver, which shows nothing";
+        return nullptr;
+    }
+    // Fingers are read as fingers; SDL's copies of them as mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!backend->window_) {
+        error = std::string("the window cannot be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(backend->window_, kSmallestWindowWidth, kSmallestWindowHeight);
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!backend->renderer_) {
+        // No graphics driver for this display: drawing on the processor still plays.
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!backend->renderer_) {
+        error = std::string("the window has no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->FollowWindowSize();
+    backend->scene_ = std::make_unique<SdlSceneRenderer>(backend->renderer_);
+    backend->audio_ = std::make_unique<SdlAudio>();
+    Engine::Get().AddSystem(backend.get());
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    Engine::Get().RemoveSystem(this);
+    audio_.reset();
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    libraries_.reset();
+}
+
+double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
+    // The first frame has no previous one to measure from; it takes one frame's share.
+    if (!(elapsed > 0)) return 1.0 / FrameRate(targetFrameRate);
+    return std::min(elapsed, kLongestFrameSeconds);
+}
+
+void SdlBackend::Frame() {
+    ReadEvents();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = lastFrameCounter_ == 0
+                               ? 0
+                               : static_cast<double>(now - lastFrameCounter_) /
+                                     static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrameCounter_ = now;
+    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate));
+    audio_->FollowMasterVolume();
+    ++framesRun_;
+    WaitForNextFrame();
+}
+
+void SdlBackend::OnFrameStage(FrameStage stage) {
+    if (stage != FrameStage::Draw) return;
+    scene_->Draw();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::WaitForNextFrame() {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t period =
+        frequency / static_cast<uint64_t>(FrameRate(Application::targetFrameRate));
+    nextFrameCounter_ = (nextFrameCounter_ == 0 ? lastFrameCounter_ : nextFrameCounter_) + period;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (nextFrameCounter_ <= now) {
+        // A slow frame is not made up for with a burst of frames; the game goes on from now.
+        nextFrameCounter_ = now;
+        return;
+    }
+    const double seconds =
+        static_cast<double>(nextFrameCounter_ - now) / static_cast<double>(frequency);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void SdlBackend::ReadEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void SdlBackend::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            // A press whose release goes to another window would hold the pointer for good.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleasePointer(pointer_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                pointerHeld_) {
+                break;
+            }
+            pointerIsFinger_ = false;
+            PressPointer(
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || pointerIsFinger_) break;
+            MovePointer(
+                ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                pointerIsFinger_) {
+                break;
+            }
+            ReleasePointer(
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            // The first finger down is the primary pointer until it lifts; others are ignored.
+            if (pointerHeld_) break;
+            pointerIsFinger_ = true;
+            fingerId_ = event.tfinger.fingerId;
+            PressPointer({event.tfinger.x * static_cast<float>(Screen::width()),
+                          (1 - event.tfinger.y) * static_cast<float>(Screen::height())});
+            break;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!pointerIsFinger_ || event.tfinger.fingerId != fingerId_) break;
+            const Vector2 at{event.tfinger.x * static_cast<float>(Screen::width()),
+                             (1 - event.tfinger.y) * static_cast<float>(Screen::height())};
+            if (event.type == SDL_FINGERMOTION) {
+                MovePointer(at);
+            } else {
+                ReleasePointer(at);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;  // a key held down goes down once
+            if (const auto key = KeyOf(event.key.keysym.sym)) Input::QueueKeyDown(*key);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::PressPointer(Vector2 screen) {
+    pointerHeld_ = true;
+    pointer_ = screen;
+    Input::QueuePointerDown(screen);
+}
+
+void SdlBackend::MovePointer(Vector2 screen) {
+    // Only a held pointer is news to the game: it reads the position while pressing.
+    if (!pointerHeld_) return;
+    pointer_ = screen;
+    Input::QueuePointerMove(screen);
+}
+
+void SdlBackend::ReleasePointer(Vector2 screen) {
+    if (!pointerHeld_) return;
+    pointerHeld_ = false;
+    pointerIsFinger_ = false;
+    pointer_ = screen;
+    Input::QueuePointerUp(screen);
+}
+
+Vector2 SdlBackend::ToScreen(float windowX, float windowY) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const float scaleX = width > 0 ? static_cast<float>(Screen::width()) / width : 1;
+    const float scaleY = height > 0 ? static_cast<float>(Screen::height()) / height : 1;
+    return {windowX * scaleX, static_cast<float>(Screen::height()) - windowY * scaleY};
+}
+
+void SdlBackend::FollowWindowSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) Screen::SetSize(width, height);
+}
+
+}  // namespace hg

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace hg {
+
+// Keeps the SDL subsystems it was opened with, SDL_image and SDL_ttf running while it lives.
+// SDL counts its users, so the window, the offscreen renderer and the sound can each hold one
+// and the libraries shut down with the last of them.
+class SdlLibraries final {
+  public:
+    // `subsystems` are SDL_INIT_* flags (0 for drawing into memory, which needs no device).
+    // None, with SDL's reason in `error`, when they cannot start.
+    static std::unique_ptr<SdlLibraries> Open(uint32_t subsystems, std::string& error);
+
+    ~SdlLibraries();
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
+
+  private:
+    explicit SdlLibraries(uint32_t subsystems) : subsystems_(subsystems) {}
+
+    uint32_t subsystems_ = 0;
+};
+
+}  // namespace hg

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace hg {
+
+class SdlLibraries;
+class SdlSceneRenderer;
+
+struct Rgba {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+    constexpr bool operator==(const Rgba&) const = default;
+};
+
+// A picture in memory: rows from the top, four bytes a pixel (red, green, blue, alpha).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    // x from the left, y from the top; transparent black outside the picture.
+    Rgba At(int x, int y) const;
+};
+
+// Writes a picture as a PNG; false (logged, naming the file) when it cannot.
+bool SavePng(const Picture& picture, const std::filesystem::path& file);
+// Reads a PNG into memory; none (logged) when it cannot.
+std::optional<Picture> LoadPng(const std::filesystem::path& file);
+
+// Draws the scene as the window would show it, into memory instead of a window: SDL's
+// software renderer on a surface, so it needs no display and no video driver. Scenario
+// screenshots use it at the size of the reference canvas.
+class OffscreenRenderer final {
+  public:
+    static constexpr int kWidth = 1080;
+    static constexpr int kHeight = 1920;
+
+    // None (logged) when SDL cannot make the surface or the renderer.
+    static std::unique_ptr<OffscreenRenderer> Create(int width = kWidth, int height = kHeight);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    // Draws the current scene and returns the picture.
+    Picture Capture();
+    // Draws the current scene and writes it as a PNG; false (logged) when the file cannot be
+    // written.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+  private:
+    OffscreenRenderer() = default;
+    void DrawScene();
+
+    // Declared in the order they are made, so they are torn down the other way round.
+    std::unique_ptr<SdlLibraries> libraries_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlSceneRenderer> scene_;
+};
+
+}  // namespace hg

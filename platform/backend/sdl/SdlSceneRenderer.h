@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace hg {
+
+// Draws what the scene shows into an SDL renderer: the main camera's background, every
+// active sprite through the camera's orthographic projection (by sortingOrder, then creation
+// order), the particles, then the UI texts on the reference canvas scaled to the output.
+// Textures belong to one SDL renderer, so the images, glyphs and texts it loads are cached
+// here, one cache per renderer. The window and the offscreen screenshots use the same drawing.
+class SdlSceneRenderer final {
+  public:
+    // The renderer is not owned and must outlive this.
+    explicit SdlSceneRenderer(SDL_Renderer* renderer);
+    ~SdlSceneRenderer();
+    SdlSceneRenderer(const SdlSceneRenderer&) = delete;
+    SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
+
+    // Clears the renderer's target and draws the current scene onto it, at the target's size.
+    void Draw();
+
+  private:
+    class Caches;
+    std::unique_ptr<Caches> caches_;
+};
+
+}  // namespace hg
