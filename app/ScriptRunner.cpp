@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,9 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasLayout.h"
+#include "platform/ui/UIHitTest.h"
 
 namespace hg {
 namespace {
@@ -44,6 +48,34 @@ std::string ExpectFailure(std::string_view what, const nlohmann::json& actual, C
                           const ExpectedValue& expected) {
     return "failed\n  " + std::string(what) + "\n  expected: " + ShowExpected(op, expected) +
            "\n  actual:   " + Show(actual);
+}
+
+bool IsSelfOrDescendant(const GameObject& object, const GameObject& ancestor) {
+    for (const Transform* at = &object.transform(); at; at = at->parent()) {
+        if (&at->gameObject() == &ancestor) return true;
+    }
+    return false;
+}
+
+std::string ShowPoint(Vector2 canvas) {
+    return "(" + std::to_string(std::lround(canvas.x)) + ", " +
+           std::to_string(std::lround(canvas.y)) + ")";
+}
+
+std::string WhatWasHit(const Button* hit) {
+    return hit ? "the button " + UIHitTest::PathOf(hit->gameObject()) + " on top"
+               : "no button that takes the pointer";
+}
+
+// The target's own buttons that the hit test skips, and why, so a failed tap says what to fix.
+std::string WhyTargetIsPassedOver(const GameObject& target) {
+    std::string why;
+    for (const Button* button : target.GetComponentsInChildren<Button>(true)) {
+        if (auto reason = UIHitTest::WhyNotTaking(*button)) {
+            why += "; " + UIHitTest::PathOf(button->gameObject()) + " is passed over: " + *reason;
+        }
+    }
+    return why;
 }
 
 GameObject* ObjectOf(Object* found) {
@@ -270,9 +302,32 @@ ScriptRunner::Failure ScriptRunner::Execute(const DragCommand& command) {
 }
 
 ScriptRunner::Failure ScriptRunner::Execute(const TapCommand& command) {
-    return "cannot run: tap is not available yet (it needs the UI hit test, which this build "
-           "does not have); target " +
-           command.target.ToString();
+    const TargetLookup found = ResolveTarget(command.target);
+    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
+    const GameObject* target = ObjectOf(std::get<Object*>(found));
+    if (!target) return "failed: " + command.target.ToString() + " is not a scene object";
+    const Rect rect = CanvasLayout::RectOf(*target);
+    const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    Button* hit = UIHitTest::ButtonAt(centre);
+    if (!hit || !IsSelfOrDescendant(hit->gameObject(), *target)) {
+        return "failed: at the centre of " + command.target.ToString() + " " + ShowPoint(centre) +
+               " the UI hit test finds " + WhatWasHit(hit) + WhyTargetIsPassedOver(*target);
+    }
+    // Watched for the length of the tap, to be sure the press and release really clicked it.
+    int clicks = 0;
+    const Ref<Button> button(hit);
+    const auto token = hit->onClick.Subscribe([&clicks] { ++clicks; });
+    // The press and the release get a frame each, as a finger's do.
+    const Vector2 screen = CanvasLayout::CanvasToScreen(centre);
+    pointer_ = screen;
+    Input::QueuePointerDown(screen);
+    backend_.Frame();
+    Input::QueuePointerUp(screen);
+    backend_.Frame();
+    if (button) button->onClick.Unsubscribe(token);
+    if (clicks == 1) return std::nullopt;
+    return "failed: " + command.target.ToString() + " was pressed and released but clicked " +
+           std::to_string(clicks) + " times";
 }
 
 ScriptRunner::Failure ScriptRunner::Execute(const KeyCommand& command) {

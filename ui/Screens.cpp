@@ -3,10 +3,13 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/GameScreens.h"
 #include "game/SoundManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace hg {
@@ -25,11 +28,45 @@ void PlayClick() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("clickSfx", 1);
 }
 
+// Calls `handler` on the screen at each click of `button`, for as long as the screen lives;
+// an empty button field binds nothing.
+template <typename Screen>
+void Bind(const Ref<Button>& button, Screen* screen, void (Screen::*handler)()) {
+    if (!button) return;
+    button->onClick.Subscribe([ref = Ref<Screen>(screen), handler] {
+        if (Screen* alive = ref.Get()) (alive->*handler)();
+    });
+}
+
 }  // namespace
 
 void UIHome::Describe(FieldTable<UIHome>& fields) {
     fields.AddBase<UIPanel>();
     fields.Add("txtLevel", &UIHome::txtLevel);
+    fields.Add("playButton", &UIHome::playButton);
+}
+
+void UIHome::Start() {
+    Bind(playButton, this, &UIHome::OnPlayButtonClicked);
+}
+
+void UIHome::OnPlayButtonClicked() {
+    // Without a heart no level starts; the heart dialog that offers more comes with hearts.
+    if (!HasHeartToPlay()) return;
+    PlayClick();
+    Hide();
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+        Log::Error("The play button found no GameManager to start the level");
+        return;
+    }
+    if (GameScreens* screens = game->Screens()) screens->ShowGameScreen();
+    game->LoadGame();
+}
+
+// Hearts are not kept yet, so nothing stops a level from starting; the heart check goes here.
+bool UIHome::HasHeartToPlay() const {
+    return true;
 }
 
 void UIHome::InitUI() {
@@ -88,13 +125,52 @@ void UIGameSuccess::Describe(FieldTable<UIGameSuccess>& fields) {
     fields.Add("uiLevel", &UIGameSuccess::uiLevel);
     fields.Add("uiTextReward", &UIGameSuccess::uiTextReward);
     fields.Add("uiTextX2Reward", &UIGameSuccess::uiTextX2Reward);
+    fields.Add("btnHome", &UIGameSuccess::btnHome);
+    fields.Add("btnContinue", &UIGameSuccess::btnContinue);
     fields.Add("rewardCoins", &UIGameSuccess::rewardCoins);
+}
+
+void UIGameSuccess::Start() {
+    Bind(btnContinue, this, &UIGameSuccess::OnContinueClicked);
+    Bind(btnHome, this, &UIGameSuccess::OnHomeClicked);
 }
 
 void UIGameSuccess::InitUI() {
     SetText(uiLevel, Format("第{0}关", CurrentLevel()));
     SetText(uiTextReward, std::to_string(rewardCoins));
     SetText(uiTextX2Reward, std::to_string(2 * static_cast<int64_t>(rewardCoins)));
+    SetPaymentButtonsInteractable(false);
+}
+
+void UIGameSuccess::Show() {
+    UIPanel::Show();
+    SetPaymentButtonsInteractable(true);
+}
+
+void UIGameSuccess::OnContinueClicked() {
+    PlayClick();
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+        Log::Error("The continue button found no GameManager to pay the reward");
+        return;
+    }
+    game->AddCoins(rewardCoins);
+    // One payment per win: the button stays off until the next win screen.
+    SetPaymentButtonsInteractable(false);
+    // The next level loads as soon as the reward is paid; the coins' flight to the counter,
+    // which will run first, is not built yet.
+    game->LoadNextLevel();
+    UIPanel::Hide();
+}
+
+void UIGameSuccess::OnHomeClicked() {
+    PlayClick();
+    UIPanel::Hide();
+    if (GameManager* game = GameManager::Instance()) game->ReturnToHome();
+}
+
+void UIGameSuccess::SetPaymentButtonsInteractable(bool interactable) {
+    if (btnContinue) btnContinue->interactable = interactable;
 }
 
 void UITutorial::Describe(FieldTable<UITutorial>& fields) {

@@ -9,6 +9,7 @@ namespace hg {
 
 template <class T>
 class FieldTable;
+class Button;
 class GameObject;
 class Text;
 
@@ -16,6 +17,7 @@ class Text;
 class UIHome final : public UIPanel {
   public:
     Ref<Text> txtLevel;
+    Ref<Button> playButton;
 
     static void Describe(FieldTable<UIHome>& fields);
 
@@ -23,6 +25,14 @@ class UIHome final : public UIPanel {
     void InitUI();
     void UpdateLevelText(int level);
     void UpdateHeartUI() {}
+    // The play button: leaves home for the in-game screen and loads the stored level.
+    void OnPlayButtonClicked();
+
+  protected:
+    void Start() override;
+
+  private:
+    bool HasHeartToPlay() const;
 };
 
 // The in-game screen: level label, clock, booster buttons and their hint panel.
@@ -53,11 +63,25 @@ class UIGameSuccess final : public UIPanel {
     Ref<Text> uiLevel;
     Ref<Text> uiTextReward;
     Ref<Text> uiTextX2Reward;
+    Ref<Button> btnHome;
+    Ref<Button> btnContinue;
     int32_t rewardCoins = 40;
 
     static void Describe(FieldTable<UIGameSuccess>& fields);
 
+    // The texts of the level just won; the buttons wait until the screen is shown.
     void InitUI();
+    void Show() override;
+    // Pays the reward and moves on to the next level.
+    void OnContinueClicked();
+    // Back home without a reward; the won level stays the one to play.
+    void OnHomeClicked();
+
+  protected:
+    void Start() override;
+
+  private:
+    void SetPaymentButtonsInteractable(bool interactable);
 };
 
 // The first level's hint.

@@ -9,6 +9,7 @@ namespace hg {
 
 void RegisterUITypes() {
     ComponentRegistry& registry = ComponentRegistry::Get();
+    // A platform widget, registered here with the screens, its only users.
     registry.Register<UIPanel>("UIPanel");
     registry.Register<UIHome>("UIHome");
     registry.Register<UIGame>("UIGame");

@@ -4,13 +4,14 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/assets/Template.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Material.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -75,6 +76,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<CanvasGroup>("CanvasGroup", DescribeCanvasGroup);
     registry.Register<RectTransform>("RectTransform", DescribeRectTransform);
     registry.Register<Text>("Text");
+    registry.Register<Button>("Button");
 }
 
 }  // namespace hg

@@ -226,7 +226,7 @@ TEST_F(ScriptRunnerTest, NotYetAvailableCommandsFailNamingTheLine) {
         const char* script;
         const char* message;
     };
-    for (const Case& c : {Case{"frames 1\ntap ScriptProbe\n", "tap is not available yet"},
+    for (const Case& c : {Case{"frames 1\ntap ScriptProbe\n", "no button that takes the pointer"},
                           Case{"frames 1\nscreenshot home\n", "screenshot is not available"},
                           Case{"frames 1\ncall Test.Refuse\n", "no GameManager in this scene"},
                           Case{"frames 1\nexpect text ScriptProbe.panel == x\n", "not a text"}}) {

@@ -15,7 +15,6 @@
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/audio/Audio.h"
-#include "platform/backend/sdl/CanvasLayout.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlOffscreen.h"
@@ -29,6 +28,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 

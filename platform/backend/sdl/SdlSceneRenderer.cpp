@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/assets/AssetsFolder.h"
-#include "platform/backend/sdl/CanvasLayout.h"
 #include "platform/backend/sdl/UiFont.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +23,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Text.h"
 
 namespace hg {
@@ -38,6 +39,8 @@ constexpr int kLargestFontPixels = 512;
 // Below this opacity nothing shows in 8-bit colour; drawing it would only cost time.
 constexpr float kInvisible = 1.0f / 512;
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
+constexpr int kButtonCornerSegments = 8;
+constexpr float kNotInteractableOpacity = 0.5f;
 
 uint8_t ToByte(float channel) {
     return static_cast<uint8_t>(std::lround(math::Clamp01(channel) * 255));
@@ -74,6 +77,21 @@ WorldView ViewOf(const Camera& camera, int pixelWidth, int pixelHeight) {
     return {camera.transform().position().xy(), halfWidth, halfHeight,
             static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
 }
+
+// Canvas units (origin bottom left, y up) to output pixels (origin top left, y down). The
+// canvas stretches over the output; shapes and glyphs keep their proportions and fit the
+// narrower way.
+struct CanvasView {
+    float scaleX = 1;
+    float scaleY = 1;
+    float pixelHeight = 1;
+
+    SDL_FRect ToPixels(Rect rect) const {
+        return {rect.x * scaleX, pixelHeight - (rect.y + rect.height) * scaleY, rect.width * scaleX,
+                rect.height * scaleY};
+    }
+    float ShapeScale() const { return std::min(scaleX, scaleY); }
+};
 
 // Where a sprite's local geometry (world units around its pivot) lands in the world: mirrored
 // by its flips, scaled, turned about z and moved to its object.
@@ -176,7 +194,9 @@ class SdlSceneRenderer::Caches final {
     void DrawPlaceholder(const Sprite& sprite, const Placement& placement, SDL_Color color,
                          const WorldView& view);
     void DrawParticles(const WorldView& view);
-    void DrawTexts(int pixelWidth, int pixelHeight);
+    void DrawCanvas(int pixelWidth, int pixelHeight);
+    void DrawButton(const Button& button, const CanvasView& view);
+    void DrawText(const Text& text, const CanvasView& view);
 
     const SpriteImage& ImageFor(const Sprite& sprite);
     SpriteImage LoadImage(const Sprite& sprite) const;
@@ -220,7 +240,7 @@ void SdlSceneRenderer::Caches::Draw() {
         DrawSprites(view);
         DrawParticles(view);
     }
-    DrawTexts(width, height);
+    DrawCanvas(width, height);
     DropTexts(false);
 }
 
@@ -314,32 +334,76 @@ void SdlSceneRenderer::Caches::DrawParticles(const WorldView& view) {
                        indices_.data(), static_cast<int>(indices_.size()));
 }
 
-void SdlSceneRenderer::Caches::DrawTexts(int pixelWidth, int pixelHeight) {
-    const float scaleX = static_cast<float>(pixelWidth) / CanvasLayout::kWidth;
-    const float scaleY = static_cast<float>(pixelHeight) / CanvasLayout::kHeight;
-    // Positions stretch with the window; glyphs keep their shape and fit the narrower way.
-    const float fontScale = std::min(scaleX, scaleY);
-    for (const Text* text : Engine::Get().FindComponents<Text>(false)) {
-        if (!text->enabled() || text->text.empty()) continue;
-        const GameObject& object = text->gameObject();
-        const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(text->color.a);
-        if (alpha < kInvisible) continue;
-        const int pixels = std::clamp(
-            static_cast<int>(std::lround(static_cast<float>(text->fontSize) * fontScale)), 1,
-            kLargestFontPixels);
-        const TextImage* image = TextFor(text->text, pixels);
-        if (!image) continue;
-        const Rect rect = CanvasLayout::RectOf(object);
-        const float centreX = (rect.x + rect.width / 2) * scaleX;
-        const float centreY = static_cast<float>(pixelHeight) - (rect.y + rect.height / 2) * scaleY;
-        const SDL_FRect target{centreX - static_cast<float>(image->width) / 2,
-                               centreY - static_cast<float>(image->height) / 2,
-                               static_cast<float>(image->width), static_cast<float>(image->height)};
-        const SDL_Color color = ToSdlColor({text->color.r, text->color.g, text->color.b, alpha});
-        SDL_SetTextureColorMod(image->texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(image->texture, color.a);
-        SDL_RenderCopyF(renderer_, image->texture, nullptr, &target);
+void SdlSceneRenderer::Caches::DrawCanvas(int pixelWidth, int pixelHeight) {
+    const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
+                          static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
+                          static_cast<float>(pixelHeight)};
+    // One walk in draw order, the one the pointer's hit test takes, so a button's label
+    // (its child) lies over it and a later panel over an earlier one.
+    CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
+        for (const Button* button : object.GetComponents<Button>()) DrawButton(*button, view);
+        for (const Text* text : object.GetComponents<Text>()) DrawText(*text, view);
+    });
+}
+
+void SdlSceneRenderer::Caches::DrawButton(const Button& button, const CanvasView& view) {
+    if (!button.enabled()) return;
+    const GameObject& object = button.gameObject();
+    // A button that cannot be pressed shows faded, as players expect of a greyed-out one.
+    const float faded = button.interactable ? 1 : kNotInteractableOpacity;
+    const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(button.color.a) * faded;
+    if (alpha < kInvisible) return;
+    const SDL_FRect box = view.ToPixels(CanvasLayout::RectOf(object));
+    if (box.w <= 0 || box.h <= 0) return;
+    const float radius =
+        std::clamp(button.cornerRadius * view.ShapeScale(), 0.0f, std::min(box.w, box.h) / 2);
+    const SDL_Color color = ToSdlColor({button.color.r, button.color.g, button.color.b, alpha});
+    vertices_.clear();
+    indices_.clear();
+    vertices_.push_back({{box.x + box.w / 2, box.y + box.h / 2}, color, {0, 0}});
+    // Corner centres clockwise on screen from the top left; each corner sweeps 90 degrees.
+    const std::array<SDL_FPoint, 4> corners{{{box.x + radius, box.y + radius},
+                                             {box.x + box.w - radius, box.y + radius},
+                                             {box.x + box.w - radius, box.y + box.h - radius},
+                                             {box.x + radius, box.y + box.h - radius}}};
+    for (size_t corner = 0; corner < corners.size(); ++corner) {
+        const float start = (180 + 90 * static_cast<float>(corner)) * math::kDeg2Rad;
+        for (int step = 0; step <= kButtonCornerSegments; ++step) {
+            const float angle = start + static_cast<float>(step) /
+                                            static_cast<float>(kButtonCornerSegments) * 90 *
+                                            math::kDeg2Rad;
+            vertices_.push_back({{corners[corner].x + std::cos(angle) * radius,
+                                  corners[corner].y + std::sin(angle) * radius},
+                                 color,
+                                 {0, 0}});
+        }
     }
+    const int rim = static_cast<int>(vertices_.size()) - 1;
+    for (int i = 0; i < rim; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % rim});
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlSceneRenderer::Caches::DrawText(const Text& text, const CanvasView& view) {
+    if (!text.enabled() || text.text.empty()) return;
+    const GameObject& object = text.gameObject();
+    const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(text.color.a);
+    if (alpha < kInvisible) return;
+    const int pixels = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view.ShapeScale())), 1,
+        kLargestFontPixels);
+    const TextImage* image = TextFor(text.text, pixels);
+    if (!image) return;
+    const SDL_FRect box = view.ToPixels(CanvasLayout::RectOf(object));
+    const float centreX = box.x + box.w / 2;
+    const float centreY = box.y + box.h / 2;
+    const SDL_FRect target{centreX - static_cast<float>(image->width) / 2,
+                           centreY - static_cast<float>(image->height) / 2,
+                           static_cast<float>(image->width), static_cast<float>(image->height)};
+    const SDL_Color color = ToSdlColor({text.color.r, text.color.g, text.color.b, alpha});
+    SDL_SetTextureColorMod(image->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(image->texture, color.a);
+    SDL_RenderCopyF(renderer_, image->texture, nullptr, &target);
 }
 
 const SpriteImage& SdlSceneRenderer::Caches::ImageFor(const Sprite& sprite) {

@@ -1,5 +1,6 @@
-#include "platform/backend/sdl/CanvasLayout.h"
+#include "platform/ui/CanvasLayout.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -21,6 +22,14 @@ Rect PlaceInside(const RectTransform& rect, Rect parent) {
             anchorY + rect.anchoredPosition.y - rect.pivot.y * height, width, height};
 }
 
+void VisitSubtree(GameObject& object, const std::function<void(GameObject&)>& visit) {
+    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
+    visit(object);
+    // Copied: a visitor may add or remove children (a click that builds a board).
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children) VisitSubtree(child->gameObject(), visit);
+}
+
 }  // namespace
 
 Rect CanvasLayout::RectOf(const GameObject& object) {
@@ -39,6 +48,20 @@ float CanvasLayout::AlphaOf(const GameObject& object) {
         }
     }
     return alpha;
+}
+
+Vector2 CanvasLayout::ScreenToCanvas(Vector2 screen) {
+    return {screen.x * kWidth / static_cast<float>(Screen::width()),
+            screen.y * kHeight / static_cast<float>(Screen::height())};
+}
+
+Vector2 CanvasLayout::CanvasToScreen(Vector2 canvas) {
+    return {canvas.x * static_cast<float>(Screen::width()) / kWidth,
+            canvas.y * static_cast<float>(Screen::height()) / kHeight};
+}
+
+void CanvasLayout::VisitInDrawOrder(const std::function<void(GameObject&)>& visit) {
+    for (GameObject* root : Engine::Get().RootObjects()) VisitSubtree(*root, visit);
 }
 
 }  // namespace hg

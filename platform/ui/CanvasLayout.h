@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Math.h"
 #include "platform/render/Screen.h"
 
@@ -22,6 +24,16 @@ class CanvasLayout final {
 
     // The opacity the canvas groups of the object and its ancestors give it together.
     static float AlphaOf(const GameObject& object);
+
+    // Screen pixels (origin bottom left) to canvas units and back: the canvas is stretched
+    // over the whole screen.
+    static Vector2 ScreenToCanvas(Vector2 screen);
+    static Vector2 CanvasToScreen(Vector2 canvas);
+
+    // Every active object in the order the UI is drawn: roots in creation order, each object
+    // before its children, children in sibling order. So what comes later is on top, and the
+    // pointer hits what the player sees.
+    static void VisitInDrawOrder(const std::function<void(GameObject&)>& visit);
 };
 
 }  // namespace hg
