@@ -67,8 +67,8 @@ constexpr std::array<OptionSpec, 10> kOptions{{
 }};
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& definition : kOptions) {
+        if (definition.name == name) return &definition;
     }
     return nullptr;
 }
@@ -83,7 +83,7 @@ std::optional<T> ReadWhole(std::string_view text) {
 }
 
 struct GivenOption {
-    const OptionSpec* spec;
+    const OptionSpec* definition;
     std::string value;
 };
 
@@ -99,9 +99,9 @@ std::string CommandName(unsigned command) {
 }
 
 std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& line) {
-    const std::string_view name = option.spec->name;
+    const std::string_view name = option.definition->name;
     const std::string& value = option.value;
-    if (option.spec->takesValue && value.empty()) {
+    if (option.definition->takesValue && value.empty()) {
         return UsageError{std::string(name) + " needs a value"};
     }
     if (name == "--assets") {
@@ -191,16 +191,16 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         }
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) return UsageError{"unknown option " + std::string(name)};
-        if (!seen.insert(spec->name).second) {
+        const OptionSpec* definition = FindOption(name);
+        if (!definition) return UsageError{"unknown option " + std::string(name)};
+        if (!seen.insert(definition->name).second) {
             return UsageError{std::string(name) + " is given more than once"};
         }
-        GivenOption given{spec, {}};
+        GivenOption given{definition, {}};
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue) return UsageError{std::string(name) + " takes no value"};
+            if (!definition->takesValue) return UsageError{std::string(name) + " takes no value"};
             given.value = std::string(arg.substr(equals + 1));
-        } else if (spec->takesValue) {
+        } else if (definition->takesValue) {
             if (i + 1 >= args.size()) return UsageError{std::string(name) + " needs a value"};
             given.value = std::string(args[++i]);
         }
@@ -209,8 +209,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
     unsigned command = kPlay;
     if (auto error = ReadOperands(words, line, command)) return *error;
     for (const GivenOption& option : options) {
-        if ((option.spec->commands & command) == 0) {
-            return UsageError{std::string(option.spec->name) + " is not an option of " +
+        if ((option.definition->commands & command) == 0) {
+            return UsageError{std::string(option.definition->name) + " is not an option of " +
                               CommandName(command)};
         }
         if (auto error = ApplyOption(option, line)) return *error;

@@ -51,10 +51,10 @@ class Work:
         self.count += 1
         return os.path.join(self.folder, f"part{self.count:04d}.wav")
 
-    def synth(self, length, spec, *effects):
-        """A generated sound: `spec` is the synth effect's types and frequencies."""
+    def synth(self, length, voices, *effects):
+        """A generated sound: `voices` is the synth effect's types and frequencies."""
         path = self.new()
-        sox("-n", *WORK, path, "synth", length, *spec.split(), *effects)
+        sox("-n", *WORK, path, "synth", length, *voices.split(), *effects)
         return path
 
     def process(self, source, *effects):

@@ -423,23 +423,23 @@ std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& 
     std::vector<std::vector<Component*>> components(plan.objects.size());
     bool firstRoot = true;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
-        const ObjectSpec& spec = plan.objects[i];
-        const bool isRoot = spec.parent < 0;
+        const ObjectSpec& planned = plan.objects[i];
+        const bool isRoot = planned.parent < 0;
         Transform* parent =
-            isRoot ? placement.parent : &created[static_cast<size_t>(spec.parent)]->transform();
-        GameObject* object = engine.CreateObject(spec.name, parent);
-        object->SetTag(spec.tag);
-        object->SetLayer(spec.layer);
+            isRoot ? placement.parent : &created[static_cast<size_t>(planned.parent)]->transform();
+        GameObject* object = engine.CreateObject(planned.name, parent);
+        object->SetTag(planned.tag);
+        object->SetLayer(planned.layer);
         Transform& transform = object->transform();
-        transform.localPosition = spec.position;
-        transform.localRotation = spec.rotation;
-        transform.localScale = spec.scale;
+        transform.localPosition = planned.position;
+        transform.localRotation = planned.rotation;
+        transform.localScale = planned.scale;
         if (isRoot && firstRoot) {
             if (placement.worldPosition) transform.SetPosition(*placement.worldPosition);
             if (placement.worldRotation) transform.SetRotation(*placement.worldRotation);
             firstRoot = false;
         }
-        for (const ComponentSpec& componentSpec : spec.components) {
+        for (const ComponentSpec& componentSpec : planned.components) {
             Component* component = object->AddComponent(componentSpec.type->Create());
             if (!componentSpec.enabled) component->SetEnabled(false);
             components[i].push_back(component);

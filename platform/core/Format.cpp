@@ -28,15 +28,16 @@ std::string PlainText(const FormatArg& arg) {
     return arg.text;
 }
 
-// Width of a zero-padding spec: "00" -> 2, "D2" -> 2; 0 when the spec is not one of these.
-int PaddingWidth(std::string_view spec) {
-    if (spec.size() >= 2 && (spec[0] == 'D' || spec[0] == 'd')) {
+// Width of a zero-padding pattern: "00" -> 2, "D2" -> 2; 0 when the pattern is not one of these.
+int PaddingWidth(std::string_view pattern) {
+    if (pattern.size() >= 2 && (pattern[0] == 'D' || pattern[0] == 'd')) {
         int width = 0;
-        auto [ptr, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
-        return ec == std::errc() && ptr == spec.data() + spec.size() ? width : 0;
+        auto [ptr, ec] =
+            std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), width);
+        return ec == std::errc() && ptr == pattern.data() + pattern.size() ? width : 0;
     }
-    if (!spec.empty() && spec.find_first_not_of('0') == std::string_view::npos) {
-        return static_cast<int>(spec.size());
+    if (!pattern.empty() && pattern.find_first_not_of('0') == std::string_view::npos) {
+        return static_cast<int>(pattern.size());
     }
     return 0;
 }
