@@ -69,6 +69,15 @@ int FrameRate(int target) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a display SDL still probes for one, and its Wayland probe complains on stderr;
+    // say why there is no window before it tries.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY")) {
+        error = "there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->libraries_ = SdlLibraries::Open(SDL_INIT_VIDEO, error);
     if (!backend->libraries_) return nullptr;
