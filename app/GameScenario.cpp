@@ -1,7 +1,9 @@
 #include "app/GameScenario.h"
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/ScenarioOperations.h"
 #include "app/ScenarioState.h"
@@ -132,16 +134,22 @@ void RegisterProviders() {
     });
 }
 
-OperationResult OnGame(void (*run)(GameManager&)) {
-    GameManager* game = Game();
-    if (!game) return OperationResult::Fail("there is no GameManager in this scene");
-    run(*game);
-    return OperationResult::Ok();
+// Operations on the single GameManager, with no argument or one whole number.
+void RegisterGameOperation(const char* name, std::vector<OperationArgument> arguments,
+                           std::function<void(GameManager&, const OperationArguments&)> run) {
+    ScenarioOperations::Register(name, std::move(arguments), [run](const OperationArguments& args) {
+        GameManager* game = Game();
+        if (!game) {
+            return OperationResult::Fail("there is no GameManager in this scene");
+        }
+        run(*game, args);
+        return OperationResult::Ok();
+    });
 }
 
 void RegisterFlowOperation(const char* name, void (*run)(GameManager&)) {
-    ScenarioOperations::Register(name, {},
-                                 [run](const OperationArguments&) { return OnGame(run); });
+    RegisterGameOperation(name, {},
+                          [run](GameManager& game, const OperationArguments&) { run(game); });
 }
 
 void RegisterOperations() {
@@ -149,21 +157,12 @@ void RegisterOperations() {
     RegisterFlowOperation("GameManager.RePlay", [](GameManager& g) { g.RePlay(); });
     RegisterFlowOperation("GameManager.LoadNextLevel", [](GameManager& g) { g.LoadNextLevel(); });
     RegisterFlowOperation("GameManager.ReturnToHome", [](GameManager& g) { g.ReturnToHome(); });
-    ScenarioOperations::Register(
-        "GameManager.AddCoins", {OperationArgument::Int}, [](const OperationArguments& args) {
-            GameManager* game = Game();
-            if (!game) return OperationResult::Fail("there is no GameManager in this scene");
-            game->AddCoins(args.Int(0));
-            return OperationResult::Ok();
-        });
-    ScenarioOperations::Register(
+    RegisterGameOperation(
+        "GameManager.AddCoins", {OperationArgument::Int},
+        [](GameManager& g, const OperationArguments& a) { g.AddCoins(a.Int(0)); });
+    RegisterGameOperation(
         "GameManager.SaveCurrentLevel", {OperationArgument::Int},
-        [](const OperationArguments& args) {
-            GameManager* game = Game();
-            if (!game) return OperationResult::Fail("there is no GameManager in this scene");
-            game->SaveCurrentLevel(args.Int(0));
-            return OperationResult::Ok();
-        });
+        [](GameManager& g, const OperationArguments& a) { g.SaveCurrentLevel(a.Int(0)); });
     ScenarioOperations::Register(
         "PropManager.AddPropUses", {OperationArgument::Text, OperationArgument::Int},
         [](const OperationArguments& args) {

@@ -9,6 +9,7 @@
 #include "game/GameScreens.h"
 #include "game/PropManager.h"
 #include "game/SoundManager.h"
+#include "game/Switches.h"
 #include "game/VibrationManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
@@ -33,10 +34,6 @@ int32_t SaturatedBalance(int64_t value) {
 
 PreferenceStore& Store() {
     return PreferenceStore::Instance();
-}
-
-bool SwitchIsOn(std::string_view key) {
-    return Store().GetInt(key, 1) == 1;
 }
 
 }  // namespace
@@ -246,16 +243,16 @@ void GameManager::ToggleNotification() {
 }
 
 bool GameManager::IsSoundOn() const {
-    return SwitchIsOn("Sound");
+    return IsSwitchOn("Sound");
 }
 bool GameManager::IsMusicOn() const {
-    return SwitchIsOn("Music");
+    return IsSwitchOn("Music");
 }
 bool GameManager::IsShockOn() const {
-    return SwitchIsOn("Shock");
+    return IsSwitchOn("Shock");
 }
 bool GameManager::IsNotificationOn() const {
-    return SwitchIsOn("Notification");
+    return IsSwitchOn("Notification");
 }
 
 BoardManager* GameManager::Board() const {

@@ -3,13 +3,13 @@
 #include <array>
 #include <utility>
 
+#include "game/Switches.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
-#include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
 namespace {
@@ -29,10 +29,6 @@ constexpr std::array<std::pair<std::string_view, ClipMember>, 11> kClipFields{{
     {"useHammer", &SoundManager::useHammer},
     {"receiveReward", &SoundManager::receiveReward},
 }};
-
-bool SwitchIsOn(std::string_view key) {
-    return PreferenceStore::Instance().GetInt(key, 1) == 1;
-}
 
 }  // namespace
 
@@ -72,13 +68,13 @@ void SoundManager::PlaySFX(std::string_view clipField, float volume) {
 }
 
 bool SoundManager::IsSoundOn() const {
-    return SwitchIsOn("Sound");
+    return IsSwitchOn("Sound");
 }
 bool SoundManager::IsMusicOn() const {
-    return SwitchIsOn("Music");
+    return IsSwitchOn("Music");
 }
 bool SoundManager::IsShockOn() const {
-    return SwitchIsOn("Shock");
+    return IsSwitchOn("Shock");
 }
 
 }  // namespace hg
