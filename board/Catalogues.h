@@ -12,7 +12,7 @@ namespace hg {
 
 template <class T>
 class FieldTable;
-class Material;
+struct Material;
 class Template;
 
 // Placement of an object the factory creates from a catalogue entry.

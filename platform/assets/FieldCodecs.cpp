@@ -172,7 +172,11 @@ bool PrepareFields(const nlohmann::json& json, ParseContext& context,
                    const std::vector<FieldInfo>& fields, std::string_view owner,
                    std::vector<std::pair<size_t, PreparedField>>& prepared) {
     if (!json.is_object()) return context.Fail("expected an object, got " + DescribeJson(json));
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        // Plain references rather than structured bindings: Clang 14 refuses a lambda that
+        // captures a structured binding.
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         PathStep step(context, key);
         const auto field = std::find_if(fields.begin(), fields.end(),
                                         [&](const FieldInfo& f) { return f.name == key; });

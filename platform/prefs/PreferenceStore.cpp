@@ -364,7 +364,7 @@ void PreferenceStore::Set(std::string_view key, Value value) {
 nlohmann::json PreferenceStore::ToJson() const {
     nlohmann::json result = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        std::visit([&result, &key](const auto& v) { result[key] = v; }, value);
+        std::visit([&result, &name = key](const auto& v) { result[name] = v; }, value);
     }
     return result;
 }
@@ -378,7 +378,7 @@ bool PreferenceStore::Save() {
         document["version"] = FILE_VERSION;
         auto& values = document["values"] = nlohmann::ordered_json::object();
         for (const auto& [key, value] : values_) {
-            std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+            std::visit([&values, &name = key](const auto& v) { values[name] = v; }, value);
         }
         text = document.dump(2) + "\n";
     } catch (const nlohmann::json::exception& error) {

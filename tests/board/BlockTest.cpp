@@ -124,7 +124,8 @@ TEST_P(BlockTemplateTest, MatchesItsShapeOnTheGrid) {
     EXPECT_EQ(block->height, height);
 
     // The root is the anchor cell, the first covered cell in reading order.
-    const auto [anchorC, anchorR] = cells.front();
+    const int anchorC = cells.front().first;
+    const int anchorR = cells.front().second;
     auto worldOf = [&](float c, float r) {
         return Vector2{anchor.x + (c - static_cast<float>(anchorC)),
                        anchor.y - (r - static_cast<float>(anchorR))};
