@@ -28,6 +28,8 @@ Options for every command:
 Options for play:
   --frames N          stop after N frames
   --debug-keys        let the debug keys (L, Delete, Space) act
+  --notch             simulate a notched phone: the top 5.5 % and the bottom 2.5 % of the
+                      screen are outside the safe area
 
 Options for script:
   --scene NAME        open this scene and skip the launch hook
@@ -36,6 +38,7 @@ Options for script:
   --seed N            the random source's seed (default: 1, so runs repeat)
   --screenshots DIR   where `screenshot` writes its pictures
   --debug-keys        accepted; debug keys are always on in scenario runs
+  --notch             simulate a notched phone, as for play
 
 Exit codes: 0 success; 1 a failed expect or a failed run; 2 a usage error or a malformed script.
 )";
@@ -53,11 +56,12 @@ struct OptionSpec {
     unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 10> kOptions{{
+constexpr std::array<OptionSpec, 11> kOptions{{
     {"--assets", true, kAll},
     {"--prefs", true, kAll},
     {"--help", false, kAll},
     {"--debug-keys", false, kPlay | kScript},
+    {"--notch", false, kPlay | kScript},
     {"--frames", true, kPlay},
     {"--scene", true, kScript},
     {"--levels", true, kScript},
@@ -110,6 +114,8 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         line.launch.prefs = std::filesystem::path(value);
     } else if (name == "--debug-keys") {
         line.launch.debugKeys = true;
+    } else if (name == "--notch") {
+        line.launch.notch = true;
     } else if (name == "--frames") {
         auto frames = ReadWhole<int64_t>(value);
         if (!frames || *frames < 0) return UsageError{"--frames needs a frame count, not " + value};

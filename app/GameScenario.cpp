@@ -11,6 +11,7 @@
 #include "board/BoardManager.h"
 #include "board/Gate.h"
 #include "game/GameManager.h"
+#include "game/HeartManager.h"
 #include "game/PropManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -111,6 +112,14 @@ json ScreensState() {
     return screens;
 }
 
+// A value of the single HeartManager; null while there is none (before the "Game" scene).
+void RegisterHeartProvider(const char* key, json (*read)(const HeartManager&)) {
+    ScenarioState::RegisterProvider(key, [read] {
+        const HeartManager* hearts = HeartManager::Instance();
+        return hearts ? read(*hearts) : json(nullptr);
+    });
+}
+
 void RegisterProviders() {
     ScenarioState::RegisterProvider("state", [] {
         const GameManager* game = Game();
@@ -124,6 +133,11 @@ void RegisterProviders() {
         const GameManager* game = Game();
         return game ? json(game->CurrentCoins) : json(nullptr);
     });
+    RegisterHeartProvider("hearts", [](const HeartManager& h) { return json(h.GetHeart()); });
+    RegisterHeartProvider("heartTimer",
+                          [](const HeartManager& h) { return json(h.GetHeartTimer()); });
+    RegisterHeartProvider("infiniteHearts",
+                          [](const HeartManager& h) { return json(h.isInfiniteHeart); });
     ScenarioState::RegisterProvider("timer", TimerState);
     ScenarioState::RegisterProvider("board", BoardState);
     ScenarioState::RegisterProvider("props", PropsState);
@@ -134,17 +148,28 @@ void RegisterProviders() {
     });
 }
 
-// Operations on the single GameManager, with no argument or one whole number.
+// Operations on a manager's single instance, with no argument or one whole number; they fail
+// while the scene has no such manager.
+template <class Manager>
+void RegisterManagerOperation(const char* name, const char* managerName,
+                              std::vector<OperationArgument> arguments,
+                              std::function<void(Manager&, const OperationArguments&)> run) {
+    ScenarioOperations::Register(
+        name, std::move(arguments), [run, managerName](const OperationArguments& args) {
+            Manager* manager = Manager::Instance();
+            if (!manager) {
+                return OperationResult::Fail(std::string("there is no ") + managerName +
+                                             " in this scene");
+            }
+            run(*manager, args);
+            return OperationResult::Ok();
+        });
+}
+
 void RegisterGameOperation(const char* name, std::vector<OperationArgument> arguments,
                            std::function<void(GameManager&, const OperationArguments&)> run) {
-    ScenarioOperations::Register(name, std::move(arguments), [run](const OperationArguments& args) {
-        GameManager* game = Game();
-        if (!game) {
-            return OperationResult::Fail("there is no GameManager in this scene");
-        }
-        run(*game, args);
-        return OperationResult::Ok();
-    });
+    RegisterManagerOperation<GameManager>(name, "GameManager", std::move(arguments),
+                                          std::move(run));
 }
 
 void RegisterFlowOperation(const char* name, void (*run)(GameManager&)) {
@@ -152,7 +177,21 @@ void RegisterFlowOperation(const char* name, void (*run)(GameManager&)) {
                           [run](GameManager& game, const OperationArguments&) { run(game); });
 }
 
+void RegisterHeartOperation(const char* name, std::vector<OperationArgument> arguments,
+                            std::function<void(HeartManager&, const OperationArguments&)> run) {
+    RegisterManagerOperation<HeartManager>(name, "HeartManager", std::move(arguments),
+                                           std::move(run));
+}
+
 void RegisterOperations() {
+    RegisterHeartOperation(
+        "HeartManager.SetHeart", {OperationArgument::Int},
+        [](HeartManager& h, const OperationArguments& a) { h.SetHeart(a.Int(0)); });
+    RegisterHeartOperation("HeartManager.SpendHeart", {},
+                           [](HeartManager& h, const OperationArguments&) { h.SpendHeart(); });
+    RegisterHeartOperation(
+        "HeartManager.ActivateInfiniteHeart", {OperationArgument::Int},
+        [](HeartManager& h, const OperationArguments& a) { h.ActivateInfiniteHeart(a.Int(0)); });
     RegisterFlowOperation("GameManager.LoadGame", [](GameManager& g) { g.LoadGame(); });
     RegisterFlowOperation("GameManager.RePlay", [](GameManager& g) { g.RePlay(); });
     RegisterFlowOperation("GameManager.LoadNextLevel", [](GameManager& g) { g.LoadNextLevel(); });

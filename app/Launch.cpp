@@ -22,9 +22,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/DebugKeys.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Screen.h"
 
 #ifndef HG_SOURCE_ASSETS
 #define HG_SOURCE_ASSETS ""
@@ -192,6 +194,8 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0) {
                                                    : std::nullopt);
     RegisterOnce();
     InstallSceneLoader();
+    DebugKeys::SetEnabled(options.debugKeys);
+    Screen::SimulateInsets(options.notch ? Screen::kNotchedPhone : ScreenInsets{});
     return true;
 }
 

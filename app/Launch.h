@@ -12,8 +12,8 @@ namespace hg {
 //
 // `levels`: with `script --levels DIR` the level list is the *.json files of DIR in name order
 // instead of the shipped list; PrepareGame hands it to LevelManager::UseLevelDirectory.
-// `debugKeys`: the debug keys act (always on in scripts); code that acts on a debug key reads
-// LaunchOptions::Current().debugKeys through whatever the app layer hands it.
+// `debugKeys`: the debug keys act (always on in scripts); PrepareGame hands it to DebugKeys,
+// which the code that acts on a debug key asks.
 struct LaunchOptions {
     std::optional<std::string> assets;
     std::optional<std::filesystem::path> prefs;
@@ -21,6 +21,8 @@ struct LaunchOptions {
     // Open this scene and skip the launch hooks (script --scene).
     std::optional<std::string> scene;
     bool debugKeys = false;
+    // Simulate a notched phone's safe area on the desktop (--notch).
+    bool notch = false;
 
     static const LaunchOptions& Current();
     static void SetCurrent(LaunchOptions options);

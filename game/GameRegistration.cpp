@@ -1,6 +1,7 @@
 #include "game/GameRegistration.h"
 
 #include "game/GameManager.h"
+#include "game/HeartManager.h"
 #include "game/PropButton.h"
 #include "game/PropManager.h"
 #include "game/SoundManager.h"
@@ -12,6 +13,7 @@ namespace hg {
 void RegisterGameTypes() {
     ComponentRegistry& registry = ComponentRegistry::Get();
     registry.Register<GameManager>("GameManager");
+    registry.Register<HeartManager>("HeartManager");
     registry.Register<SoundManager>("SoundManager");
     registry.Register<VibrationManager>("VibrationManager");
     registry.Register<PropManager>("PropManager");

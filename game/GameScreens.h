@@ -22,6 +22,9 @@ class GameScreens {
     virtual void ShowOutOfTime() = 0;
     // A board booster acted: the in-game screen closes its booster panel.
     virtual void CloseBoosterPanel() = 0;
+    // The hearts changed: the heart bar, the heart panel and the home screen, in this order,
+    // show them again. Screens without heart displays have nothing to refresh.
+    virtual void UpdateHeartDisplays() {}
 };
 
 }  // namespace hg

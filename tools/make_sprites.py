@@ -9,9 +9,14 @@ standard library is used, so the script runs anywhere the game builds.
                              because the block's colour material tints it when drawn
   arrow_horizontal / _vertical, block_dragging, gate (greyscale, tinted too), floor,
   wall_<BrickType>           the eight wall pieces, one cell each
+  ui/...                     the screens' art: coin, heart, infinity badge, the three booster
+                             icons (freeze, hammer, magic), lock, a 9-slice dialog card and
+                             button (greyscale, tinted by the image's colour), count and plus
+                             badges, confetti, a dimmed background and the tutorial's hand
 
 Each PNG gets a settings file beside it saying 128 pixels make one world unit (the game's
-default is 100), so a cell is exactly 128 pixels.
+default is 100), so a cell is exactly 128 pixels; the 9-slice pictures also give the border
+that keeps its size while their middle stretches.
 
 The output is the same, byte for byte, on every run.
 
@@ -79,15 +84,18 @@ def to_byte(v):
 written = []
 
 
-def save(name, image):
+def save(name, image, border=None):
+    """Writes the PNG and its settings; `border` is (left, bottom, right, top) in pixels."""
     path = os.path.join(OUT, name + ".png")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     data = png_bytes(image.width, image.height, image.rows)
     with open(path, "wb") as f:
         f.write(data)
-    settings = os.path.join(OUT, name + ".json")
-    with open(settings, "w", encoding="utf-8") as f:
-        json.dump({"pivot": [0.5, 0.5], "pixelsPerUnit": CELL}, f)
+    settings = {"pivot": [0.5, 0.5], "pixelsPerUnit": CELL}
+    if border:
+        settings["border"] = dict(zip(("left", "bottom", "right", "top"), border))
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(settings, f)
         f.write("\n")
     written.append((os.path.relpath(path), len(data), image.width, image.height))
 
@@ -413,6 +421,412 @@ def corner_rounded(px, py, corner, inset, radius):
     return b, 0.0, float(sy)
 
 
+# --- screens ----------------------------------------------------------------------------------
+#
+# The screens' art is built from layers, each a signed distance (positive inside, in pixels,
+# image coordinates with y down) and a colour. A layer is drawn with a dark outline around it
+# and lit from above like the board: lighter at its top, a soft highlight inside its upper
+# edges, a darker lip inside its lower ones. A soft drop shadow under the whole picture keeps
+# it apart from any background on a phone screen.
+
+INK = (0.13, 0.11, 0.16)  # the outline of every icon
+
+
+def circle(cx, cy, r):
+    return lambda px, py: r - math.hypot(px - cx, py - cy)
+
+
+def ring(cx, cy, r, half_width):
+    return lambda px, py: half_width - abs(math.hypot(px - cx, py - cy) - r)
+
+
+def box(x0, y0, x1, y1, radius):
+    return lambda px, py: rounded_rect(px, py, x0, y0, x1, y1, radius)[0]
+
+
+def segment_distance(px, py, x0, y0, x1, y1):
+    ex, ey = x1 - x0, y1 - y0
+    t = clamp01(((px - x0) * ex + (py - y0) * ey) / (ex * ex + ey * ey))
+    return math.hypot(px - (x0 + t * ex), py - (y0 + t * ey))
+
+
+def capsule(x0, y0, x1, y1, r):
+    return lambda px, py: r - segment_distance(px, py, x0, y0, x1, y1)
+
+
+def polygon(points, rounding=0.0):
+    return lambda px, py: polygon_distance(px, py, points) + rounding
+
+
+def union(*shapes):
+    return lambda px, py: max(shape(px, py) for shape in shapes)
+
+
+def minus(shape, hole):
+    return lambda px, py: min(shape(px, py), -hole(px, py))
+
+
+def turned(shape, cx, cy, degrees):
+    """The shape turned about (cx, cy), clockwise on screen."""
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+
+    def turned_shape(px, py):
+        dx, dy = px - cx, py - cy
+        return shape(cx + dx * c + dy * s, cy - dx * s + dy * c)
+    return turned_shape
+
+
+def star_points(cx, cy, outer, inner, points=5):
+    corners = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi * i / points - math.pi / 2
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return corners
+
+
+class Layer:
+    def __init__(self, shape, rgb, outline=4.0, bevel=10.0, flat=False):
+        self.shape, self.rgb, self.outline, self.bevel, self.flat = shape, rgb, outline, bevel, flat
+
+
+def lit(layer, sd, px, py, height):
+    """The layer's colour at a point `sd` pixels inside it, lit from above."""
+    if layer.flat:
+        return layer.rgb
+    # The edge's normal, from the shape's distance field; y up, so ny > 0 faces the top.
+    e = 0.75
+    nx = layer.shape(px - e, py) - layer.shape(px + e, py)
+    ny = layer.shape(px, py + e) - layer.shape(px, py - e)
+    length = math.hypot(nx, ny) or 1.0
+    nx, ny = nx / length, ny / length
+    v = 1.08 - 0.16 * (py / height)
+    rim = 1 - smoothstep(0, layer.bevel, sd)
+    v += 0.22 * rim * max(0.0, ny) - 0.30 * rim * max(0.0, -ny) - 0.06 * rim * max(0.0, nx)
+    return tuple(clamp01(c * v) for c in layer.rgb)
+
+
+def over(dst, rgb, alpha):
+    """Paints a straight colour over a premultiplied one."""
+    r, g, b, a = dst
+    return (rgb[0] * alpha + r * (1 - alpha), rgb[1] * alpha + g * (1 - alpha),
+            rgb[2] * alpha + b * (1 - alpha), alpha + a * (1 - alpha))
+
+
+def render(width, height, layers, shadow=True, shadow_drop=5.0):
+    image = Image(width, height)
+    silhouette = union(*[(lambda l: lambda px, py: l.shape(px, py) + l.outline)(l)
+                         for l in layers])
+    for y in range(height):
+        for x in range(width):
+            px, py = x + 0.5, y + 0.5
+            colour = (0.0, 0.0, 0.0, 0.0)
+            if shadow:
+                soft = smoothstep(-4, 4, silhouette(px, py - shadow_drop))
+                if soft > 0:
+                    colour = over(colour, (0, 0, 0), 0.30 * soft)
+            for layer in layers:
+                sd = layer.shape(px, py)
+                if layer.outline > 0:
+                    ink = coverage(sd + layer.outline)
+                    if ink > 0:
+                        colour = over(colour, INK, ink)
+                body = coverage(sd)
+                if body > 0:
+                    colour = over(colour, lit(layer, sd, px, py, height), body)
+            r, g, b, a = colour
+            if a > 0.002:
+                image.set(x, y, (r / a, g / a, b / a), a)
+    return image
+
+
+ICON = 128  # the icons' side; on the 1080-unit canvas they show at about their own size
+
+GOLD = (1.0, 0.78, 0.18)
+GOLD_DEEP = (0.92, 0.56, 0.10)
+HEART_RED = (0.96, 0.25, 0.33)
+ICE = (0.55, 0.85, 1.0)
+STEEL = (0.74, 0.78, 0.84)
+WOOD = (0.78, 0.50, 0.26)
+VIOLET = (0.62, 0.42, 0.98)
+WHITE = (0.99, 0.99, 1.0)
+
+
+def coin_image():
+    c = ICON / 2
+    star = star_points(c, c + 1, 25, 11)
+    return render(ICON, ICON, [
+        Layer(circle(c, c, 52), GOLD_DEEP, bevel=8),
+        Layer(circle(c, c, 41), GOLD, outline=0, bevel=6),
+        Layer(polygon(star, 2.5), (1.0, 0.93, 0.55), outline=2.5, bevel=4),
+    ])
+
+
+def heart_shape(cx, cy, size, steps=72):
+    """A heart about `size` pixels across, centred on (cx, cy): the classic heart curve as a
+    polygon, so the distance inside it is exact and the lighting has no seams."""
+    k = size / 34.0
+    points = []
+    for i in range(steps):
+        t = 2 * math.pi * i / steps
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        points.append((cx + x * k, cy - (y + 2.5) * k))  # y down; the curve sits a little high
+    return polygon(points)
+
+
+def gloss(shape_left, rgb=(1, 1, 1)):
+    return Layer(shape_left, rgb, outline=0, flat=True)
+
+
+def heart_image():
+    c = ICON / 2
+    return render(ICON, ICON, [
+        Layer(heart_shape(c, c + 6, 104), HEART_RED, bevel=12),
+        gloss(turned(box(34, 30, 56, 44, 7), 45, 37, -35), (1.0, 0.72, 0.76)),
+    ])
+
+
+def lemniscate(cx, cy, a, half_width, steps=96):
+    """A stroke along the figure of eight x = a cos t / (1 + sin^2 t), y = x sin t."""
+    points = []
+    for i in range(steps):
+        t = 2 * math.pi * i / steps
+        d = 1 + math.sin(t) ** 2
+        points.append((cx + a * math.cos(t) / d, cy + a * math.sin(t) * math.cos(t) / d))
+    reach = a + half_width + 2
+
+    def stroke(px, py):
+        if abs(px - cx) > reach or abs(py - cy) > reach / 2:
+            return -reach  # far outside: no need to measure
+        nearest = min(segment_distance(px, py, *points[i], *points[(i + 1) % steps])
+                      for i in range(steps))
+        return half_width - nearest
+    return stroke
+
+
+def infinity_image():
+    """The infinity sign on a violet badge, shown in place of the heart count."""
+    c = ICON / 2
+    return render(ICON, ICON, [
+        Layer(circle(c, c, 54), VIOLET, bevel=10),
+        Layer(lemniscate(c, c + 1, 38, 6.5), WHITE, outline=3, bevel=4),
+    ])
+
+
+def freeze_image():
+    """A snowflake: three crossing bars with a pair of twigs near each end."""
+    c = ICON / 2
+    arms = []
+    for k in range(6):
+        a = math.radians(60 * k - 90)
+        ex, ey = c + 46 * math.cos(a), c + 46 * math.sin(a)
+        arms.append(capsule(c, c, ex, ey, 6))
+        for side in (-1, 1):
+            b = a + side * math.radians(40)
+            mx, my = c + 28 * math.cos(a), c + 28 * math.sin(a)
+            arms.append(capsule(mx, my, mx + 14 * math.cos(b), my + 14 * math.sin(b), 4.5))
+    return render(ICON, ICON, [Layer(union(*arms), ICE, bevel=5)])
+
+
+def hammer_image():
+    c = ICON / 2
+    handle = turned(box(c - 8, c - 10, c + 8, c + 52, 7), c, c, -40)
+    head = turned(box(c - 40, c - 46, c + 40, c - 14, 9), c, c, -40)
+    band = turned(box(c - 12, c - 48, c + 12, c - 12, 3), c, c, -40)
+    return render(ICON, ICON, [
+        Layer(handle, WOOD, bevel=6),
+        Layer(head, STEEL, bevel=9),
+        Layer(band, (0.55, 0.58, 0.66), outline=0, bevel=4),
+    ])
+
+
+def magic_image():
+    """A flying saucer, the booster that takes every block of one colour."""
+    c = ICON / 2
+    dome = minus(circle(c, c - 4, 26), box(0, c + 2, ICON, ICON, 0.01))
+    saucer = lambda px, py: 16 - math.hypot((px - c) / 3.1, (py - c - 10) / 1.0) * 1.0
+    lights = union(circle(c - 30, c + 11, 5), circle(c, c + 15, 5), circle(c + 30, c + 11, 5))
+    return render(ICON, ICON, [
+        Layer(dome, (0.65, 0.95, 0.92), bevel=8),
+        Layer(saucer, VIOLET, bevel=6),
+        Layer(lights, (1.0, 0.92, 0.40), outline=2, bevel=2),
+    ])
+
+
+def lock_image():
+    c = ICON / 2
+    shackle = minus(ring(c, c - 14, 24, 7), box(0, c - 8, ICON, ICON, 0.01))
+    legs = union(capsule(c - 24, c - 16, c - 24, c, 7), capsule(c + 24, c - 16, c + 24, c, 7))
+    keyhole = union(circle(c, c + 18, 7), polygon([(c - 5, c + 20), (c + 5, c + 20),
+                                                   (c + 7, c + 36), (c - 7, c + 36)], 1.5))
+    return render(ICON, ICON, [
+        Layer(union(shackle, legs), STEEL, bevel=5),
+        Layer(box(c - 40, c - 6, c + 40, c + 50, 12), GOLD, bevel=9),
+        Layer(keyhole, INK, outline=0, flat=True),
+    ])
+
+
+def hand_image():
+    """A white cartoon glove pointing up, for the tutorial: the fingertip is at the top."""
+    w, h = 128, 160
+    finger = capsule(52, 22, 52, 86, 14)
+    palm = box(34, 70, 106, 138, 22)
+    thumb = capsule(40, 104, 20, 82, 12)
+    knuckles = union(capsule(68, 78, 68, 96, 12), capsule(84, 80, 84, 98, 11),
+                     capsule(98, 84, 98, 100, 9))
+    cuff = box(42, 132, 104, 156, 7)
+    glove = (0.98, 0.97, 0.95)
+    return render(w, h, [
+        Layer(cuff, (0.80, 0.84, 0.92), bevel=5),
+        Layer(union(palm, knuckles), glove, bevel=9),
+        Layer(thumb, glove, bevel=6),
+        Layer(finger, glove, bevel=7),
+    ])
+
+
+# The 9-slice pieces are greyscale near white, so one picture serves every colour the
+# designer tints it.
+
+CARD = 192
+CARD_RADIUS = 44
+CARD_BORDER = 64
+
+
+def card_image():
+    """The dialog card: a rounded panel with a soft lit rim and a slight shadow under it."""
+    image = Image(CARD, CARD)
+    inset, drop = 10, 6
+    for y in range(CARD):
+        for x in range(CARD):
+            px, py = x + 0.5, y + 0.5
+            sd, nx, ny = rounded_rect(px, py, inset, inset, CARD - inset, CARD - inset - drop,
+                                      CARD_RADIUS)
+            shadow, _, _ = rounded_rect(px, py - drop, inset, inset, CARD - inset,
+                                        CARD - inset - drop, CARD_RADIUS)
+            colour = over((0, 0, 0, 0), (0, 0, 0), 0.35 * smoothstep(-8, 6, shadow))
+            body = coverage(sd)
+            if body > 0:
+                rim = 1 - smoothstep(0, 12, sd)
+                v = 0.97 + 0.03 * rim * max(0.0, ny) - 0.10 * rim * max(0.0, -ny)
+                v -= 0.22 * (1 - smoothstep(0, 2.5, sd))  # a hairline edge
+                colour = over(colour, (v, v, v), body)
+            r, g, b, a = colour
+            if a > 0.002:
+                image.set(x, y, (r / a, g / a, b / a), a)
+    return image
+
+
+BUTTON_W, BUTTON_H = 160, 128
+BUTTON_BORDER = (52, 52, 52, 44)  # left, bottom, right, top: the bottom holds the lip
+
+
+def button_image():
+    """A chunky button: lit top, a darker lip along the bottom, a dark outline."""
+    image = Image(BUTTON_W, BUTTON_H)
+    x0, y0, x1, y1, lip = 6, 6, BUTTON_W - 6, BUTTON_H - 8, 10
+    for y in range(BUTTON_H):
+        for x in range(BUTTON_W):
+            px, py = x + 0.5, y + 0.5
+            outer, _, _ = rounded_rect(px, py, x0, y0, x1, y1, 36)
+            face, nx, ny = rounded_rect(px, py, x0 + 4, y0 + 4, x1 - 4, y1 - 4 - lip, 30)
+            colour = over((0, 0, 0, 0), (0, 0, 0), 0.30 * smoothstep(-4, 4, outer - 0.0 + (
+                0 if py < y1 else -(py - y1) * 2)))
+            ink = coverage(outer)
+            if ink > 0:
+                colour = over(colour, (0.18, 0.18, 0.20), ink)
+            lip_body = coverage(outer - 4)
+            if lip_body > 0:
+                colour = over(colour, (0.62, 0.62, 0.64), lip_body)
+            body = coverage(face)
+            if body > 0:
+                rim = 1 - smoothstep(0, 10, face)
+                v = 1.0 - 0.10 * ((py - y0) / (y1 - y0))
+                v += 0.0 * rim
+                v -= 0.10 * rim * max(0.0, -ny)
+                # A bright band across the upper half reads as a glossy face.
+                v = min(1.0, v + 0.06 * (1 - smoothstep(y0 + 10, y0 + 40, py)))
+                colour = over(colour, (v, v, v), body)
+            r, g, b, a = colour
+            if a > 0.002:
+                image.set(x, y, (r / a, g / a, b / a), a)
+    return image
+
+
+def badge_image():
+    """A round count badge (tinted; the count is a text over it)."""
+    c = 32
+    return render(64, 64, [Layer(circle(c, c, 27), (0.97, 0.97, 0.97), outline=3.5, bevel=6)],
+                  shadow_drop=3)
+
+
+def plus_badge_image():
+    """The green plus that offers more hearts or coins."""
+    c = 32
+    plus = union(capsule(c - 13, c, c + 13, c, 5), capsule(c, c - 13, c, c + 13, 5))
+    return render(64, 64, [Layer(circle(c, c, 27), (0.36, 0.82, 0.36), outline=3.5, bevel=6),
+                           Layer(plus, WHITE, outline=0, bevel=3)], shadow_drop=3)
+
+
+CONFETTI_COLOURS = [(0.98, 0.36, 0.40), (1.0, 0.80, 0.20), (0.36, 0.80, 0.42),
+                    (0.34, 0.62, 1.0), (0.72, 0.46, 1.0), (1.0, 0.55, 0.20)]
+
+
+def confetti_image():
+    """A scatter of paper strips and dots, laid out by a fixed hash, for the win screen."""
+    size = 256
+    pieces = []
+    grid = 6  # one piece in each cell of a 6 x 6 grid, moved about in it: spread, not clumped
+    cell = size / grid
+    for i in range(grid * grid):
+        x = (i % grid + 0.2 + 0.6 * hash01(i, 1, 91)) * cell
+        y = (i // grid + 0.2 + 0.6 * hash01(i, 2, 97)) * cell
+        turn = hash01(i, 3, 89) * 180
+        rgb = CONFETTI_COLOURS[(i * 5) % len(CONFETTI_COLOURS)]
+        if hash01(i, 4, 83) < 0.3:
+            shape = circle(x, y, 5.5)
+        else:
+            shape = turned(box(x - 10, y - 4, x + 10, y + 4, 2), x, y, turn)
+        pieces.append(Layer(shape, rgb, outline=0, bevel=3))
+    return render(size, size, pieces, shadow=False)
+
+
+def confetti_piece_image():
+    """One white paper strip, tinted by whatever throws it."""
+    return render(32, 16, [Layer(box(2, 3, 30, 13, 2.5), WHITE, outline=0, bevel=3)],
+                  shadow=False)
+
+
+def dim_image():
+    """Black, a little denser towards the edges: laid over the whole screen behind a dialog."""
+    size = 64
+    image = Image(size, size)
+    for y in range(size):
+        for x in range(size):
+            dx, dy = (x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5
+            edge = smoothstep(0.2, 0.75, math.hypot(dx, dy))
+            image.set(x, y, (0.02, 0.02, 0.05), 0.62 + 0.16 * edge)
+    return image
+
+
+def save_screens_art():
+    save("ui/coin", coin_image())
+    save("ui/heart", heart_image())
+    save("ui/infinity", infinity_image())
+    save("ui/booster_freeze", freeze_image())
+    save("ui/booster_hammer", hammer_image())
+    save("ui/booster_magic", magic_image())
+    save("ui/lock", lock_image())
+    save("ui/hand", hand_image())
+    save("ui/card", card_image(), border=(CARD_BORDER,) * 4)
+    save("ui/button", button_image(), border=BUTTON_BORDER)
+    save("ui/badge", badge_image())
+    save("ui/badge_plus", plus_badge_image())
+    save("ui/confetti", confetti_image())
+    save("ui/confetti_piece", confetti_piece_image())
+    save("ui/dim", dim_image())
+
+
 # --- main -------------------------------------------------------------------------------------
 
 def main():
@@ -426,6 +840,7 @@ def main():
     save("floor", floor_image())
     for seed, kind in enumerate(BRICKS, start=11):
         save(f"wall_{kind}", wall_image(kind, seed))
+    save_screens_art()
 
     total = 0
     for path, size, width, height in written:

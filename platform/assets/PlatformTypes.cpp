@@ -11,8 +11,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -77,6 +79,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<RectTransform>("RectTransform", DescribeRectTransform);
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");
+    registry.Register<Image>("Image");
+    registry.Register<Animation>("Animation");
 }
 
 }  // namespace hg

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -40,14 +41,37 @@ std::optional<Vector2Int> PngSize(const std::string& bytes) {
 struct SpriteSettings final {
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
+    SpriteBorder border;
 
     static void Describe(FieldTable<SpriteSettings>& fields) {
         fields.Add("pivot", &SpriteSettings::pivot);
         fields.Add("pixelsPerUnit", &SpriteSettings::pixelsPerUnit);
+        fields.Add("border", &SpriteSettings::border);
     }
 };
 
+// Why a border does not fit the image (a negative edge, or edges that overlap), or nothing.
+std::optional<std::string> BorderProblem(const SpriteBorder& border, Vector2Int size) {
+    for (float edge : {border.left, border.bottom, border.right, border.top}) {
+        if (!(edge >= 0)) return std::string("no edge of the border may be negative");
+    }
+    if (size.x > 0 && border.left + border.right > static_cast<float>(size.x)) {
+        return "left + right is wider than the image (" + std::to_string(size.x) + " pixels)";
+    }
+    if (size.y > 0 && border.bottom + border.top > static_cast<float>(size.y)) {
+        return "bottom + top is taller than the image (" + std::to_string(size.y) + " pixels)";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void SpriteBorder::Describe(FieldTable<SpriteBorder>& fields) {
+    fields.Add("left", &SpriteBorder::left);
+    fields.Add("bottom", &SpriteBorder::bottom);
+    fields.Add("right", &SpriteBorder::right);
+    fields.Add("top", &SpriteBorder::top);
+}
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetContext& asset) {
     auto sprite = std::make_shared<Sprite>();
@@ -78,7 +102,11 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     if (!(settings->pixelsPerUnit > 0)) {
         return asset.Fail(settingsName + ": /pixelsPerUnit: must be greater than 0");
     }
+    if (auto problem = BorderProblem(settings->border, sprite->pixelSize)) {
+        return asset.Fail(settingsName + ": /border: " + *problem);
+    }
     sprite->pivot = settings->pivot;
+    sprite->border = settings->border;
     sprite->pixelsPerUnit = settings->pixelsPerUnit;
     return sprite;
 }

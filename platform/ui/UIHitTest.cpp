@@ -8,9 +8,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/ui/Image.h"
 
 namespace hg {
 namespace {
+
+UIPointer* gPointer = nullptr;
 
 // The first canvas group, from the button's own object up, that keeps the pointer away.
 std::optional<std::string> GroupThatStopsThePointer(const GameObject& object) {
@@ -23,6 +26,26 @@ std::optional<std::string> GroupThatStopsThePointer(const GameObject& object) {
         }
     }
     return std::nullopt;
+}
+
+// Whether every enabled canvas group from the object up lets its widgets block the pointer.
+bool GroupsBlock(const GameObject& object) {
+    for (const Transform* at = &object.transform(); at; at = at->parent()) {
+        for (const CanvasGroup* group : at->gameObject().GetComponents<CanvasGroup>()) {
+            if (group->enabled() && !group->blocksRaycasts) return false;
+        }
+    }
+    return true;
+}
+
+bool HasPointerStopper(const GameObject& object) {
+    for (const Button* button : object.GetComponents<Button>()) {
+        if (button->enabled()) return true;
+    }
+    for (const Image* image : object.GetComponents<Image>()) {
+        if (image->enabled() && image->raycastTarget) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -50,6 +73,17 @@ Button* UIHitTest::ButtonAt(Vector2 canvasPoint) {
     return topmost;
 }
 
+GameObject* UIHitTest::BlockerAt(Vector2 canvasPoint) {
+    GameObject* topmost = nullptr;
+    CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
+        if (!HasPointerStopper(object) || !CanvasLayout::RectOf(object).Contains(canvasPoint)) {
+            return;
+        }
+        if (GroupsBlock(object)) topmost = &object;
+    });
+    return topmost;
+}
+
 std::string UIHitTest::PathOf(const GameObject& object) {
     const Transform* parent = object.transform().parent();
     return parent ? PathOf(parent->gameObject()) + "/" + object.name() : object.name();
@@ -61,16 +95,27 @@ UIPointer& UIPointer::Get() {
     return *pointer;
 }
 
+bool UIPointer::PressTakenByUI() {
+    return gPointer && gPointer->pressTaken_;
+}
+
 UIPointer::UIPointer() {
+    gPointer = this;
     Engine::Get().AddSystem(this);
 }
 
 void UIPointer::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Input) return;
+    // The press ended before this frame: the next one decides afresh.
+    if (!Input::GetPointerDown() && !Input::GetPointer() && !Input::GetPointerUp()) {
+        pressTaken_ = false;
+    }
     // A press and its release can come in one frame (a quick tap between two frames): the
     // press is handled first, at the release's position, which is all the frame knows.
     if (Input::GetPointerDown()) {
-        pressed_ = UIHitTest::ButtonAt(CanvasLayout::ScreenToCanvas(Input::pointerPosition()));
+        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerPosition());
+        pressed_ = UIHitTest::ButtonAt(at);
+        pressTaken_ = UIHitTest::BlockerAt(at) != nullptr;
     }
     if (!Input::GetPointerUp()) return;
     Button* pressed = pressed_.Get();

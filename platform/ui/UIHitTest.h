@@ -12,16 +12,25 @@ namespace hg {
 class Button;
 class GameObject;
 
-// What the pointer reaches on the UI. Only buttons catch the pointer; a button takes it when
-// it is active and enabled, its own flag is on, and every canvas group above it (its own
-// object's included) is interactable, blocks input and is not fully transparent. So a hidden
-// panel, which is all three, lets the pointer through to what lies under it.
+// What the pointer reaches on the UI. Only buttons are clicked; a button takes the pointer
+// when it is active and enabled, its own flag is on, and every canvas group above it (its own
+// object's included) is interactable and blocks input. So a hidden panel, which is neither,
+// lets the pointer through to what lies under it.
+//
+// Buttons and images that are raycast targets also stop the pointer from reaching the board:
+// a press on them belongs to the UI even when nothing is clicked (a greyed-out button, a
+// dialog's dimmed background). They stop it when active and enabled under canvas groups that
+// all block input; interactable does not matter, as a locked dialog still covers the board.
 class UIHitTest final {
   public:
     // The topmost button under a canvas point that takes the pointer: the one drawn last, a
     // later sibling over an earlier one, a child over its parent. None when no such button is
     // there.
     static Button* ButtonAt(Vector2 canvasPoint);
+
+    // The topmost object under a canvas point whose button or raycast-target image stops the
+    // pointer; none when the pointer would reach what lies under the UI.
+    static GameObject* BlockerAt(Vector2 canvasPoint);
 
     // Why the button does not take the pointer now ("its canvas group on UIHome is not
     // interactable"); none when it does.
@@ -35,19 +44,32 @@ class UIHitTest final {
 // release clicks it when it lands on that same button and the button still takes the pointer.
 // A press that is dragged off and released elsewhere clicks nothing. Runs at the start of the
 // frame, before any Update, so a click's effects are seen by the whole frame.
+//
+// It also remembers whether the current press landed on the UI, for what lies under the UI
+// (the board) to leave that press alone: see PressTakenByUI.
 class UIPointer final : public EngineSystem {
   public:
-    // Made and put into the engine on first use.
+    // Made and put into the engine on first use (the first button or image does).
     static UIPointer& Get();
 
+    // Whether the current press of the primary pointer (down in this frame, or held since)
+    // began on a button or a raycast-target image, as the player saw the UI when it went down.
+    // Stays true up to and including the frame of its release. Answered before any Update,
+    // so every component of a frame gets the same answer; false while no UI widget exists.
+    static bool PressTakenByUI();
+
     void OnFrameStage(FrameStage stage) override;
-    void OnEngineReset() override { pressed_.Reset(); }
+    void OnEngineReset() override {
+        pressed_.Reset();
+        pressTaken_ = false;
+    }
 
   private:
     UIPointer();
     void Click(Button& button) const;
 
     Ref<Button> pressed_;
+    bool pressTaken_ = false;
 };
 
 }  // namespace hg

@@ -33,6 +33,8 @@ TEST(CommandLineParseTest, UsageErrors) {
         {"script", "a.hgs", "--seed=", "1"},
         {"script", "a.hgs", "--frames", "3"},
         {"script", "a.hgs", "--debug-keys=yes"},
+        {"script", "a.hgs", "--notch=top"},
+        {"levels", "check", "--notch"},
         {"script", "a.hgs", "--assets", "a", "--assets", "b"},
         {"--scene", "Game"},
         {"--levels", "dir"},
@@ -53,7 +55,7 @@ TEST(CommandLineParseTest, UsageErrors) {
 TEST(CommandLineParseTest, ScriptOptionsInAnyPositionAndBothSpellings) {
     const auto parsed = Parse({"--assets=/a", "script", "s.hgs", "--scene", "Game", "--now",
                                "1766400000", "--seed=7", "--levels", "lv", "--screenshots", "shots",
-                               "--prefs", "p.json", "--debug-keys"});
+                               "--prefs", "p.json", "--debug-keys", "--notch"});
     ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed))
         << std::get<UsageError>(parsed).message;
     const CommandLine& line = std::get<CommandLine>(parsed);
@@ -67,6 +69,7 @@ TEST(CommandLineParseTest, ScriptOptionsInAnyPositionAndBothSpellings) {
     EXPECT_EQ(line.screenshots, fs::path("shots"));
     EXPECT_EQ(line.launch.prefs, fs::path("p.json"));
     EXPECT_TRUE(line.launch.debugKeys);
+    EXPECT_TRUE(line.launch.notch);
 }
 
 TEST(CommandLineParseTest, PlayHelpAndLevels) {
@@ -74,6 +77,7 @@ TEST(CommandLineParseTest, PlayHelpAndLevels) {
     ASSERT_TRUE(std::holds_alternative<CommandLine>(play));
     EXPECT_EQ(std::get<CommandLine>(play).subcommand, Subcommand::Play);
     EXPECT_EQ(std::get<CommandLine>(play).frames, 120);
+    EXPECT_FALSE(std::get<CommandLine>(play).launch.notch) << "no notch unless asked for";
     EXPECT_EQ(std::get<CommandLine>(Parse({"script", "--bogus", "--help"})).subcommand,
               Subcommand::Help);
     const auto check = Parse({"levels", "check", "a.json", "b.json"});

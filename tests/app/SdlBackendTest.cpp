@@ -29,6 +29,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -347,6 +348,29 @@ TEST_F(SdlBackendTest, TextOfAHiddenPanelDoesNotDraw) {
     }
     EXPECT_GT(upper, 0);
     EXPECT_EQ(lower, 0);
+}
+
+TEST_F(SdlBackendTest, UiImagesDrawTheirSpriteShareOrAPlainRectangleOfTheirColour) {
+    AddCamera({0, 0, 0, 1});
+    GameObject* object = GameObject::Create("Bar");
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};  // the whole canvas
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    auto* image = object->AddComponent<Image>();
+    image->color = {1, 0, 0, 0.5f};  // no sprite: a see-through red rectangle
+    Picture picture = offscreen->Capture();
+    EXPECT_TRUE(Near(picture.At(54, 96), {128, 0, 0, 255})) << Show(picture.At(54, 96));
+
+    // Half of the green-and-yellow picture, from the left: its green half over the left half
+    // of the canvas, nothing on the right.
+    image->sprite = WriteTwoColourImage(std::nullopt);
+    image->color = Color::White();
+    image->type = ImageType::Filled;
+    image->fillAmount = 0.5f;
+    picture = offscreen->Capture();
+    EXPECT_TRUE(Near(picture.At(20, 96), {0, 255, 0, 255})) << Show(picture.At(20, 96));
+    EXPECT_TRUE(Near(picture.At(80, 96), {0, 0, 0, 255})) << Show(picture.At(80, 96));
 }
 
 TEST(CanvasLayoutTest, RectsArePlacedInsideTheirParents) {

@@ -25,6 +25,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace hg {
@@ -196,6 +197,7 @@ class SdlSceneRenderer::Caches final {
     void DrawParticles(const WorldView& view);
     void DrawCanvas(int pixelWidth, int pixelHeight);
     void DrawButton(const Button& button, const CanvasView& view);
+    void DrawUiImage(const Image& image, const CanvasView& view);
     void DrawText(const Text& text, const CanvasView& view);
 
     const SpriteImage& ImageFor(const Sprite& sprite);
@@ -341,6 +343,7 @@ void SdlSceneRenderer::Caches::DrawCanvas(int pixelWidth, int pixelHeight) {
     // One walk in draw order, the one the pointer's hit test takes, so a button's label
     // (its child) lies over it and a later panel over an earlier one.
     CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
+        for (const Image* image : object.GetComponents<Image>()) DrawUiImage(*image, view);
         for (const Button* button : object.GetComponents<Button>()) DrawButton(*button, view);
         for (const Text* text : object.GetComponents<Text>()) DrawText(*text, view);
     });
@@ -349,6 +352,8 @@ void SdlSceneRenderer::Caches::DrawCanvas(int pixelWidth, int pixelHeight) {
 void SdlSceneRenderer::Caches::DrawButton(const Button& button, const CanvasView& view) {
     if (!button.enabled()) return;
     const GameObject& object = button.gameObject();
+    // A button with an image is drawn by its image (see DrawUiImage).
+    if (object.GetComponent<Image>()) return;
     // A button that cannot be pressed shows faded, as players expect of a greyed-out one.
     const float faded = button.interactable ? 1 : kNotInteractableOpacity;
     const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(button.color.a) * faded;
@@ -382,6 +387,42 @@ void SdlSceneRenderer::Caches::DrawButton(const Button& button, const CanvasView
     for (int i = 0; i < rim; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % rim});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlSceneRenderer::Caches::DrawUiImage(const Image& image, const CanvasView& view) {
+    if (!image.enabled()) return;
+    const GameObject& object = image.gameObject();
+    // The picture of a button that cannot be pressed fades, as the plain button does.
+    const Button* button = object.GetComponent<Button>();
+    const float faded = button && !button->interactable ? kNotInteractableOpacity : 1;
+    const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(image.color.a) * faded;
+    if (alpha < kInvisible) return;
+    const SpriteImage* picture = nullptr;
+    if (image.sprite && image.sprite->HasImage()) {
+        picture = &ImageFor(*image.sprite);
+        if (!picture->texture) picture = nullptr;  // reported once; a plain rectangle stands in
+    }
+    const SDL_Color color = ToSdlColor({image.color.r, image.color.g, image.color.b, alpha});
+    vertices_.clear();
+    indices_.clear();
+    for (const ImageQuad& quad : image.Quads(CanvasLayout::RectOf(object))) {
+        const SDL_FRect box = view.ToPixels(quad.canvas);
+        // Texture coordinates run down from the image's top; the quad's run up from its bottom.
+        const float u0 = quad.uv.x;
+        const float u1 = quad.uv.x + quad.uv.width;
+        const float v0 = 1 - quad.uv.y - quad.uv.height;
+        const float v1 = 1 - quad.uv.y;
+        const int first = static_cast<int>(vertices_.size());
+        vertices_.push_back({{box.x, box.y}, color, {u0, v0}});
+        vertices_.push_back({{box.x + box.w, box.y}, color, {u1, v0}});
+        vertices_.push_back({{box.x + box.w, box.y + box.h}, color, {u1, v1}});
+        vertices_.push_back({{box.x, box.y + box.h}, color, {u0, v1}});
+        for (const int index : kQuadIndices) indices_.push_back(first + index);
+    }
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_, picture ? picture->texture : nullptr, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
 }
 
 void SdlSceneRenderer::Caches::DrawText(const Text& text, const CanvasView& view) {

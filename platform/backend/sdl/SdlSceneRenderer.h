@@ -8,8 +8,8 @@ namespace hg {
 
 // Draws what the scene shows into an SDL renderer: the main camera's background, every
 // active sprite through the camera's orthographic projection (by sortingOrder, then creation
-// order), the particles, then the UI (button backgrounds and texts, in the order the pointer
-// sees them) on the reference canvas scaled to the output.
+// order), the particles, then the UI (images, button backgrounds and texts, in the order the
+// pointer sees them) on the reference canvas scaled to the output.
 // Textures belong to one SDL renderer, so the images, glyphs and texts it loads are cached
 // here, one cache per renderer. The window and the offscreen screenshots use the same drawing.
 class SdlSceneRenderer final {
