@@ -26,7 +26,7 @@ class Component : public Object {
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and its OnEnable has run.
     bool isActiveAndEnabled() const { return onEnableCalled_; }
-    // Destroy was called on it or its object: it gets no further Start or Update.
+    // Destroy was called on it or its object: no further Start, Update or LateUpdate.
     bool IsQueuedForDestruction() const;
 
     template <typename T>
@@ -67,6 +67,7 @@ class Component : public Object {
 
     // Runs Awake / OnEnable / OnDisable so the hooks match the object's state.
     void RefreshActivation();
+    // Its object is active in the hierarchy and not being torn down.
     bool ObjectActive() const;
 
     GameObject* owner_ = nullptr;
