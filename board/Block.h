@@ -56,7 +56,7 @@ class Block final : public Component {
     Vector3 lastSnapPosition{};
     bool isMovingToGate = false;
     float collisionCheckInterval = 0.1f;
-    float lastCollisionCheckTime = 0;
+    double lastCollisionCheckTime = 0;
 
     static void Describe(FieldTable<Block>& fields);
 

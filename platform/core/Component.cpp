@@ -21,12 +21,14 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::RefreshActivation() {
     if (inBuild_ || destroying_) return;
-    const bool objectActive = owner_->activeInHierarchy() && !owner_->IsBeingDestroyed();
-    if (objectActive && !awoken_) {
+    // A routine dies with its object's activity, whatever this component's own state.
+    if (!ObjectActive()) Engine::Get().StopRoutinesOf(Id());
+    if (ObjectActive() && !awoken_) {
         awoken_ = true;
         Awake();
     }
-    const bool shouldBeEnabled = awoken_ && objectActive && enabled_ && !destroying_;
+    // Read again: Awake may have deactivated its object or disabled this component.
+    const bool shouldBeEnabled = awoken_ && ObjectActive() && enabled_ && !destroying_;
     if (shouldBeEnabled && !onEnableCalled_) {
         onEnableCalled_ = true;
         OnEnable();
@@ -35,6 +37,14 @@ void Component::RefreshActivation() {
         onEnableCalled_ = false;
         OnDisable();
     }
+}
+
+bool Component::IsQueuedForDestruction() const {
+    return destroyQueued_ || owner_->IsQueuedForDestruction();
+}
+
+bool Component::ObjectActive() const {
+    return owner_->activeInHierarchy() && !owner_->IsBeingDestroyed();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -26,16 +26,24 @@ class Component : public Object {
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and its OnEnable has run.
     bool isActiveAndEnabled() const { return onEnableCalled_; }
+    // Destroy was called on it or its object: no further Start, Update or LateUpdate.
+    bool IsQueuedForDestruction() const;
 
     template <typename T>
     T* GetComponent() const;
 
-    // Timed routines; they end with this component's object.
+    // Timed routines. They stop when this component's object is deactivated or destroyed
+    // (not when the component is disabled); one cannot start on an inactive object (logged,
+    // returns 0). A stop aimed at the routine that is running takes effect when it next
+    // waits or returns.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
-    // Delayed and repeating calls on game time, cancelled by name.
+    // Delayed and repeating calls on game time, cancelled by name. They run whatever the
+    // object's state and end only when cancelled or when this component is destroyed. A
+    // repeating call keeps to its schedule (delay plus whole intervals) and runs at most once a
+    // frame.
     void Invoke(std::string name, float delay, std::function<void()> call);
     void InvokeRepeating(std::string name, float delay, float interval, std::function<void()> call);
     void CancelInvoke(std::string_view name);
@@ -59,6 +67,8 @@ class Component : public Object {
 
     // Runs Awake / OnEnable / OnDisable so the hooks match the object's state.
     void RefreshActivation();
+    // Its object is active in the hierarchy and not being torn down.
+    bool ObjectActive() const;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -67,6 +77,7 @@ class Component : public Object {
     bool started_ = false;
     bool inBuild_ = false;
     bool destroying_ = false;
+    bool destroyQueued_ = false;
 };
 
 }  // namespace hg

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -36,7 +37,7 @@ void Engine::Frame(double unscaledDelta) {
 
 void Engine::Reset() {
     for (auto& entry : routines_) {
-        if (entry.handle) entry.handle.destroy();
+        if (entry.handle && !entry.running) entry.handle.destroy();
     }
     routines_.clear();
     invokes_.clear();
@@ -80,6 +81,8 @@ void Engine::RunSystems(FrameStage stage) {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* created = object.get();
+    // Made by the teardown of what it would belong to: it goes with it and never wakes.
+    created->destroying_ = BornDying(parent);
     objects_.push_back(std::move(object));
     auto transform = std::make_unique<Transform>();
     created->transform_ = transform.get();
@@ -91,7 +94,20 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     return created;
 }
 
+bool Engine::BornDying(const Transform* parent) const {
+    if (parent) {
+        if (parent->gameObject().IsBeingDestroyed()) return true;
+        if (parent->root()->gameObject().keepAcrossScenes_) return false;
+    }
+    return unloadingScene_;
+}
+
 void Engine::RegisterComponent(Component* component) {
+    if (component->gameObject().IsBeingDestroyed()) {
+        // Added to an object in teardown: freed with it, never in the frame's lists.
+        component->destroying_ = true;
+        return;
+    }
     components_.push_back(component);
     if (buildDepth_ > 0) {
         component->inBuild_ = true;
@@ -129,7 +145,7 @@ void Engine::RunStarts() {
     for (Component* c : pending) ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Find(id));
-        if (!c || c->started_) continue;
+        if (!c || c->started_ || c->IsQueuedForDestruction()) continue;
         if (!c->onEnableCalled_) continue;  // disabled before its first frame: Start waits
         c->started_ = true;
         c->Start();
@@ -141,7 +157,7 @@ void Engine::RunUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->onEnableCalled_) c->Update();
+        if (c->started_ && c->onEnableCalled_ && !c->IsQueuedForDestruction()) c->Update();
     }
 }
 
@@ -149,13 +165,19 @@ void Engine::RunLateUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->onEnableCalled_) c->LateUpdate();
+        if (c->started_ && c->onEnableCalled_ && !c->IsQueuedForDestruction()) c->LateUpdate();
     }
 }
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
+    if (!owner.ObjectActive()) {
+        // It would run on a deactivated object, which a routine never outlives.
+        Log::Error("A routine cannot start on the inactive object " + owner.gameObject().name());
+        handle.destroy();
+        return 0;
+    }
     const RoutineId id = nextRoutineId_++;
     routines_.push_back({id, owner.Id(), handle});
     ResumeRoutine(routines_.size() - 1);
@@ -165,47 +187,55 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
 void Engine::ResumeRoutine(size_t index) {
     Routine::Handle handle = routines_[index].handle;
     const RoutineId id = routines_[index].id;
+    routines_[index].running = true;
     handle.resume();
     // The routine may have started others, which can move the list; find it again.
     auto it = std::find_if(routines_.begin(), routines_.end(),
                            [id](const RoutineEntry& e) { return e.id == id; });
-    if (it != routines_.end() && it->handle && it->handle.done()) {
-        it->handle.destroy();
-        it->handle = {};
+    if (it == routines_.end()) {
+        handle.destroy();  // the engine was reset from inside it
+        return;
     }
+    it->running = false;
+    if (it->stopRequested || handle.done()) EndRoutine(*it);
+}
+
+void Engine::EndRoutine(RoutineEntry& entry) {
+    if (!entry.handle) return;
+    if (entry.running) {
+        // Its frame is executing: destroy it once it has suspended or returned.
+        entry.stopRequested = true;
+        return;
+    }
+    entry.handle.destroy();
+    entry.handle = {};
 }
 
 void Engine::StopRoutine(RoutineId id) {
     for (auto& entry : routines_) {
-        if (entry.id == id && entry.handle) {
-            entry.handle.destroy();
-            entry.handle = {};
-        }
+        if (entry.id == id) EndRoutine(entry);
     }
 }
 
 void Engine::StopRoutinesOf(ObjectId owner) {
     for (auto& entry : routines_) {
-        if (entry.owner == owner && entry.handle) {
-            entry.handle.destroy();
-            entry.handle = {};
-        }
+        if (entry.owner == owner) EndRoutine(entry);
     }
 }
 
 size_t Engine::RunningRoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                             [](const RoutineEntry& e) { return bool(e.handle); }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(),
+                      [](const RoutineEntry& e) { return e.handle && !e.stopRequested; }));
 }
 
 void Engine::RunRoutines() {
     const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < routines_.size(); ++i) {
         RoutineEntry& entry = routines_[i];
         if (!entry.handle) continue;
         if (!Object::Find(entry.owner)) {
-            entry.handle.destroy();
-            entry.handle = {};
+            EndRoutine(entry);
             continue;
         }
         if (entry.handle.promise().ReadyToResume()) ResumeRoutine(i);
@@ -215,7 +245,7 @@ void Engine::RunRoutines() {
 
 void Engine::AddInvoke(Component& owner, std::string name, double delay, double interval,
                        std::function<void()> call) {
-    invokes_.push_back({owner.Id(), std::move(name), Time::timeAsDouble() + std::max(0.0, delay),
+    invokes_.push_back({owner.Id(), std::move(name), Time::time() + std::max(0.0, delay), 0,
                         interval, std::move(call), false});
 }
 
@@ -231,8 +261,14 @@ bool Engine::IsInvoking(ObjectId owner, std::string_view name) const {
     });
 }
 
+void Engine::InvokeEntry::SkipPast(double now) {
+    if (interval <= 0) return;
+    intervalsPassed =
+        static_cast<int64_t>(std::floor((now - firstAt + kTimeEpsilon) / interval)) + 1;
+}
+
 void Engine::RunInvokes() {
-    const double now = Time::timeAsDouble();
+    const double now = Time::time();
     const size_t count = invokes_.size();
     for (size_t i = 0; i < count; ++i) {
         if (invokes_[i].cancelled) continue;
@@ -241,14 +277,14 @@ void Engine::RunInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (now + kTimeEpsilon < invokes_[i].dueAt) continue;
+        InvokeEntry& entry = invokes_[i];
+        if (now + kTimeEpsilon < entry.DueAt()) continue;
         // Copy the call: it may add invokes, which can move the list.
-        auto call = invokes_[i].call;
-        if (invokes_[i].interval < 0) {
-            invokes_[i].cancelled = true;
+        auto call = entry.call;
+        if (entry.interval < 0) {
+            entry.cancelled = true;
         } else {
-            invokes_[i].dueAt += invokes_[i].interval;
-            if (invokes_[i].dueAt + kTimeEpsilon <= now) invokes_[i].dueAt = now;
+            entry.SkipPast(now);
         }
         if (call) call();
     }
@@ -256,7 +292,8 @@ void Engine::RunInvokes() {
 }
 
 void Engine::Destroy(GameObject* object) {
-    if (!object || object->destroying_) return;
+    if (!object || object->destroying_ || object->destroyQueued_) return;
+    object->destroyQueued_ = true;
     destroyQueue_.push_back(object->Id());
 }
 
@@ -266,6 +303,7 @@ void Engine::Destroy(Component* component) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
         return;
     }
+    component->destroyQueued_ = true;
     componentDestroyQueue_.push_back(component->Id());
 }
 
@@ -299,10 +337,14 @@ void Engine::TearDown(GameObject* object) {
             if (c->awoken_) c->OnDestroy();
         }
     }
-    if (Transform* parent = object->transform().parent()) {
-        std::erase(parent->children_, &object->transform());
-        object->transform().parent_ = nullptr;
-    }
+    DetachFromParent(*object);
+}
+
+void Engine::DetachFromParent(GameObject& object) {
+    Transform& transform = object.transform();
+    if (!transform.parent_) return;
+    std::erase(transform.parent_->children_, &transform);
+    transform.parent_ = nullptr;
 }
 
 void Engine::ProcessDestruction() {
@@ -330,7 +372,12 @@ void Engine::ProcessDestruction() {
     std::erase_if(components_, [](Component* c) { return c->destroying_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
     for (auto& object : objects_) {
-        if (object->destroying_) continue;
+        if (object->destroying_) {
+            // A hook may have moved it under a live parent, which must not keep it.
+            Transform* parent = object->transform().parent();
+            if (parent && !parent->gameObject().destroying_) DetachFromParent(*object);
+            continue;
+        }
         auto& list = object->components_;
         std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
     }
@@ -354,9 +401,12 @@ GameObject* Engine::FindObject(std::string_view name) const {
 
 void Engine::UnloadSceneObjects() {
     for (GameObject* root : RootObjects()) {
-        if (!root->keepAcrossScenes_) destroyQueue_.push_back(root->Id());
+        if (!root->keepAcrossScenes_) Destroy(root);
     }
+    // What the scene's hooks create as it goes belongs to the scene.
+    unloadingScene_ = true;
     ProcessDestruction();
+    unloadingScene_ = false;
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {

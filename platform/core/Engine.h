@@ -105,8 +105,12 @@ class Engine final {
     void ProcessDestruction();
     void ProcessSceneSwitch();
     void TearDown(GameObject* object);
+    static void DetachFromParent(GameObject& object);
+    // Whether an object made now under `parent` belongs to something already being torn down.
+    bool BornDying(const Transform* parent) const;
     void UnloadSceneObjects();
     void ResumeRoutine(size_t index);
+    void EndRoutine(RoutineEntry& entry);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order, for the frame hooks
@@ -119,6 +123,7 @@ class Engine final {
     std::vector<InvokeEntry> invokes_;
     RoutineId nextRoutineId_ = 1;
     int buildDepth_ = 0;
+    bool unloadingScene_ = false;
     SceneLoader sceneLoader_;
     std::string pendingScene_;
     std::string activeScene_;
@@ -130,15 +135,23 @@ struct Engine::RoutineEntry {
     RoutineId id = 0;
     ObjectId owner;
     Routine::Handle handle;
+    bool running = false;        // its coroutine frame is executing now
+    bool stopRequested = false;  // stopped while running: ends when it next suspends
 };
 
 struct Engine::InvokeEntry {
     ObjectId owner;
     std::string name;
-    double dueAt = 0;
-    double interval = -1;  // negative: call once
+    double firstAt = 0;
+    int64_t intervalsPassed = 0;
+    double interval = -1;  // negative: call once; 0: every frame
     std::function<void()> call;
     bool cancelled = false;
+
+    // Counted from the first call, so a long frame never shifts the schedule.
+    double DueAt() const { return firstAt + static_cast<double>(intervalsPassed) * interval; }
+    // Moves on to the first scheduled time after `now`: calls a long frame missed are dropped.
+    void SkipPast(double now);
 };
 
 template <typename T>

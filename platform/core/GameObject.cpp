@@ -23,6 +23,13 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::IsQueuedForDestruction() const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        if (t->gameObject().destroyQueued_) return true;
+    }
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

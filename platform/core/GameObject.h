@@ -53,6 +53,8 @@ class GameObject final : public Object {
     GameObject* FindChild(std::string_view childName) const;
 
     bool IsBeingDestroyed() const { return destroying_; }
+    // Destroy was called on it or on an ancestor; it goes at the end of the frame.
+    bool IsQueuedForDestruction() const;
     bool KeptAcrossScenes() const { return keepAcrossScenes_; }
 
   private:
@@ -70,6 +72,7 @@ class GameObject final : public Object {
     int layer_ = kDefaultLayer;
     bool activeSelf_ = true;
     bool destroying_ = false;
+    bool destroyQueued_ = false;
     bool keepAcrossScenes_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

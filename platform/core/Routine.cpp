@@ -30,13 +30,13 @@ void Routine::promise_type::WaitFrames() {
 void Routine::promise_type::WaitGameSeconds(double seconds) {
     waitKind = WaitKind::GameTime;
     suspendedFrame = Time::frameCount();
-    resumeAt = Time::timeAsDouble() + seconds;
+    resumeAt = Time::time() + seconds;
 }
 
 void Routine::promise_type::WaitRealSeconds(double seconds) {
     waitKind = WaitKind::RealTime;
     suspendedFrame = Time::frameCount();
-    resumeAt = Time::unscaledTimeAsDouble() + seconds;
+    resumeAt = Time::unscaledTime() + seconds;
 }
 
 void Routine::promise_type::WaitFor(std::function<bool()> ready) {
@@ -51,9 +51,9 @@ bool Routine::promise_type::ReadyToResume() const {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::GameTime:
-            return Time::timeAsDouble() + kTimeEpsilon >= resumeAt;
+            return Time::time() + kTimeEpsilon >= resumeAt;
         case WaitKind::RealTime:
-            return Time::unscaledTimeAsDouble() + kTimeEpsilon >= resumeAt;
+            return Time::unscaledTime() + kTimeEpsilon >= resumeAt;
         case WaitKind::Condition:
             return !condition || condition();
     }

@@ -9,7 +9,8 @@ namespace hg {
 
 // A timed routine: a C++20 coroutine started on a component with StartRoutine. It runs at
 // once up to its first co_await, then resumes in the frame stage for routines when what it
-// waits for has come. It dies with its component's object, or when stopped.
+// waits for has come. It dies with its component's object: it stops when that object is
+// deactivated or destroyed, or when it is stopped.
 class Routine {
   public:
     enum class WaitKind { NextFrame, GameTime, RealTime, Condition };

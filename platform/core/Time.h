@@ -12,9 +12,10 @@ class Time final {
 
     static float deltaTime() { return deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
-    // Game seconds since start.
-    static float time() { return static_cast<float>(time_); }
-    static float unscaledTime() { return static_cast<float>(unscaledTime_); }
+    // Game seconds since start, in double: a float would lose whole frames after hours of play.
+    static double time() { return time_; }
+    static double unscaledTime() { return unscaledTime_; }
+    // The same clocks under their earlier names, kept until callers have moved to the above.
     static double timeAsDouble() { return time_; }
     static double unscaledTimeAsDouble() { return unscaledTime_; }
     static int64_t frameCount() { return frameCount_; }

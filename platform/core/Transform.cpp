@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace hg {
@@ -76,6 +78,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                       SafeDivide(worldScale.z, ps.z)};
     }
     gameObject().RefreshActivationInSubtree();
+    // Moved under an object in teardown: it goes with it.
+    if (parent_ && parent_->gameObject().IsBeingDestroyed()) Destroy(&gameObject());
 }
 
 Transform* Transform::Find(std::string_view childName) const {
@@ -86,7 +90,11 @@ Transform* Transform::Find(std::string_view childName) const {
 }
 
 Transform* Transform::root() {
-    Transform* t = this;
+    return const_cast<Transform*>(std::as_const(*this).root());
+}
+
+const Transform* Transform::root() const {
+    const Transform* t = this;
     while (t->parent_) t = t->parent_;
     return t;
 }

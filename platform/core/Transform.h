@@ -33,6 +33,7 @@ class Transform final : public Component {
     // A direct child by its object's name; nullptr when there is none.
     Transform* Find(std::string_view childName) const;
     Transform* root();
+    const Transform* root() const;
     int GetSiblingIndex() const;
 
   private:

@@ -43,6 +43,11 @@ Sequence Sequence::SetDelay(float seconds) const {
     return *this;
 }
 
+Sequence Sequence::SetUnscaledTime(bool unscaled) const {
+    Tween::SetUnscaledTime(unscaled);
+    return *this;
+}
+
 Sequence Sequence::SetTarget(Object* target) const {
     Tween::SetTarget(target);
     return *this;

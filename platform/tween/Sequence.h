@@ -32,6 +32,8 @@ class Sequence final : public Tween {
     // Each further run puts every step back to the value it started from first.
     Sequence SetLoops(int loops, LoopType type = LoopType::Restart) const;
     Sequence SetDelay(float seconds) const;
+    // The sequence and all its steps run on unscaled time.
+    Sequence SetUnscaledTime(bool unscaled = true) const;
     Sequence SetTarget(Object* target) const;
     // Steps carry the easing; a sequence has none of its own.
     Tween SetEase(Ease ease, float overshoot = kDefaultOvershoot) const = delete;

@@ -54,6 +54,11 @@ Tween Tween::SetDelay(float seconds) const {
     return *this;
 }
 
+Tween Tween::SetUnscaledTime(bool unscaled) const {
+    if (TweenNode* node = TweenManager::Get().Find(id_)) node->unscaled = unscaled;
+    return *this;
+}
+
 Tween Tween::OnComplete(std::function<void()> callback) const {
     if (TweenNode* node = TweenManager::Get().Find(id_)) node->onComplete = std::move(callback);
     return *this;

@@ -15,9 +15,10 @@ class RectTransform;
 class CanvasGroup;
 
 // A handle to one running tween: small, copyable, and safe to keep after the tween has ended,
-// when every call on it does nothing. Tweens run on scaled game time, start moving in the
-// frame after the one they were made in, and read their start value when they start (after
-// their delay), not when they are made. Without SetEase a tween eases out-quad.
+// when every call on it does nothing. Tweens run on scaled game time unless SetUnscaledTime
+// says otherwise, start moving in the frame after the one they were made in, and read their
+// start value when they start (after their delay), not when they are made. Without SetEase a
+// tween eases out-quad.
 //
 //   DOScale(gate, {1.1f, 1.1f, 1.1f}, 0.1f).SetLoops(5).OnComplete([&] { ... });
 //   co_await DOFade(group, 0, 0.5f);  // in a routine: resumes once the fade is over
@@ -31,8 +32,11 @@ class Tween {
     // loops counts the runs in all (1 plays once); -1 repeats until killed. Inside a sequence
     // an endless tween plays once.
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
-    // Seconds of game time before the tween starts; set it before the tween starts.
+    // Seconds before the tween starts, on the time it runs on; set it before the tween starts.
     Tween SetDelay(float seconds) const;
+    // Runs on unscaled time (delay included), so it moves while the time scale is 0: a dialog
+    // that animates over a paused game. Inside a sequence a tween keeps the sequence's time.
+    Tween SetUnscaledTime(bool unscaled = true) const;
     // Runs once, after the end value has been applied; replaces an earlier callback. It is
     // not run when the tween is killed without completing or its object is destroyed.
     Tween OnComplete(std::function<void()> callback) const;

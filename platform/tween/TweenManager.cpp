@@ -477,13 +477,13 @@ void TweenManager::Kill(TweenId id, bool complete) {
     }
 }
 
-void TweenManager::KillTarget(ObjectId target, bool complete) {
-    if (!target) return;
+void TweenManager::KillTargets(const std::vector<ObjectId>& targets, bool complete) {
     // Only those running now: tweens that completions start on the same object live on.
     std::vector<TweenId> matches;
     for (uint32_t index : running_) {
         const TweenNode& node = nodes_[index];
-        if (node.serial != 0 && node.parent == 0 && node.target == target) {
+        if (node.serial == 0 || node.parent != 0 || !node.target) continue;
+        if (std::find(targets.begin(), targets.end(), node.target) != targets.end()) {
             matches.push_back({index, node.serial});
         }
     }
@@ -574,16 +574,19 @@ bool TweenManager::AddCallbackStep(TweenId sequence, std::function<void()> callb
 
 void TweenManager::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Tweens) return;
-    const double dt = Time::deltaTime();
+    const double scaledDt = Time::deltaTime();
+    const double unscaledDt = Time::unscaledDeltaTime();
     const int64_t frame = Time::frameCount();
     ++depth_;
-    // At time scale 0 nothing moves, and no start value is read.
-    const size_t count = dt > 0 ? running_.size() : 0;
+    const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = running_[i];
         TweenNode& node = nodes_[index];
         // A tween made during this frame first moves in the next one.
         if (node.serial == 0 || node.parent != 0 || node.createdFrame >= frame) continue;
+        // At time scale 0 a scaled tween does not move, and reads no start value.
+        const double dt = node.unscaled ? unscaledDt : scaledDt;
+        if (dt <= 0) continue;
         if (!TargetsAlive(node)) {
             End(index, false);
             continue;

@@ -63,6 +63,7 @@ struct TweenNode {
     bool completing = false;      // Kill(complete) was asked while busy: finish this run and end
     bool finishedInRun = false;   // nested: its part in the sequence's current run is over
     bool restartPending = false;  // a sequence whose run ended exactly on the last frame
+    bool unscaled = false;        // advances by unscaled frame time (on its own, not as a step)
     uint32_t parent = 0;          // the sequence that runs it; 0 when it runs on its own
     int loops = 1;                // runs in all; -1 forever
     float overshoot = kDefaultOvershoot;
@@ -84,7 +85,8 @@ struct TweenNode {
 };
 
 // Runs every tween: an engine system that advances them in the tween stage of each frame by
-// the scaled frame time. Game code uses Tween, Sequence and Tweens; this is their storage.
+// the scaled frame time, or the unscaled one for those set to it. Game code uses Tween, Sequence
+// and Tweens; this is their storage.
 class TweenManager final : public EngineSystem {
   public:
     // The manager, registered with the engine the first time it is asked for.
@@ -105,7 +107,8 @@ class TweenManager final : public EngineSystem {
     bool IsComplete(TweenId id) const;
 
     void Kill(TweenId id, bool complete);
-    void KillTarget(ObjectId target, bool complete);
+    // Stops the tweens running on their own whose target is any of `targets`.
+    void KillTargets(const std::vector<ObjectId>& targets, bool complete);
     void KillAll();
     // Tweens and sequences running on their own; the steps of a sequence are not counted.
     size_t ActiveCount() const;

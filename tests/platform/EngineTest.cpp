@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/Time.h"
 
 namespace hg {
@@ -24,19 +27,60 @@ std::vector<std::string>* gHooks = nullptr;
 
 class Recorder : public Component {
   public:
-    void Awake() override { Note("Awake"); }
+    // What a case makes a hook do once it has noted itself.
+    using Action = std::function<void(Recorder&)>;
+    Action onAwake;
+    Action onDisable;
+    Action onDestroy;
+
+    void Awake() override { Note("Awake", onAwake); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
     void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDisable() override { Note("OnDisable", onDisable); }
+    void OnDestroy() override { Note("OnDestroy", onDestroy); }
 
   private:
-    void Note(const char* hook) {
+    void Note(const char* hook, const Action& action = nullptr) {
         if (gHooks) gHooks->push_back(gameObject().name() + "." + hook);
+        if (action) action(*this);
     }
 };
+
+// Rows of a table are named by their case's name.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& param) {
+    return param.param.name;
+}
+
+GameObject* CreateRecorded(std::string name, Transform* parent = nullptr) {
+    GameObject* object = GameObject::Create(std::move(name), parent);
+    object->AddComponent<Recorder>();
+    return object;
+}
+
+std::vector<std::string> LiveObjectNames() {
+    std::vector<std::string> names;
+    for (const auto& object : Engine::Get().Objects()) names.push_back(object->name());
+    return names;
+}
+
+size_t Count(const std::vector<std::string>& hooks, const std::string& hook) {
+    return static_cast<size_t>(std::count(hooks.begin(), hooks.end(), hook));
+}
+
+// Every object named that is no longer alive closed each hook it opened: OnDestroy for
+// Awake, OnDisable for OnEnable.
+void ExpectLivesClosed(const std::vector<std::string>& hooks,
+                       const std::vector<std::string>& names) {
+    const std::vector<std::string> alive = LiveObjectNames();
+    for (const std::string& name : names) {
+        if (std::find(alive.begin(), alive.end(), name) != alive.end()) continue;
+        EXPECT_EQ(Count(hooks, name + ".Awake"), Count(hooks, name + ".OnDestroy")) << name;
+        EXPECT_EQ(Count(hooks, name + ".OnEnable"), Count(hooks, name + ".OnDisable")) << name;
+    }
+}
 
 TEST_F(EngineTest, HooksRunInLifeOrder) {
     std::vector<std::string> hooks;
@@ -48,8 +92,7 @@ TEST_F(EngineTest, HooksRunInLifeOrder) {
     Frames(1);
     gHooks = nullptr;
     EXPECT_EQ(hooks, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
-                                               "r.LateUpdate", "r.Update", "r.LateUpdate",
-                                               "r.OnDisable", "r.OnDestroy"}));
+                                               "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST_F(EngineTest, DestroyedObjectReadsAsNoneFromTheEndOfTheFrame) {
@@ -96,7 +139,7 @@ TEST_F(EngineTest, ObjectCreatedDuringAFrameStartsInTheNextFrame) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
-TEST_F(EngineTest, ObjectDestroyedDuringUpdateStillFinishesTheFrame) {
+TEST_F(EngineTest, ObjectDestroyedDuringUpdateGetsNoLateUpdateAndGoesAtTheEndOfTheFrame) {
     std::vector<std::string> hooks;
     gHooks = &hooks;
     GameObject* victim = GameObject::Create("v");
@@ -111,8 +154,7 @@ TEST_F(EngineTest, ObjectDestroyedDuringUpdateStillFinishesTheFrame) {
     GameObject::Create("killer")->AddComponent<Killer>()->target = victim;
     Frames(1);
     gHooks = nullptr;
-    EXPECT_EQ(hooks,
-              (std::vector<std::string>{"v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"v.Update", "v.OnDisable", "v.OnDestroy"}));
 }
 
 TEST_F(EngineTest, DisablingAndReactivatingRunsTheHooksOnce) {
@@ -216,6 +258,285 @@ TEST_F(EngineTest, KeptObjectsSurviveASceneSwitch) {
     EXPECT_EQ(Scenes::ActiveName(), "second");
     EXPECT_NE(Engine::Get().FindObject("second-object"), nullptr);
 }
+
+}  // namespace
+}  // namespace hg
+
+// --- What a dying object's hooks create goes with it ---------------------------------------
+
+namespace hg {
+namespace {
+
+enum class Hook { OnDisable, OnDestroy };
+
+struct GrowCase {
+    const char* name;
+    bool onChild;  // the hook of "kid", the child of "dying", instead of "dying" itself
+    Hook hook;
+    Recorder::Action grow;
+    std::vector<std::string> survivors;
+};
+
+class TeardownThatGrows : public EngineTest, public testing::WithParamInterface<GrowCase> {};
+
+TEST_P(TeardownThatGrows, WhatIsCreatedUnderOrAddedToADyingObjectGoesWithIt) {
+    const GrowCase& c = GetParam();
+    std::vector<std::string> hooks;
+    gHooks = &hooks;
+    GameObject* dying = CreateRecorded("dying");
+    GameObject* kid = CreateRecorded("kid", &dying->transform());
+    GameObject* bystander = CreateRecorded("bystander");
+    auto* hooked = (c.onChild ? kid : dying)->GetComponent<Recorder>();
+    (c.hook == Hook::OnDisable ? hooked->onDisable : hooked->onDestroy) = c.grow;
+    Frames(1);
+    Destroy(dying);
+    Frames(3);  // the next frames' updates reach everything still listed
+    gHooks = nullptr;
+    EXPECT_EQ(LiveObjectNames(), c.survivors);
+    if (Engine::Get().FindObject("bystander")) {
+        EXPECT_EQ(bystander->transform().childCount(), 0);
+    }
+    ExpectLivesClosed(hooks, {"dying", "kid", "grown", "bystander"});
+}
+
+void GrowChild(Recorder& self) {
+    CreateRecorded("grown", &self.transform());
+}
+
+void BuildChild(Recorder& self) {
+    BuildScope build;  // the path a template takes
+    CreateRecorded("grown", &self.transform());
+}
+
+void AddComponent(Recorder& self) {
+    self.gameObject().AddComponent<Recorder>();
+}
+
+void AdoptBystander(Recorder& self) {
+    Engine::Get().FindObject("bystander")->transform().SetParent(&self.transform());
+}
+
+void MoveKidToBystander(Recorder& self) {
+    self.transform().Find("kid")->SetParent(&Engine::Get().FindObject("bystander")->transform());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, TeardownThatGrows,
+    testing::Values(
+        GrowCase{"ChildCreatedInOnDestroy", false, Hook::OnDestroy, GrowChild, {"bystander"}},
+        GrowCase{"ChildCreatedInOnDisable", false, Hook::OnDisable, GrowChild, {"bystander"}},
+        GrowCase{"ChildBuiltInOnDestroy", false, Hook::OnDestroy, BuildChild, {"bystander"}},
+        GrowCase{"GrandchildCreatedInOnDestroy", true, Hook::OnDestroy, GrowChild, {"bystander"}},
+        GrowCase{"ComponentAddedInOnDestroy", false, Hook::OnDestroy, AddComponent, {"bystander"}},
+        GrowCase{"ComponentAddedInOnDisable", false, Hook::OnDisable, AddComponent, {"bystander"}},
+        GrowCase{"LiveObjectMovedUnderInOnDestroy", false, Hook::OnDestroy, AdoptBystander, {}},
+        GrowCase{"DyingChildMovedOutInOnDestroy",
+                 false,
+                 Hook::OnDestroy,
+                 MoveKidToBystander,
+                 {"bystander"}}),
+    CaseName<GrowCase>);
+
+// --- Awake that turns its component off -----------------------------------------------------
+
+struct TurnOffCase {
+    const char* name;
+    bool inBuild;  // woken by the end of a build; otherwise by activating its object
+    Recorder::Action turnOff;
+    Recorder::Action turnOn;
+};
+
+class AwakeThatTurnsOff : public EngineTest, public testing::WithParamInterface<TurnOffCase> {};
+
+TEST_P(AwakeThatTurnsOff, StateIsReadAgainAfterAwake) {
+    const TurnOffCase& c = GetParam();
+    std::vector<std::string> hooks;
+    gHooks = &hooks;
+    GameObject* parent = GameObject::Create("parent");
+    Recorder* r = nullptr;
+    if (c.inBuild) {
+        BuildScope build;
+        r = CreateRecorded("r", &parent->transform())->GetComponent<Recorder>();
+        r->onAwake = c.turnOff;
+    } else {
+        parent->SetActive(false);
+        r = CreateRecorded("r", &parent->transform())->GetComponent<Recorder>();
+        r->onAwake = c.turnOff;
+        parent->SetActive(true);
+    }
+    Frames(3);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"r.Awake"}));
+    EXPECT_FALSE(r->isActiveAndEnabled());
+    c.turnOn(*r);
+    Frames(1);
+    gHooks = nullptr;
+    EXPECT_EQ(hooks, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                               "r.LateUpdate"}));
+}
+
+void DeactivateObject(Recorder& r) {
+    r.gameObject().SetActive(false);
+}
+void ActivateObject(Recorder& r) {
+    r.gameObject().SetActive(true);
+}
+void DisableSelf(Recorder& r) {
+    r.SetEnabled(false);
+}
+void EnableSelf(Recorder& r) {
+    r.SetEnabled(true);
+}
+void DeactivateParent(Recorder& r) {
+    r.transform().parent()->gameObject().SetActive(false);
+}
+void ActivateParent(Recorder& r) {
+    r.transform().parent()->gameObject().SetActive(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, AwakeThatTurnsOff,
+    testing::Values(
+        TurnOffCase{"DeactivatesItsObjectInABuild", true, DeactivateObject, ActivateObject},
+        TurnOffCase{"DeactivatesItsObjectOnActivation", false, DeactivateObject, ActivateObject},
+        TurnOffCase{"DisablesItselfInABuild", true, DisableSelf, EnableSelf},
+        TurnOffCase{"DisablesItselfOnActivation", false, DisableSelf, EnableSelf},
+        TurnOffCase{"DeactivatesItsParentInABuild", true, DeactivateParent, ActivateParent},
+        TurnOffCase{"DeactivatesItsParentOnActivation", false, DeactivateParent, ActivateParent}),
+    CaseName<TurnOffCase>);
+
+// --- Queued for destruction: no further Start or Update -------------------------------------
+
+struct Manager : Recorder {
+    static inline Ref<Manager> instance;
+};
+
+void ClaimManager(Recorder& r) {
+    ClaimSingleInstance(Manager::instance, static_cast<Manager*>(&r));
+}
+void DestroyOwnObject(Recorder& r) {
+    Destroy(&r.gameObject());
+}
+void DestroySelf(Recorder& r) {
+    Destroy(&r);
+}
+
+struct QueuedCase {
+    const char* name;
+    Recorder::Action onAwake;
+    std::vector<std::string> survivors;
+};
+
+class QueuedForDestruction : public EngineTest, public testing::WithParamInterface<QueuedCase> {};
+
+TEST_P(QueuedForDestruction, GetsNoStartOrUpdate) {
+    Manager::instance.Reset();
+    {
+        BuildScope build;
+        GameObject::Create("first")->AddComponent<Manager>()->onAwake = ClaimManager;
+    }
+    Frames(1);
+    std::vector<std::string> hooks;
+    gHooks = &hooks;
+    {
+        BuildScope build;  // a scene loaded again brings a second copy
+        GameObject::Create("second")->AddComponent<Manager>()->onAwake = GetParam().onAwake;
+    }
+    Frames(2);
+    gHooks = nullptr;
+    std::erase_if(hooks, [](const std::string& hook) { return hook.starts_with("first."); });
+    EXPECT_EQ(hooks, (std::vector<std::string>{"second.Awake", "second.OnEnable",
+                                               "second.OnDisable", "second.OnDestroy"}));
+    EXPECT_EQ(LiveObjectNames(), GetParam().survivors);
+    EXPECT_EQ(Manager::instance->gameObject().name(), "first");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, QueuedForDestruction,
+    testing::Values(QueuedCase{"SecondSingleInstance", ClaimManager, {"first"}},
+                    QueuedCase{"ObjectDestroyedInAwake", DestroyOwnObject, {"first"}},
+                    QueuedCase{"ComponentDestroyedInAwake", DestroySelf, {"first", "second"}}),
+    CaseName<QueuedCase>);
+
+// --- What a scene's teardown creates goes with the scene -----------------------------------
+
+struct UnloadCase {
+    const char* name;
+    Recorder::Action onDestroy;
+    std::vector<std::string> survivors;
+};
+
+class SceneUnload : public EngineTest, public testing::WithParamInterface<UnloadCase> {};
+
+TEST_P(SceneUnload, ObjectsMadeInOnDestroyGoWithTheScene) {
+    const UnloadCase& c = GetParam();
+    std::vector<std::string> hooks;
+    gHooks = &hooks;
+    Engine::Get().SetSceneLoader([&](std::string_view name) -> Engine::SceneBuilder {
+        return [&c, scene = std::string(name)] {
+            CreateRecorded(scene)->GetComponent<Recorder>()->onDestroy = c.onDestroy;
+        };
+    });
+    KeepAcrossScenes(GameObject::Create("keeper"));
+    ASSERT_TRUE(Engine::Get().LoadSceneNow("first"));
+    ASSERT_TRUE(Engine::Get().LoadSceneNow("second"));
+    Frames(2);
+    gHooks = nullptr;
+    EXPECT_EQ(LiveObjectNames(), c.survivors);
+    ExpectLivesClosed(hooks, {"first", "grown"});
+}
+
+void GrowRoot(Recorder&) {
+    CreateRecorded("grown");
+}
+void GrowUnderKeeper(Recorder&) {
+    // The keeper itself is gone when the fixture resets the engine.
+    if (GameObject* keeper = Engine::Get().FindObject("keeper")) {
+        CreateRecorded("grown", &keeper->transform());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, SceneUnload,
+    testing::Values(UnloadCase{"RootObject", GrowRoot, {"keeper", "second"}},
+                    UnloadCase{"ChildOfSceneObject", GrowChild, {"keeper", "second"}},
+                    UnloadCase{
+                        "ChildOfAKeptObjectStays", GrowUnderKeeper, {"keeper", "grown", "second"}}),
+    CaseName<UnloadCase>);
+
+// --- Game clocks keep frame resolution over a long session ----------------------------------
+
+struct ClockCase {
+    const char* name;
+    double hours;
+    double (*read)();
+};
+
+class GameClocks : public EngineTest, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(GameClocks, AFrameMovesTheClockByItsLengthAfterHoursOfPlay) {
+    const ClockCase& c = GetParam();
+    Engine::Get().Frame(c.hours * 3600);
+    for (int i = 0; i < 3; ++i) {
+        const double before = c.read();
+        Frames(1);
+        EXPECT_NEAR(c.read() - before, kFrame, 1e-9);
+    }
+}
+
+double ReadTime() {
+    return Time::time();
+}
+double ReadUnscaledTime() {
+    return Time::unscaledTime();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, GameClocks,
+    testing::Values(ClockCase{"TimeAfter10Hours", 10, ReadTime},
+                    ClockCase{"TimeAfter100Hours", 100, ReadTime},
+                    ClockCase{"UnscaledTimeAfter10Hours", 10, ReadUnscaledTime},
+                    ClockCase{"UnscaledTimeAfter100Hours", 100, ReadUnscaledTime}),
+    CaseName<ClockCase>);
 
 }  // namespace
 }  // namespace hg

@@ -592,3 +592,87 @@ TEST_F(TweenTest, MisuseIsLoggedAndChangesNothing) {
 
 }  // namespace
 }  // namespace hg
+
+// --- Unscaled time and kills by game object -------------------------------------------------
+
+namespace hg {
+namespace {
+
+struct UnscaledCase {
+    const char* name;
+    Tween (*make)(Transform& t);
+    int framesToTheEnd;  // at 60 frames a second, whatever the time scale
+};
+
+Tween UnscaledMove(Transform& t) {
+    return DOLocalMove(t, {1, 0, 0}, 0.1f).SetUnscaledTime();
+}
+
+Tween UnscaledMoveAfterADelay(Transform& t) {
+    return DOLocalMove(t, {1, 0, 0}, 0.1f).SetDelay(0.5f).SetUnscaledTime();
+}
+
+Tween UnscaledSequence(Transform& t) {
+    return Sequence::Create()
+        .Append(DOLocalMove(t, {0.5f, 0, 0}, 0.1f))
+        .AppendInterval(0.1f)
+        .Append(DOLocalMove(t, {1, 0, 0}, 0.1f))
+        .SetUnscaledTime();
+}
+
+class UnscaledTweens : public TweenTest, public testing::WithParamInterface<UnscaledCase> {};
+
+TEST_P(UnscaledTweens, RunWhileTheTimeScaleIsZero) {
+    Transform& dialog = NewTransform("dialog");
+    Transform& board = NewTransform("board");
+    bool done = false;
+    GetParam().make(dialog).OnComplete([&] { done = true; });
+    DOLocalMove(board, {1, 0, 0}, 0.1f);
+    Time::timeScale = 0;
+    Frames(GetParam().framesToTheEnd - 1);
+    EXPECT_FALSE(done);
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(dialog.localPosition, (Vector3{1, 0, 0}));
+    EXPECT_EQ(board.localPosition, (Vector3{0, 0, 0})) << "a scaled tween waits for time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tweens, UnscaledTweens,
+                         testing::Values(UnscaledCase{"Tween", UnscaledMove, 6},
+                                         UnscaledCase{"TweenWithADelay", UnscaledMoveAfterADelay,
+                                                      36},
+                                         UnscaledCase{"Sequence", UnscaledSequence, 18}),
+                         [](const testing::TestParamInfo<UnscaledCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(TweenTest, KillByGameObjectStopsTheTweensOfItsTransformAndComponents) {
+    GameObject* panel = GameObject::Create("panel");
+    auto* rect = panel->AddComponent<RectTransform>();
+    auto* group = panel->AddComponent<CanvasGroup>();
+    Transform& child = NewTransform("child");
+    child.SetParent(&panel->transform());
+    Transform& other = NewTransform("other");
+    float fill = 0;
+    std::vector<Tween> killed{
+        DOScale(panel->transform(), {2, 2, 2}, 1),
+        DOAnchorPosY(*rect, 100, 1),
+        DOFade(*group, 0, 1),
+        DOFloat([&] { return fill; }, [&](float v) { fill = v; }, 1, 1, group),
+        DOFloat([&] { return fill; }, [&](float v) { fill = v; }, 1, 1, panel),
+        Sequence::Create().AppendInterval(1).SetTarget(group),
+    };
+    const std::vector<Tween> spared{DOScale(child, {2, 2, 2}, 1), DOScale(other, {2, 2, 2}, 1)};
+    Frames(2);
+    Tweens::Kill(*panel);
+    for (const Tween& tween : killed) EXPECT_FALSE(tween.IsActive());
+    for (const Tween& tween : spared) EXPECT_TRUE(tween.IsActive());
+
+    const Tween fade = DOFade(*group, 0, 1);
+    Tweens::Kill(panel->Id(), true);
+    EXPECT_TRUE(fade.IsComplete()) << "by id too";
+    EXPECT_EQ(group->alpha, 0);
+}
+
+}  // namespace
+}  // namespace hg
