@@ -446,8 +446,13 @@ TEST(SdlWindowTest, WindowOpensOnTheDummyDriverAndRunsFrames) {
     std::string error;
     auto window = SdlBackend::Open(SdlWindowOptions{}, error);
     ASSERT_TRUE(window) << error;
-    EXPECT_EQ(Screen::width(), 540);
-    EXPECT_EQ(Screen::height(), 960);
+    // The dummy driver's display is 1024 x 768: the 540 x 960 the window asks for is cut to
+    // 90% of its height, centred, and the game's screen is that whole window.
+    const PixelRect bounds = window->WindowBounds();
+    EXPECT_EQ(bounds, (PixelRect{317, 38, 389, 691}));
+    EXPECT_EQ(window->Viewport(), (PixelRect{0, 0, 389, 691}));
+    EXPECT_EQ(Screen::width(), 389);
+    EXPECT_EQ(Screen::height(), 691);
     window->Frame();
     window->Frame();
     EXPECT_EQ(window->FramesRun(), 2);
