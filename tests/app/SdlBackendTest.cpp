@@ -536,6 +536,43 @@ TEST(SdlAudioTest, PlaysFilesThatExistAndReportsAMissingOneOnce) {
     fs::remove_all(root);
 }
 
+// What the game prints about sound when it starts, read from the program itself: one line
+// that it runs silent when no audio device opens, however the drivers beneath complain, and
+// nothing when one does.
+TEST(SdlAudioTest, NoAudioDeviceIsOneLineSayingTheGameRunsSilent) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("hg-silent-audio-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // An empty ALSA configuration has no default device: ALSA then writes its own errors.
+    std::ofstream(dir / "alsa.conf") << "";
+    const struct {
+        const char* driver;
+        bool silent;
+    } cases[] = {{"no-such-driver", true}, {"alsa", true}, {"dummy", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        const std::string command =
+            std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=") + c.driver +
+            " ALSA_CONFIG_PATH='" + (dir / "alsa.conf").string() +
+            "' '" HG_HUEGATES_BIN "' --frames 2 --assets '" HG_TEST_ASSETS "' --prefs '" +
+            (dir / "prefs.json").string() + "' >'" + (dir / "out").string() + "' 2>&1 </dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(dir / "out");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line != "huegates: stopped after 2 frames") lines.push_back(line);
+        }
+        if (c.silent) {
+            ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find("the game runs silent"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // The whole `screenshot` path: the huegates program, a script, the folder it names.
 class ScreenshotCommandTest : public testing::Test {
   protected:
