@@ -142,7 +142,8 @@ TEST_P(BlockTemplateTest, MatchesItsShapeOnTheGrid) {
     };
     const auto onBlock = [&](float x, float y) {
         constexpr float kInset = 0.02f;
-        for (auto [c, r] : cells) {
+        for (const auto& cell : cells) {
+            const int c = cell.first, r = cell.second;  // a lambda may not capture a binding
             const auto reach = [&](int dc, int dr) {
                 return covered(c + dc, r + dr) ? 0.5f : 0.5f - kInset;
             };
