@@ -333,10 +333,16 @@ void BoardManager::ClearBoard() {
 // ---- pointer ----
 
 void BoardManager::HandleBlockDrag() {
-    if (Input::GetPointerDown()) {
-        HandlePress();
-    } else if (Input::GetPointerUp()) {
+    const bool pressed = Input::GetPointerDown();
+    const bool released = Input::GetPointerUp();
+    // A press and a release can fall in one frame (a quick tap, a tap during a slow frame).
+    // A pointer still held at the end of it was released first and then pressed again.
+    if (pressed && released && Input::GetPointer()) {
         HandleRelease();
+        HandlePress();
+    } else {
+        if (pressed) HandlePress();
+        if (released) HandleRelease();
     }
     if (isDragging) {
         if (Block* block = currentDraggingBlock.Get()) StepDrag(*block);
@@ -386,6 +392,8 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     currentBlock = &block;
     const Vector2 position = block.transform().position().xy();
     dragOffset = position - pointer;
+    // The smoothing starts from rest: the last drag's speed belongs to another block.
+    currentVelocity = {};
     isDragging = true;
     block.ShowDragging(true);
     if (Rigidbody2D* body = block.rb.Get()) {
@@ -430,19 +438,23 @@ void BoardManager::StepDrag(Block& block) {
     if (!camera) return;
     const Vector2 pointer = PointerWorldPoint(*camera);
     const Vector2 current = block.transform().position().xy();
-    Vector2 target = pointer + dragOffset;
-    if (block.moveType == BlockGroupMoveType::Horizontal) target.y = current.y;
-    if (block.moveType == BlockGroupMoveType::Vertical) target.x = current.x;
-
+    const Vector2 target = OnAxisOf(block, pointer + dragOffset, current);
     const SmoothedStep step =
         SmoothTowards(current, target, currentVelocity, smoothTime, dragSpeed, Time::deltaTime());
     currentVelocity = step.velocity;
+    const Vector2 next = OnAxisOf(block, step.position, current);
 
     // The body carries the move so that walls, gates and resting blocks stop it.
     Rigidbody2D* body = block.rb.Get();
     if (!body) return;
-    body->SetVelocity((step.position - current).Normalized() * dragVelocity);
-    body->MovePosition(step.position);
+    body->SetVelocity((next - current).Normalized() * dragVelocity);
+    body->MovePosition(next);
+}
+
+Vector2 BoardManager::OnAxisOf(const Block& block, Vector2 point, Vector2 current) {
+    if (block.moveType == BlockGroupMoveType::Horizontal) point.y = current.y;
+    if (block.moveType == BlockGroupMoveType::Vertical) point.x = current.x;
+    return point;
 }
 
 Vector2 BoardManager::FindNearestGridPosition(Vector2 currentPosition) const {

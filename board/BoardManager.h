@@ -120,6 +120,8 @@ class BoardManager final : public Component {
     void HandleRelease();
     void StepDrag(Block& block);
     void StartDrag(Block& block, Vector2 pointer);
+    // `point` held to the block's move axis through `current`, the block's position.
+    static Vector2 OnAxisOf(const Block& block, Vector2 point, Vector2 current);
     // Snaps a dragged block to the nearest floor cell and makes it solid and still again.
     void SettleBlock(Block& block);
 

@@ -313,10 +313,19 @@ void ReadMap(const json& value, const std::string& path, Need need, MyArray2D& o
     }
 }
 
+// An enumeration that only carried data uses keeps whatever 32-bit integer the file holds: no
+// rule reads it, and a value written by a newer editor must survive a load and a save.
+template <typename E>
+void CarriedEnumField(const json& object, const std::string& path, std::string_view key, E& out) {
+    auto raw = static_cast<int32_t>(out);
+    Field(object, path, key, Need::Optional, raw);
+    out = static_cast<E>(raw);
+}
+
 void Read(const json& value, const std::string& path, RopeBlockObjectData& out) {
     ExpectObject(value, path, {"colorIds", "startType"});
     Field(value, path, "colorIds", Need::Optional, out.colorIds);
-    Field(value, path, "startType", Need::Optional, out.startType);
+    CarriedEnumField(value, path, "startType", out.startType);
 }
 
 void Read(const json& value, const std::string& path, ColorBlockObject& out) {
@@ -352,7 +361,7 @@ void Read(const json& value, const std::string& path, GateBlockObject& out) {
     Field(value, path, "door", Need::Optional, out.door);
     Field(value, path, "initOpenDoor", Need::Optional, out.initOpenDoor);
     Field(value, path, "iceBlockRequire", Need::Optional, out.iceBlockRequire);
-    Field(value, path, "movingDoorDirection", Need::Optional, out.movingDoorDirection);
+    CarriedEnumField(value, path, "movingDoorDirection", out.movingDoorDirection);
     Field(value, path, "moreColorIds", Need::Optional, out.moreColorIds);
 }
 
@@ -460,16 +469,12 @@ void CheckEnums(const BoardData& data) {
         CheckEnum(group.name, Child(path, "name"));
         CheckEnum(group.colorBlockRotate, Child(path, "colorBlockRotate"));
         CheckEnum(group.colorBlockObject.moveType, path + ".colorBlockObject.moveType");
-        CheckEnum(group.colorBlockObject.ropeBlockObject.startType,
-                  path + ".colorBlockObject.ropeBlockObject.startType");
     }
     for (std::size_t i = 0; i < data.colorGates.size(); ++i) {
         const ColorGate& gate = data.colorGates[i];
         const std::string path = Item("colorGates", i);
         CheckEnum(gate.name, Child(path, "name"));
         CheckEnum(gate.colorBlockRotate, Child(path, "colorBlockRotate"));
-        CheckEnum(gate.gateBlockObject.movingDoorDirection,
-                  path + ".gateBlockObject.movingDoorDirection");
     }
 }
 

@@ -82,6 +82,9 @@ int32_t GameManager::GetCurrentLevel() const {
 
 void GameManager::SaveCurrentLevel(int32_t currentLevel) {
     Store().SetInt(CURRENT_LEVEL_KEY, currentLevel);
+    // Saved at once: a level number that waited for the next save would be lost to a kill,
+    // and the player would replay the level for its coins.
+    Store().Save();
 }
 
 int32_t GameManager::GetCurrentHardLevel() const {
@@ -137,7 +140,9 @@ void GameManager::RePlay() {
 
 void GameManager::LoadNextLevel() {
     if (boardManager) boardManager->ClearBoard();
-    SaveCurrentLevel(GetCurrentLevel() + 1);
+    // The last number stays the last: one more would wrap to a negative level.
+    const int32_t level = GetCurrentLevel();
+    SaveCurrentLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
     LoadGame();
 }
 
@@ -181,6 +186,9 @@ void GameManager::UpdateTimer() {
 
 Routine GameManager::OutOfTimeIE() {
     co_await WaitSeconds{0.5f};
+    // Half a second is long enough for a block dragged at 00:00 to leave and win the level,
+    // or for the player to go home: the dialog is only for a level still out of time.
+    if (currentState != GameState::OutOfTimer) co_return;
     if (GameScreens* screens = Screens()) screens->ShowOutOfTime();
     co_await WaitSeconds{3};
 }

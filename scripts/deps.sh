@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are present. As root it installs what is
-# missing; as anyone else it prints the one command to run and fails, so nothing half-works.
+# Makes sure the Debian packages the build needs are present, and any named as arguments
+# (CI adds clang). As root it installs what is missing; as anyone else it prints the one
+# command to run and fails, so nothing half-works.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
     nlohmann-json3-dev libbox2d-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     fonts-noto-cjk python3
+    "$@"
 )
 
 missing=()

@@ -40,7 +40,10 @@ COLORS = [
     ("ReddishPurple", "#CC79A7"), ("Graphite", "#4D4D4D"), ("White", "#F2F2F2"),
 ]
 
-CELL_COLLIDER = 0.96
+# A block's colliders stop this far inside its outer edge, so neighbouring blocks and walls
+# never touch at rest; between two cells of the same block they meet, so a press anywhere on
+# the drawn cells picks the block.
+OUTER_INSET = 0.02
 GATE_LAYER = 12
 GATE_NEAR, GATE_FAR = 0.02, 0.2
 # The strip reaches this far past each end of the opening. A block's middle ray runs exactly
@@ -89,6 +92,23 @@ def sprite(obj_id, name, path, order, position=(0, 0, 0), rotation=0, scale=(1, 
             "components": [{"type": "SpriteRenderer", "fields": fields}]}
 
 
+def cell_collider(cell, cells, anchor):
+    """The box of one covered cell: out to the cell's edge where another cell of the block
+    lies beyond it, OUTER_INSET short of it on the block's outer edge."""
+    column, row = cell
+    covered = set(cells)
+
+    def reach(neighbour):
+        return 0.5 if neighbour in covered else 0.5 - OUTER_INSET
+
+    left, right = reach((column - 1, row)), reach((column + 1, row))
+    top, bottom = reach((column, row - 1)), reach((column, row + 1))
+    x, y, _ = local_of(cell, anchor)
+    return {"type": "BoxCollider2D",
+            "fields": {"size": [r3(left + right), r3(top + bottom)],
+                       "offset": [r3(x + (right - left) / 2), r3(y + (top - bottom) / 2)]}}
+
+
 def block_template(shape, rotation_index):
     rotation = ROTATIONS[rotation_index]
     cells = rotated(shape, rotation_index)
@@ -96,9 +116,7 @@ def block_template(shape, rotation_index):
     width = max(c for c, _ in cells) + 1
     height = max(r for _, r in cells) + 1
     centre = [r3((width - 1) / 2 - anchor[0]), r3(-((height - 1) / 2 - anchor[1])), 0]
-    colliders = [{"type": "BoxCollider2D",
-                  "fields": {"size": [CELL_COLLIDER, CELL_COLLIDER],
-                             "offset": local_of(cell, anchor)[:2]}} for cell in cells]
+    colliders = [cell_collider(cell, cells, anchor) for cell in cells]
     # The arrows belong to the unrotated shape and turn with it: a quarter-turned template
     # shows its "HorizontalArrow" pointing up and down.
     arrow_turn = -90 * rotation_index

@@ -409,19 +409,24 @@ void PhysicsWorld::ReleaseOwnBody(ColliderLink& link) {
 void PhysicsWorld::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Physics) return;
     accumulator_ += Time::deltaTime();
+    const int steps = TakeStepsDue();
+    for (int step = 0; step < steps; ++step) Step(steps - step);
+}
+
+int PhysicsWorld::TakeStepsDue() {
     int steps = 0;
     while (accumulator_ + kStepTolerance >= kStep) {
         if (steps == kMaxStepsPerFrame) {
             accumulator_ = 0;
             break;
         }
-        Step();
         accumulator_ = std::max(0.0, accumulator_ - kStep);
         ++steps;
     }
+    return steps;
 }
 
-void PhysicsWorld::Step() {
+void PhysicsWorld::Step(int stepsLeftInFrame) {
     if (bodies_.empty() && colliders_.empty()) return;
     Sync();
     struct PendingMove {
@@ -432,14 +437,17 @@ void PhysicsWorld::Step() {
     for (auto& link : bodies_) {
         if (!link->moveTarget) continue;
         const Vector2 target = *link->moveTarget;
-        link->moveTarget.reset();
+        // The move spreads over every step of the frame: a step left to the body's own
+        // velocity would carry it past the target.
+        if (stepsLeftInFrame <= 1) link->moveTarget.reset();
         b2Body* body = link->body;
         if (body->GetType() == b2_staticBody) continue;
-        // The move is a velocity that reaches the target in exactly this step, so contacts
-        // resolve it like any other motion; the body's own velocity is restored afterwards.
+        // Each share is a velocity that covers it in exactly one step, so contacts resolve it
+        // like any other motion; the body's own velocity is restored afterwards.
         moves.push_back({body, body->GetLinearVelocity()});
         const b2Vec2 needed = ToB2(target) - body->GetPosition();
-        body->SetLinearVelocity(static_cast<float>(1.0 / kStep) * needed);
+        const auto share = static_cast<float>(1.0 / (kStep * std::max(1, stepsLeftInFrame)));
+        body->SetLinearVelocity(share * needed);
         body->SetAwake(true);
     }
     world_->Step(static_cast<float>(kStep), kVelocityIterations, kPositionIterations);

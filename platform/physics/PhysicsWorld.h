@@ -109,7 +109,10 @@ class PhysicsWorld final : public EngineSystem {
     PhysicsWorld();
 
     void CreateWorld();
-    void Step();
+    // Takes the whole steps the frame time has made due out of the accumulator.
+    int TakeStepsDue();
+    // One fixed step; moves asked for this frame take an even share of what is left of them.
+    void Step(int stepsLeftInFrame);
     void WriteBack();
     void SyncCollider(ColliderLink& link);
     b2Body* PlaceOwnBody(ColliderLink& link);

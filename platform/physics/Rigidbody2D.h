@@ -41,10 +41,11 @@ class Rigidbody2D final : public Component {
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
 
-    // Moves the body to `position` during the next physics step, as a motion that collisions
+    // Moves the body to `position` over the physics steps of the next frame that runs any,
+    // each step covering an even share of the way that is left, as a motion that collisions
     // resolve: a dynamic body whose target lies behind a wall stops at the wall. The velocity
-    // that was set before is back in force after that step. The last call before a step wins;
-    // static bodies do not move this way (move their transform instead).
+    // that was set before is back in force after that frame's steps. The last call before a
+    // step wins; static bodies do not move this way (move their transform instead).
     void MovePosition(Vector2 position);
 
     // Where the body is now (its transform's position while it has no body).

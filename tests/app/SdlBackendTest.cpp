@@ -470,8 +470,13 @@ TEST(SdlWindowTest, WindowOpensOnTheDummyDriverAndRunsFrames) {
     std::string error;
     auto window = SdlBackend::Open(SdlWindowOptions{}, error);
     ASSERT_TRUE(window) << error;
-    EXPECT_EQ(Screen::width(), 540);
-    EXPECT_EQ(Screen::height(), 960);
+    // The dummy driver's display is 1024 x 768: the 540 x 960 the window asks for is cut to
+    // 90% of its height, centred, and the game's screen is that whole window.
+    const PixelRect bounds = window->WindowBounds();
+    EXPECT_EQ(bounds, (PixelRect{317, 38, 389, 691}));
+    EXPECT_EQ(window->Viewport(), (PixelRect{0, 0, 389, 691}));
+    EXPECT_EQ(Screen::width(), 389);
+    EXPECT_EQ(Screen::height(), 691);
     window->Frame();
     window->Frame();
     EXPECT_EQ(window->FramesRun(), 2);
@@ -553,6 +558,43 @@ TEST(SdlAudioTest, PlaysFilesThatExistAndReportsAMissingOneOnce) {
     EXPECT_EQ(Audio::Backend(), nullptr);
     Assets::SetRoot(previousRoot);
     fs::remove_all(root);
+}
+
+// What the game prints about sound when it starts, read from the program itself: one line
+// that it runs silent when no audio device opens, however the drivers beneath complain, and
+// nothing when one does.
+TEST(SdlAudioTest, NoAudioDeviceIsOneLineSayingTheGameRunsSilent) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("hg-silent-audio-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // An empty ALSA configuration has no default device: ALSA then writes its own errors.
+    std::ofstream(dir / "alsa.conf") << "";
+    const struct {
+        const char* driver;
+        bool silent;
+    } cases[] = {{"no-such-driver", true}, {"alsa", true}, {"dummy", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        const std::string command =
+            std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=") + c.driver +
+            " ALSA_CONFIG_PATH='" + (dir / "alsa.conf").string() +
+            "' '" HG_HUEGATES_BIN "' --frames 2 --assets '" HG_TEST_ASSETS "' --prefs '" +
+            (dir / "prefs.json").string() + "' >'" + (dir / "out").string() + "' 2>&1 </dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(dir / "out");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line != "huegates: stopped after 2 frames") lines.push_back(line);
+        }
+        if (c.silent) {
+            ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+            EXPECT_NE(lines[0].find("the game runs silent"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        }
+    }
+    fs::remove_all(dir);
 }
 
 // The whole `screenshot` path: the huegates program, a script, the folder it names.

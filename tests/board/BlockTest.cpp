@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -133,11 +134,38 @@ TEST_P(BlockTemplateTest, MatchesItsShapeOnTheGrid) {
     const std::vector<BoxCollider2D*> colliders =
         block->gameObject().GetComponents<BoxCollider2D>();
     ASSERT_EQ(colliders.size(), cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        ExpectNear(anchor + colliders[i]->offset, worldOf(cells[i].first, cells[i].second),
-                   "collider " + std::to_string(i));
-        EXPECT_NEAR(colliders[i]->size.x, 0.96f, kNear);
-        EXPECT_NEAR(colliders[i]->size.y, 0.96f, kNear);
+    // A press anywhere on the drawn cells picks the block, seams between its cells included;
+    // only a strip of 0.02 along the block's outer edge is left free. Points are in cell
+    // units, rows growing downward.
+    const auto covered = [&](int c, int r) {
+        return std::find(cells.begin(), cells.end(), std::pair(c, r)) != cells.end();
+    };
+    const auto onBlock = [&](float x, float y) {
+        constexpr float kInset = 0.02f;
+        for (const auto& cell : cells) {
+            const int c = cell.first, r = cell.second;  // a lambda may not capture a binding
+            const auto reach = [&](int dc, int dr) {
+                return covered(c + dc, r + dr) ? 0.5f : 0.5f - kInset;
+            };
+            const float cx = static_cast<float>(c), cy = static_cast<float>(r);
+            if (x >= cx - reach(-1, 0) && x <= cx + reach(1, 0) && y >= cy - reach(0, -1) &&
+                y <= cy + reach(0, 1)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const float across[] = {-0.5f, -0.49f, -0.47f, -0.25f, 0, 0.25f, 0.47f, 0.49f, 0.5f};
+    for (auto [c, r] : cells) {
+        for (float u : across) {
+            for (float v : across) {
+                const float x = static_cast<float>(c) + u, y = static_cast<float>(r) + v;
+                const BoxCollider2D* hit = Physics2D::OverlapPoint(worldOf(x, y));
+                const bool picked = hit && &hit->gameObject() == &block->gameObject();
+                EXPECT_EQ(picked, onBlock(x, y))
+                    << "cell (" << c << ", " << r << ") at (" << u << ", " << v << ")";
+            }
+        }
     }
 
     ASSERT_TRUE(block->centerPoint);

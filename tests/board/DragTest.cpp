@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -250,6 +251,108 @@ TEST_F(DragTest, SecondPressWithoutReleaseRepicksAndPutsTheFirstBlockDown) {
     Frames(30);
     EXPECT_EQ(PositionOf(first), Cell75(2, 1)) << "the block left behind stays put";
 }
+
+// ---- faults seen in play: one table of pointer sequences, frame by frame ----
+
+// What the pointer does in one frame, and how long that frame lasts.
+struct PointerFrame {
+    std::vector<std::pair<char, Vector2>> events;  // 'd' down, 'm' move, 'u' up, in order
+    double seconds = 1.0 / 60;
+    int repeat = 1;
+};
+
+struct DragCase {
+    const char* name;
+    std::vector<PointerFrame> frames;
+    Vector2 snapped;  // where the horizontal block rests at the end
+};
+
+// Shown by name in test output, not as raw bytes.
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A horizontal block at (1, 2), x -2 y 0, and a vertical one at (5, 1), x 2 y 1.
+const Vector2 kLeft = Cell75(1, 2);
+const Vector2 kRight = Cell75(5, 1);
+
+const DragCase kPointerCases[] = {
+    // Down and up in the same frame (a quick tap, a trackpad's tap-to-click, a slow frame):
+    // the block is put down at once, and the next press elsewhere does not carry it off.
+    {"TapInOneFrame",
+     {{{{'d', kLeft}, {'u', kLeft}}},
+      {{{'d', {1, 0}}}, 1.0 / 60, 30},
+      {{{'m', {2, 0}}}, 1.0 / 60, 30},
+      {{{'u', {2, 0}}}}},
+     kLeft},
+    // The last drag's speed (the vertical block let go while still moving) does not push a
+    // horizontal block held still off its row.
+    {"VelocityOfTheLastDrag",
+     {{{{'d', kRight}}},
+      {{{'m', {2, -1}}}, 1.0 / 60, 2},
+      {{{'u', {2, -1}}}},
+      {{{'d', kLeft}}},
+      {{}, 1.0 / 60, 30},
+      {{{'u', kLeft}}}},
+     kLeft},
+    // One long frame (0.1 s) with the pointer 0.4 ahead: every physics step of it moves
+    // toward the pointer and none past it, so the block stays nearer its own cell.
+    {"SlowFrame", {{{{'d', kLeft}}}, {{{'m', {-1.6f, 0}}}, 0.1}, {{{'u', {-1.6f, 0}}}}}, kLeft},
+    // A fast drag at a steady frame rate reaches the pointer and snaps under it.
+    {"FastDrag",
+     {{{{'d', kLeft}}}, {{{'m', {0, 0}}}, 1.0 / 60, 20}, {{{'u', {0, 0}}}}},
+     Cell75(3, 2)},
+};
+
+class PointerSequenceTest : public BoardManagerFixture,
+                            public testing::WithParamInterface<DragCase> {
+  protected:
+    void Queue(char kind, Vector2 world) {
+        const Vector2 screen = ScreenPoint(world);
+        if (kind == 'd') Input::QueuePointerDown(screen);
+        if (kind == 'm') Input::QueuePointerMove(screen);
+        if (kind == 'u') Input::QueuePointerUp(screen);
+    }
+};
+
+TEST_P(PointerSequenceTest, BlockKeepsToItsRowAndNeverPassesThePointer) {
+    Build(LevelOf(kRoom, ObjectsAt({{1, 2}, {5, 1}}),
+                  {BlockDef(BlockGroupName::O1, 1, BlockGroupMoveType::Horizontal),
+                   BlockDef(BlockGroupName::O1, 2, BlockGroupMoveType::Vertical)}));
+    Block& block = *Blocks().at(1);  // built row by row: the vertical block comes first
+    ASSERT_EQ(block.moveType, BlockGroupMoveType::Horizontal);
+    Vector2 pointer = kLeft;
+    int frame = 0;
+    for (const PointerFrame& step : GetParam().frames) {
+        for (int i = 0; i < step.repeat; ++i, ++frame) {
+            if (i == 0) {
+                for (auto [kind, at] : step.events) {
+                    Queue(kind, at);
+                    pointer = at;
+                }
+            }
+            const Vector2 before = PositionOf(block);
+            const bool dragged = board->isDragging && board->currentDraggingBlock.Get() == &block;
+            const Vector2 target{pointer.x + board->dragOffset.x, before.y};
+            Engine::Get().Frame(step.seconds);
+            const Vector2 after = PositionOf(block);
+            EXPECT_NEAR(after.y, kLeft.y, 1e-4) << "frame " << frame << ": off its row";
+            if (dragged && board->isDragging) {
+                EXPECT_LE(Vector2::Dot(target - before, after - target), 1e-6)
+                    << "frame " << frame << ": passed the pointer, at " << after.x
+                    << " for a target " << target.x;
+            }
+        }
+    }
+    EXPECT_FALSE(board->isDragging);
+    EXPECT_EQ(block.rb->bodyType, RigidbodyType2D::Static);
+    EXPECT_EQ(PositionOf(block), GetParam().snapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PointerSequenceTest, testing::ValuesIn(kPointerCases),
+                         [](const testing::TestParamInfo<DragCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace hg::test

@@ -259,24 +259,63 @@ const RefusalCase kRefusals[] = {
     {"UnknownMoveType",
      [](json& j) { j["colorBlockGroups"][0]["colorBlockObject"]["moveType"] = 3; },
      {"colorBlockGroups[0].colorBlockObject.moveType:", "unknown enumeration value 3"}},
-    {"UnknownRopeStartType",
-     [](json& j) {
-         j["colorBlockGroups"][0]["colorBlockObject"]["ropeBlockObject"]["startType"] = 7;
-     },
-     {"colorBlockGroups[0].colorBlockObject.ropeBlockObject.startType:", "value 7"}},
     {"UnknownGateShape",
      [](json& j) { j["colorGates"][0]["name"] = 3; },
      {"colorGates[0].name:", "unknown enumeration value 3"}},
     {"UnknownGateRotate",
      [](json& j) { j["colorGates"][0]["colorBlockRotate"] = 4; },
      {"colorGates[0].colorBlockRotate:", "unknown enumeration value 4"}},
-    {"UnknownDoorDirection",
-     [](json& j) { j["colorGates"][0]["gateBlockObject"]["movingDoorDirection"] = 3; },
-     {"colorGates[0].gateBlockObject.movingDoorDirection:", "unknown enumeration value 3"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelRefusal, testing::ValuesIn(kRefusals),
                          [](const testing::TestParamInfo<RefusalCase>& param) {
+                             return param.param.name;
+                         });
+
+// Enumerations that only carried data uses keep any value as written, through a load and a
+// save, and the record stays valid.
+struct CarriedEnumCase {
+    std::string name;
+    json::json_pointer field;
+    int64_t value;
+};
+
+void PrintTo(const CarriedEnumCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CarriedEnumKept : public testing::TestWithParam<CarriedEnumCase> {};
+
+TEST_P(CarriedEnumKept, AsWrittenThroughLoadAndSave) {
+    json original = Tutorial();
+    original[GetParam().field] = GetParam().value;
+    const LevelLoadResult loaded = ParseLevel(original, "carried.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    EXPECT_EQ(FindLevelFault(*loaded.data), std::nullopt);
+    EXPECT_EQ(LevelToJson(*loaded.data), original);
+
+    TempFolder folder;
+    const fs::path file = folder.Path() / "carried.json";
+    std::string error;
+    ASSERT_TRUE(SaveLevelFile(file, *loaded.data, &error)) << error;
+    const LevelLoadResult again = LoadLevelFile(file);
+    ASSERT_TRUE(again.Ok()) << again.error;
+    EXPECT_EQ(LevelToJson(*again.data), original);
+}
+
+const CarriedEnumCase kCarriedEnums[] = {
+    {"RopeStartTypePastTheNames",
+     json::json_pointer("/colorBlockGroups/0/colorBlockObject/ropeBlockObject/startType"), 7},
+    {"RopeStartTypeNegative",
+     json::json_pointer("/colorBlockGroups/0/colorBlockObject/ropeBlockObject/startType"), -1},
+    {"DoorDirectionPastTheNames",
+     json::json_pointer("/colorGates/0/gateBlockObject/movingDoorDirection"), 3},
+    {"DoorDirectionAtTheTopOfTheRange",
+     json::json_pointer("/colorGates/0/gateBlockObject/movingDoorDirection"), 2147483647},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarriedEnumKept, testing::ValuesIn(kCarriedEnums),
+                         [](const testing::TestParamInfo<CarriedEnumCase>& param) {
                              return param.param.name;
                          });
 

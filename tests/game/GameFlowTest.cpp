@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -404,6 +406,43 @@ TEST_F(GameFlowTest, ALevelWithoutBlocksEndsOnlyWhenItsTimeRunsOut) {
     RunFor(1.1);
     EXPECT_EQ(Game().currentState, GameState::OutOfTimer);
     EXPECT_FALSE(Success().IsShown());
+}
+
+// A kill at any moment keeps the level number the player reached: it is on disk the moment
+// it changes, and it never wraps.
+TEST_F(GameFlowTest, TheLevelNumberIsOnDiskTheMomentItChanges) {
+    constexpr int32_t kLast = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t before;
+        void (*change)(GameManager&);
+        int32_t onDisk;
+    } cases[] = {
+        {1, [](GameManager& game) { game.LoadNextLevel(); }, 2},
+        {41, [](GameManager& game) { game.LoadNextLevel(); }, 42},
+        {kLast, [](GameManager& game) { game.LoadNextLevel(); }, kLast},
+        {3, [](GameManager& game) { game.SaveCurrentLevel(7); }, 7},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "game_flow_level_on_disk";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "prefs.json";
+        ASSERT_TRUE(PreferenceStore::Open(file));
+        Store().SetInt("CurrentLevel", c.before);
+        Store().Save();
+        ASSERT_NO_FATAL_FAILURE(LoadAndStart("no_blocks"));
+        c.change(Game());
+
+        PreferenceStore onDisk(file);  // what a restart after a kill would read
+        ASSERT_TRUE(onDisk.Load());
+        EXPECT_EQ(onDisk.GetInt("CurrentLevel", -1), c.onDisk);
+        EXPECT_EQ(Game().GetCurrentLevel(), c.onDisk);
+        TearDown();
+        SetUp();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

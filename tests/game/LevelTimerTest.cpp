@@ -169,5 +169,37 @@ TEST_F(LevelTimerTest, TheTimeTextIsWholeMinutesAndSeconds) {
     }
 }
 
+// The out-of-time dialog comes half a second after the time-out only if the level is still
+// out of time then: a block that was mid-drag at 00:00 may leave and win the level meanwhile.
+TEST_F(LevelTimerTest, TheOutOfTimeDialogComesOnlyWhileStillOutOfTime) {
+    const struct {
+        const char* meanwhile;
+        void (*act)(GameManager&);
+        bool dialog;
+        GameState after;
+    } cases[] = {
+        {"nothing", [](GameManager&) {}, true, GameState::OutOfTimer},
+        {"the last block leaves", [](GameManager& game) { game.GameWin(); }, false,
+         GameState::LevelComplete},
+        {"the player goes home", [](GameManager& game) { game.ReturnToHome(); }, false,
+         GameState::InHome},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        shownPanels.clear();
+        ASSERT_NO_FATAL_FAILURE(StartLevel("zero_time"));
+        AddOutOfTimeScreens();
+        Frames(1);
+        ASSERT_EQ(Game().currentState, GameState::OutOfTimer);
+        Frames(10);
+        c.act(Game());
+        RunFor(2);
+        EXPECT_EQ(!shownPanels.empty(), c.dialog);
+        EXPECT_EQ(Game().currentState, c.after);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
 }  // namespace hg::test

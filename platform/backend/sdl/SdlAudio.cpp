@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
@@ -27,25 +33,64 @@ int MixerVolume(float share) {
     return static_cast<int>(std::lround(math::Clamp01(share) * MIX_MAX_VOLUME));
 }
 
+// The sound libraries under SDL (ALSA, JACK) write their own complaints to standard error
+// while SDL probes them, several lines for a machine that simply has no sound card. While
+// this lives they go nowhere; what failed is still said, in one line, from SDL's error. It
+// lives only during start-up, before the game has anything of its own to say there.
+class QuietStandardError final {
+  public:
+    QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere < 0) return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ >= 0 && dup2(nowhere, STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+        close(nowhere);
+#endif
+    }
+    ~QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+void SayItRunsSilent(const std::string& reason) {
+    Log::Info("No audio device: the game runs silent (" + reason + ")");
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio() {
     Audio::SetBackend(this);
     std::string error;
-    libraries_ = SdlLibraries::Open(SDL_INIT_AUDIO, error);
-    if (!libraries_) {
-        Log::Info("No sound: SDL finds no audio output (" + error + ")");
-        return;
+    {
+        const QuietStandardError quiet;
+        libraries_ = SdlLibraries::Open(SDL_INIT_AUDIO, error);
+        if (libraries_) {
+            Mix_Init(MIX_INIT_OGG);
+            open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels,
+                                  kBufferSamples) == 0;
+            if (!open_) error = Mix_GetError();
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferSamples) !=
-        0) {
-        Log::Info(std::string("No sound: the audio device cannot be opened (") + Mix_GetError() +
-                  ")");
+    if (!open_) {
+        SayItRunsSilent(error);
         return;
     }
     Mix_AllocateChannels(kEffectChannels);
-    open_ = true;
     FollowMasterVolume();
 }
 

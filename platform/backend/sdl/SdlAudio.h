@@ -20,8 +20,8 @@ class SdlLibraries;
 // The speakers, through SDL_mixer. Sounds are named by the game's field for the clip
 // ("blockBreak") and played from assets/sounds/<name>.wav or .ogg; a sound whose file does not
 // exist (yet) plays nothing and is reported once. Without an audio device (a machine with no
-// sound card) every call is quiet and the reason is reported once. While it lives it is the
-// backend of Audio.
+// sound card) every call is quiet, and one line says the game runs silent and why. While it
+// lives it is the backend of Audio.
 class SdlAudio final : public AudioBackend {
   public:
     SdlAudio();

@@ -19,10 +19,6 @@
 namespace hg {
 namespace {
 
-// Small enough for any desktop, large enough that the board stays readable.
-constexpr int kSmallestWindowWidth = 180;
-constexpr int kSmallestWindowHeight = 320;
-
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_SPACE:
@@ -66,6 +62,30 @@ int FrameRate(int target) {
     return target > 0 ? target : SdlBackend::kDefaultFrameRate;
 }
 
+// The primary display's area less its task bars and docks; none when SDL cannot tell.
+std::optional<PixelRect> UsableDisplayArea() {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        return std::nullopt;
+    }
+    return PixelRect{area.x, area.y, area.w, area.h};
+}
+
+// The frame's size is known only once the window is up; then the window is fitted again with
+// it, so the title bar stays on the display too.
+void FitAgainWithItsFrame(SDL_Window* window, const PixelRect& usable,
+                          const SdlWindowOptions& options) {
+    FrameBorders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0) {
+        return;
+    }
+    if (borders.top + borders.left + borders.bottom + borders.right == 0) return;
+    const PixelRect place = InitialWindowRect(usable, options.width, options.height, borders);
+    SDL_SetWindowSize(window, place.width, place.height);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, std::string& error) {
@@ -88,13 +108,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, st
     }
     // Fingers are read as fingers; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const std::optional<PixelRect> usable = UsableDisplayArea();
+    const PixelRect place = usable ? InitialWindowRect(*usable, options.width, options.height)
+                                   : PixelRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               options.width, options.height};
+    backend->window_ =
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!backend->window_) {
         error = std::string("the window cannot be created: ") + SDL_GetError();
         return nullptr;
     }
+    if (usable) FitAgainWithItsFrame(backend->window_, *usable, options);
     SDL_SetWindowMinimumSize(backend->window_, kSmallestWindowWidth, kSmallestWindowHeight);
     backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!backend->renderer_) {
@@ -116,6 +141,7 @@ SdlBackend::~SdlBackend() {
     Engine::Get().RemoveSystem(this);
     audio_.reset();
     scene_.reset();
+    DropCanvas();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     libraries_.reset();
@@ -143,8 +169,40 @@ void SdlBackend::Frame() {
 
 void SdlBackend::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Draw) return;
+    SDL_Texture* canvas = Canvas();
+    if (!canvas) {
+        // No texture to draw into: the scene fills the whole window, cropped or stretched.
+        scene_->Draw();
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, canvas);
     scene_->Draw();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+    SDL_RenderCopy(renderer_, canvas, nullptr, &target);
     SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlBackend::Canvas() {
+    if (canvas_) return canvas_;
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                viewport_.width, viewport_.height);
+    return canvas_;
+}
+
+void SdlBackend::DropCanvas() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+}
+
+PixelRect SdlBackend::WindowBounds() const {
+    PixelRect bounds;
+    SDL_GetWindowPosition(window_, &bounds.x, &bounds.y);
+    SDL_GetWindowSize(window_, &bounds.width, &bounds.height);
+    return bounds;
 }
 
 void SdlBackend::WaitForNextFrame() {
@@ -179,19 +237,27 @@ void SdlBackend::Handle(const SDL_Event& event) {
             // A press whose release goes to another window would hold the pointer for good.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleasePointer(pointer_);
             break;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            DropCanvas();  // its contents are gone; the next frame makes it again
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
                 pointerHeld_) {
                 break;
             }
+            const CanvasPoint at =
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (!at.onCanvas) break;  // the bars around the canvas are not the game
             pointerIsFinger_ = false;
-            PressPointer(
-                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            PressPointer(at.screen);
             break;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || pointerIsFinger_) break;
             MovePointer(
-                ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))
+                    .screen);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
@@ -199,21 +265,23 @@ void SdlBackend::Handle(const SDL_Event& event) {
                 break;
             }
             ReleasePointer(
-                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))
+                    .screen);
             break;
-        case SDL_FINGERDOWN:
+        case SDL_FINGERDOWN: {
             // The first finger down is the primary pointer until it lifts; others are ignored.
             if (pointerHeld_) break;
+            const CanvasPoint at = FingerToScreen(event.tfinger.x, event.tfinger.y);
+            if (!at.onCanvas) break;
             pointerIsFinger_ = true;
             fingerId_ = event.tfinger.fingerId;
-            PressPointer({event.tfinger.x * static_cast<float>(Screen::width()),
-                          (1 - event.tfinger.y) * static_cast<float>(Screen::height())});
+            PressPointer(at.screen);
             break;
+        }
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (!pointerIsFinger_ || event.tfinger.fingerId != fingerId_) break;
-            const Vector2 at{event.tfinger.x * static_cast<float>(Screen::width()),
-                             (1 - event.tfinger.y) * static_cast<float>(Screen::height())};
+            const Vector2 at = FingerToScreen(event.tfinger.x, event.tfinger.y).screen;
             if (event.type == SDL_FINGERMOTION) {
                 MovePointer(at);
             } else {
@@ -251,19 +319,30 @@ void SdlBackend::ReleasePointer(Vector2 screen) {
     Input::QueuePointerUp(screen);
 }
 
-Vector2 SdlBackend::ToScreen(float windowX, float windowY) const {
+CanvasPoint SdlBackend::ToScreen(float windowX, float windowY) const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const float scaleX = width > 0 ? static_cast<float>(Screen::width()) / width : 1;
-    const float scaleY = height > 0 ? static_cast<float>(Screen::height()) / height : 1;
-    return {windowX * scaleX, static_cast<float>(Screen::height()) - windowY * scaleY};
+    const float scaleX = width > 0 ? static_cast<float>(outputWidth_) / width : 1;
+    const float scaleY = height > 0 ? static_cast<float>(outputHeight_) / height : 1;
+    return ToCanvas(viewport_, {windowX * scaleX, windowY * scaleY});
+}
+
+CanvasPoint SdlBackend::FingerToScreen(float shareX, float shareY) const {
+    return ToCanvas(viewport_, {shareX * static_cast<float>(outputWidth_),
+                                shareY * static_cast<float>(outputHeight_)});
 }
 
 void SdlBackend::FollowWindowSize() {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) Screen::SetSize(width, height);
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    outputWidth_ = width;
+    outputHeight_ = height;
+    const PixelRect viewport = CanvasViewport(width, height);
+    if (viewport.width != viewport_.width || viewport.height != viewport_.height) DropCanvas();
+    viewport_ = viewport;
+    Screen::SetSize(viewport.width, viewport.height);
 }
 
 }  // namespace hg

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/sdl/WindowGeometry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace hg {
@@ -18,18 +20,21 @@ class SdlLibraries;
 class SdlSceneRenderer;
 
 struct SdlWindowOptions {
-    // Half the reference canvas: a phone's portrait shape that fits on a desktop screen.
+    // Half the reference canvas, a phone's portrait shape; smaller where the display is.
     int width = 540;
     int height = 960;
     std::string title = "huegates";
 };
 
-// The game in a desktop window. Each Frame reads the window's events into Input (the left
-// mouse button and the first finger are the primary pointer, in screen pixels from the bottom
-// left; Space, Delete, L, Escape and the other keys Input names go down as keys), runs one
+// The game in a desktop window. The window opens within 90% of the display's usable area,
+// centred, and in any shape it is given shows the whole canvas, letterboxed: Screen is the
+// canvas-shaped viewport in the middle of the window, in pixels. Each Frame reads the window's
+// events into Input (the left mouse button and the first finger are the primary pointer, in
+// screen pixels of the viewport from its bottom left; a press on the bars around it is no
+// press; Space, Delete, L, Escape and the other keys Input names go down as keys), runs one
 // engine frame with the real time since the previous one, draws it at the engine's draw stage
 // and shows it, then waits for the next frame's turn at Application::targetFrameRate.
-// Screen follows the window's size in pixels. Sound goes to SDL_mixer.
+// Sound goes to SDL_mixer.
 class SdlBackend final : private EngineSystem {
   public:
     // Longest frame time handed to the game: a frame after a stall (the window dragged, the
@@ -48,6 +53,10 @@ class SdlBackend final : private EngineSystem {
     // The player closed the window.
     bool CloseRequested() const { return closeRequested_; }
     int64_t FramesRun() const { return framesRun_; }
+    // The window's contents on the desktop, in window units.
+    PixelRect WindowBounds() const;
+    // Where the canvas is drawn in the window's output, in pixels.
+    PixelRect Viewport() const { return viewport_; }
 
     // The frame time to hand the game for `elapsed` real seconds since the previous frame.
     static double FrameSeconds(double elapsed, int targetFrameRate);
@@ -61,10 +70,15 @@ class SdlBackend final : private EngineSystem {
     void PressPointer(Vector2 screen);
     void MovePointer(Vector2 screen);
     void ReleasePointer(Vector2 screen);
-    // Window coordinates (origin top left, in window units) to screen pixels (origin bottom
-    // left), which differ on a high-density display.
-    Vector2 ToScreen(float windowX, float windowY) const;
+    // Window coordinates (origin top left, in window units, which differ from pixels on a
+    // high-density display) to the canvas: screen pixels of the viewport, origin bottom left.
+    CanvasPoint ToScreen(float windowX, float windowY) const;
+    // A finger's place, in shares of the window's width and height, to the canvas.
+    CanvasPoint FingerToScreen(float shareX, float shareY) const;
     void FollowWindowSize();
+    // The texture the scene is drawn into at the viewport's size, made when first needed.
+    SDL_Texture* Canvas();
+    void DropCanvas();
     void WaitForNextFrame();
 
     // Declared in the order they are made, so they are torn down the other way round.
@@ -73,6 +87,10 @@ class SdlBackend final : private EngineSystem {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
     std::unique_ptr<SdlAudio> audio_;
+    SDL_Texture* canvas_ = nullptr;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    PixelRect viewport_;
 
     bool closeRequested_ = false;
     int64_t framesRun_ = 0;
