@@ -23,6 +23,7 @@
 #include "platform/core/Transform.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "support/ScratchFolder.h"
 #include "ui/Screens.h"
 #include "ui/UIManager.h"
 
@@ -422,8 +423,7 @@ TEST_F(GameFlowTest, TheLevelNumberIsOnDiskTheMomentItChanges) {
         {kLast, [](GameManager& game) { game.LoadNextLevel(); }, kLast},
         {3, [](GameManager& game) { game.SaveCurrentLevel(7); }, 7},
     };
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / "game_flow_level_on_disk";
+    const std::filesystem::path folder = testing_support::ScratchFolder("game_flow_level_on_disk");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         std::filesystem::remove_all(folder);

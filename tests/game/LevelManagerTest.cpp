@@ -9,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/support/GameScene.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/ScratchFolder.h"
 
 namespace hg::test {
 namespace {
@@ -62,8 +63,7 @@ TEST_F(LevelManagerTest, ItsOwnLevelReadsZeroWhenAbsentWhileTheGameReadsOne) {
 
 TEST_F(LevelManagerTest, CompleteLevelStoresTheNextNumberOnDiskAtOnce) {
     // A folder of its own: the store keeps a backup beside its file.
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / "level_manager_prefs";
+    const std::filesystem::path folder = testing_support::ScratchFolder("level_manager_prefs");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.json";

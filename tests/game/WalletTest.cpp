@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/ScratchFolder.h"
 
 namespace hg::test {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(WalletTest, AFreshInstallHasNoCoins) {
 // Every change of the balance reaches the disk at once: a crash right after a purchase must
 // not give the coins back, nor lose a reward.
 TEST_F(WalletTest, EarningAndSpendingAreSavedToDiskAtOnce) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "wallet";
+    const std::filesystem::path folder = testing_support::ScratchFolder("wallet");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.json";
