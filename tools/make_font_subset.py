@@ -87,6 +87,8 @@ def main():
         if name.endswith((".otf", ".ttf", ".ttc")) and name != FONT_NAME:
             os.remove(os.path.join(OUT, name))  # one font only: the loader takes the first
     font_path = os.path.join(OUT, FONT_NAME)
+    # The source's own date stays in the header, so every run writes the same bytes.
+    font.recalcTimestamp = False
     font.save(font_path)
     notice = font["name"].getDebugName(0)
     with open(os.path.join(OUT, "LICENSE.txt"), "w", encoding="utf-8") as file:
