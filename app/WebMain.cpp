@@ -35,6 +35,10 @@ namespace {
 constexpr const char* kAssetsFolder = "/assets";
 constexpr const char* kPrefsFile = "/saves/prefs.json";
 
+// clang-format off
+// (Each body below is JavaScript, turned into one line of text by the preprocessor: no //
+// comments inside.)
+
 // Copies the save folder to IndexedDB. A copy asked for while one is on its way runs once that
 // one ends, so the last save always reaches the database.
 EM_JS(void, SyncSavesToDatabase, (), {
@@ -43,45 +47,45 @@ EM_JS(void, SyncSavesToDatabase, (), {
         return;
     }
     Module.hgSyncing = true;
-    FS.syncfs(
-        false, function(error) {
-            Module.hgSyncing = false;
-            if (error)
-                console.error("huegates: the saves could not be written to IndexedDB: " + error);
-            else
-                Module.hgSavesSynced = (Module.hgSavesSynced || 0) + 1;
-            if (Module.hgSyncAgain) {
-                Module.hgSyncAgain = false;
-                _hg_web_sync_saves();
-            }
-        });
+    FS.syncfs(false, function(error) {
+        Module.hgSyncing = false;
+        if (error) {
+            console.error("huegates: the saves could not be written to IndexedDB: " + error);
+        } else {
+            Module.hgSavesSynced = (Module.hgSavesSynced || 0) + 1;
+        }
+        if (Module.hgSyncAgain) {
+            Module.hgSyncAgain = false;
+            _hg_web_sync_saves();
+        }
+    });
 });
 
-// Mounts IndexedDB at the save folder and reads what it holds, then starts the game.
+// Mounts IndexedDB at the save folder and reads what it holds, then starts the game. A tab
+// closed or sent to the background saves what the player had, as a desktop exit does.
 EM_JS(void, MountSavesThenStart, (), {
     FS.mkdir("/saves");
     FS.mount(IDBFS, {}, "/saves");
-    FS.syncfs(
-        true, function(error) {
-            if (error)
-                console.error("huegates: the saves could not be read from IndexedDB: " + error);
-            _hg_web_start();
-        });
-    // A tab closed or sent to the background keeps what the player had, as a desktop exit does.
-    var saveNow = function() {
-        _hg_web_save_now();
-    };
+    FS.syncfs(true, function(error) {
+        if (error) console.error("huegates: the saves could not be read from IndexedDB: " + error);
+        _hg_web_start();
+    });
+    var saveNow = function() { _hg_web_save_now(); };
     window.addEventListener("pagehide", saveNow);
-    document.addEventListener(
-        "visibilitychange", function() {
-            if (document.visibilityState == = "hidden") saveNow();
-        });
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") saveNow();
+    });
+});
+
+EM_JS(void, ReportStarted, (), {
+    Module.hgStarted = true;
 });
 
 EM_JS(void, ReportStartFailed, (const char* why), {
     Module.hgFailed = UTF8ToString(why);
     console.error("huegates: " + Module.hgFailed);
 });
+// clang-format on
 
 class WebGame final {
   public:
@@ -114,15 +118,16 @@ class WebGame final {
         NoteFrameTime(emscripten_get_now() - started);
     }
 
-    // The last frames' costs in milliseconds, oldest first: the time the game's frame took,
-    // not the browser's pace between frames.
+    // How many frames have run, and the last ones' costs in milliseconds, oldest first: the
+    // time the game's frame took, not the browser's pace between frames.
     const char* FrameTimesText() {
         nlohmann::json times = nlohmann::json::array();
         const size_t count = std::min(frameCount_, frameTimes_.size());
         for (size_t i = frameCount_ - count; i < frameCount_; ++i) {
             times.push_back(frameTimes_[i % frameTimes_.size()]);
         }
-        frameTimesJson_ = times.dump();
+        frameTimesJson_ =
+            nlohmann::json{{"count", frameCount_}, {"times", std::move(times)}}.dump();
         return frameTimesJson_.c_str();
     }
 
@@ -225,6 +230,7 @@ EMSCRIPTEN_KEEPALIVE void hg_web_start() {
     if (!hg::Game().Start()) return;
     // 0: at the browser's own pace (its animation frames), which a phone keeps to its screen.
     emscripten_set_main_loop(hg::RunFrame, 0, 0);
+    hg::ReportStarted();
 }
 
 EMSCRIPTEN_KEEPALIVE void hg_web_sync_saves() {
