@@ -145,8 +145,9 @@ class WebGame final {
         SyncSavesToDatabase();
     }
 
-    // The scenario state, with what a page driving the game needs to aim its pointer: the
-    // screen's size and each button the UI hit test would take at its centre, with its text.
+    // The scenario state, with what a page driving the game needs to aim its pointer (the
+    // screen's size and each button the UI hit test would take at its centre, with its text)
+    // and the saves as last synced.
     std::string StateJson() {
         if (!state_) return "null";
         nlohmann::json state = state_->Snapshot();
@@ -164,8 +165,12 @@ class WebGame final {
                                {"x", screen.x},
                                {"y", screen.y}});
         });
+        // What the save folder held when it last went to IndexedDB, for a test to compare
+        // with what a reload reads back.
+        nlohmann::json saved = nlohmann::json::parse(lastSaved_, nullptr, false);
         state["web"] = {{"screen", {{"width", Screen::width()}, {"height", Screen::height()}}},
-                        {"buttons", std::move(buttons)}};
+                        {"buttons", std::move(buttons)},
+                        {"saved", saved.is_discarded() ? nlohmann::json() : std::move(saved)}};
         return RoundNumbers(std::move(state)).dump();
     }
 

@@ -267,10 +267,15 @@ async function main() {
     await mouse.tap(await buttonAt(page, "继续"));
     const paid = await waitForState(page, "the reward paid", (s) => s.coins > won.coins);
     await page.waitForFunction((n) => (Module.hgSavesSynced || 0) > n, { timeout: WAIT }, synced);
+    const saved = (await state(page)).web.saved;
+    assert.ok(saved && Object.keys(saved.values ?? {}).length > 0, `nothing was saved: ${JSON.stringify(saved)}`);
     await page.reload({ waitUntil: "load" });
     const reloaded = await waitForState(page, "the home screen after the reload", (s) => s.state === "InHome");
+    // Every value saved before the reload reads back after it.
+    for (const [key, value] of Object.entries(saved.values)) {
+      assert.deepEqual(reloaded.prefs[key], value, `the saved ${key} after the reload`);
+    }
     assert.equal(reloaded.coins, paid.coins, "the coins won before the reload are kept");
-    assert.equal(reloaded.prefs.player_coins ?? reloaded.coins, paid.coins);
     console.log(`web test: after the reload: ${reloaded.coins} coins, level ${reloaded.level} (before: level ${paid.level})`);
     await checkNotBlank(page, await page.screenshot({ type: "png" }), "web-home-after-reload.png");
 
@@ -278,7 +283,8 @@ async function main() {
     const context = await browser.createBrowserContext();
     const touchPage = await context.newPage();
     watch(touchPage, "touch");
-    await touchPage.setViewport({ ...VIEWPORT, hasTouch: true, isMobile: true });
+    // A taller phone than 9:16, so the game sits in a letterbox the touches must map through.
+    await touchPage.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     await openGame(touchPage, url);
     const finger = touchPointer(touchPage);
     await startLevel(touchPage, finger);
