@@ -95,6 +95,7 @@ libraries=(
 )
 
 emscripten_version() { emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/'; }
+em_version="" # set once emscripten is installed: every library is built with this version
 
 # Where one library's build is installed: its name and versions, with ':' kept out of paths.
 prefix_of() { # name
@@ -102,7 +103,7 @@ prefix_of() { # name
     for entry in "${libraries[@]}"; do
         read -r name version revision <<<"$entry"
         if [ "$name" = "$1" ]; then
-            echo "$cache/emscripten-$(emscripten_version)/$name-${version//:/_}-r$revision"
+            echo "$cache/emscripten-$em_version/$name-${version//:/_}-r$revision"
             return
         fi
     done
@@ -234,10 +235,12 @@ build_libraries() {
 
 build_game() {
     say "building the game into $build/"
+    mkdir -p "$build"
     emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DHG_TESTS=OFF -DHG_BENCHMARKS=OFF -DHG_WEB_PREFIXES="$(all_prefixes)" \
         -DCMAKE_FIND_ROOT_PATH="$(all_prefixes)" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >/dev/null
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" >"$build/configure.log" 2>&1 ||
+        { tail -30 "$build/configure.log"; fail "configuring the game failed (log: $build/configure.log)"; }
     cmake --build "$build" -j "$jobs" --target huegates_web
     report_size
 }
@@ -272,6 +275,7 @@ main() {
     esac
     install_tools
     ensure_deb_src
+    em_version=$(emscripten_version)
     mkdir -p "$cache"
     build_libraries
     [ "$command" = libraries ] && return 0
