@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include "platform/core/CharConv.h"
 
 namespace hg {
 namespace {
@@ -85,7 +86,7 @@ Problem Tokenize(std::string_view line, std::vector<Token>& tokens, std::string_
 std::optional<double> ReadNumber(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

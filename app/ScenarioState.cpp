@@ -9,6 +9,7 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/backend/headless/HeadlessRecorder.h"
+#include "platform/core/CharConv.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -51,7 +52,7 @@ double Round3(double value) {
 std::optional<double> ReadNumber(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = FromChars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -2,12 +2,12 @@
 """Synthesises the game's sounds into assets/sounds/ with sox.
 
 Every clip is built from sox's own generators (tones, plucked strings, noise), shaped with
-fades and filters, mixed, and written as 44.1 kHz 16-bit mono WAV peaking at -3 dBFS. The
-effects are short; backgroundMusic is a calm chord loop whose end runs seamlessly into its
-start.
+fades and filters, mixed, and written as 44.1 kHz mono Ogg Vorbis peaking at -3 dBFS (a tenth
+of the size of WAV, which matters to a phone downloading the web build). The effects are
+short; backgroundMusic is a calm chord loop whose end runs seamlessly into its start.
 
-sox runs in its repeatable mode (-R): its noise generators and the dither of the final 16-bit
-conversion start from a fixed seed, so every run writes the same bytes.
+sox runs in its repeatable mode (-R): its noise generators and the Ogg stream's serial number
+start from a fixed seed, so every run writes the same bytes.
 
 Run from the repository root: tools/make_sounds.py
 """
@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import wave
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds")
 RATE = 44100
@@ -26,7 +25,8 @@ EFFECT_LIMIT = 1.5  # seconds; no effect may run longer
 
 # Work files are 32-bit float so that mixing never clips and nothing is dithered twice.
 WORK = ["-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
-FINAL = ["-r", str(RATE), "-c", "1", "-e", "signed-integer", "-b", "16"]
+# Vorbis quality 3 (about 80 kbit/s for mono): no audible loss on these synthesised clips.
+FINAL = ["-r", str(RATE), "-c", "1", "-C", "3"]
 
 
 class SoxFailed(Exception):
@@ -81,13 +81,13 @@ written = []
 
 
 def finish(w, source, name, *effects, remove_dc=True):
-    """Writes assets/sounds/<name>.wav: the effects, then normalised to the target peak.
+    """Writes assets/sounds/<name>.ogg: the effects, then normalised to the target peak.
 
     Normalising is its own pass over the finished sound so the peak is measured on exactly
     what is written; the high-pass takes out the DC that filtered noise leaves behind.
     """
     shaped = w.process(source, *effects, *(["highpass", 20] if remove_dc else []))
-    path = os.path.join(OUT, f"{name}.wav")
+    path = os.path.join(OUT, f"{name}.ogg")
     sox(shaped, *FINAL, path, "gain", "-n", PEAK_DB)
     written.append(path)
     return path
@@ -286,8 +286,18 @@ EFFECTS = [click, block_break, hammer, level_success, fireworks, coin, level_fai
 
 
 def seconds_of(path):
-    with wave.open(path, "rb") as clip:
-        return clip.getnframes() / clip.getframerate()
+    result = subprocess.run(["sox", "--i", "-D", path], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise SoxFailed(f"sox --i -D {path}\n{result.stderr.strip()}")
+    return float(result.stdout)
+
+
+def remove_old_wavs():
+    """The sounds were WAV once; a leftover .wav would be played in place of the .ogg."""
+    for name in sorted(os.listdir(OUT)):
+        if name.endswith(".wav"):
+            os.remove(os.path.join(OUT, name))
+            print(f"removed {os.path.relpath(os.path.join(OUT, name))}")
 
 
 def main():
@@ -296,6 +306,7 @@ def main():
               "no sounds were written", file=sys.stderr)
         return 1
     os.makedirs(OUT, exist_ok=True)
+    remove_old_wavs()
     try:
         with tempfile.TemporaryDirectory(prefix="huegates-sounds-") as folder:
             for make in EFFECTS:
@@ -312,7 +323,7 @@ def main():
         total += size
         length = seconds_of(path)
         print(f"wrote {os.path.relpath(path)} ({length:.2f} s, {size} bytes)")
-        if not path.endswith("backgroundMusic.wav") and length >= EFFECT_LIMIT:
+        if not path.endswith("backgroundMusic.ogg") and length >= EFFECT_LIMIT:
             too_long.append(path)
     print(f"{len(written)} sounds, {total} bytes")
     if too_long:

@@ -206,6 +206,9 @@ PixelRect SdlBackend::WindowBounds() const {
 }
 
 void SdlBackend::WaitForNextFrame() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser calls each frame at its own pace; a wait would only freeze the page
+#endif
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     const uint64_t period =
         frequency / static_cast<uint64_t>(FrameRate(Application::targetFrameRate));

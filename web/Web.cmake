@@ -1,0 +1,66 @@
+# The web build (emscripten): the libraries scripts/web.sh built for wasm from Debian's
+# sources stand in for the system's, and huegates_web is the page.
+#
+# HG_WEB_PREFIXES: the install prefixes of those libraries, ';'-separated.
+
+set(HG_WEB_PREFIXES "" CACHE STRING "Install prefixes of the wasm-built libraries")
+
+# The browser build has no threads; the C++ library's locks work without them.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# The game catches exceptions (malformed assets, a failing routine), so catching stays on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+function(hg_web_library var name)
+    find_library(${var} NAMES ${name} PATHS ${HG_WEB_PREFIXES} PATH_SUFFIXES lib
+                 NO_DEFAULT_PATH REQUIRED)
+endfunction()
+hg_web_library(HG_WEB_SDL2_MIXER SDL2_mixer)
+hg_web_library(HG_WEB_SDL2_TTF SDL2_ttf)
+hg_web_library(HG_WEB_SDL2_IMAGE SDL2_image)
+hg_web_library(HG_WEB_SDL2 SDL2)
+hg_web_library(HG_WEB_FREETYPE freetype)
+hg_web_library(HG_WEB_PNG png16)
+hg_web_library(HG_WEB_VORBISFILE vorbisfile)
+hg_web_library(HG_WEB_VORBIS vorbis)
+hg_web_library(HG_WEB_OGG ogg)
+hg_web_library(HG_WEB_Z z)
+
+# The same name the desktop's pkg-config target has, so the backend links it unchanged.
+add_library(PkgConfig::HG_SDL INTERFACE IMPORTED)
+# As -I, ahead of emscripten's own SDL 1 headers, which it puts on the system include path
+# (an imported target's include directories would come after them).
+foreach(prefix ${HG_WEB_PREFIXES})
+    if(EXISTS ${prefix}/include/SDL2)
+        target_compile_options(PkgConfig::HG_SDL INTERFACE "-I${prefix}/include/SDL2")
+    endif()
+endforeach()
+target_link_libraries(PkgConfig::HG_SDL INTERFACE
+    ${HG_WEB_SDL2_MIXER} ${HG_WEB_SDL2_TTF} ${HG_WEB_SDL2_IMAGE} ${HG_WEB_SDL2}
+    ${HG_WEB_FREETYPE} ${HG_WEB_PNG} ${HG_WEB_VORBISFILE} ${HG_WEB_VORBIS} ${HG_WEB_OGG}
+    ${HG_WEB_Z})
+
+set(HG_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
+add_executable(huegates_web ${CMAKE_SOURCE_DIR}/app/WebMain.cpp)
+target_link_libraries(huegates_web PRIVATE hg_app)
+set_target_properties(huegates_web PROPERTIES
+    OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${HG_WEB_DIST})
+# Written to a file: a '$' on the command line would need escaping for both ninja and the shell.
+set(HG_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/library_funcs.txt)
+file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
+set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL})
+target_link_options(huegates_web PRIVATE
+    "--shell-file=${HG_WEB_SHELL}"
+    # The assets folder as the game reads it on the desktop, fetched with the page.
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--exclude-file *.md"
+    -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1
+    # SDL's audio resumes the browser's audio context at the first touch through these.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HG_WEB_LIBRARY_FUNCS}"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_hg_web_start\",\"_hg_web_sync_saves\",\"_hg_web_save_now\",\"_hg_web_state\",\"_hg_web_frame_times\",\"_hg_web_world_to_screen\"]"
+    "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"UTF8ToString\"]"
+    # This emscripten's HTML minifier crashes.
+    -sMINIFY_HTML=0)
