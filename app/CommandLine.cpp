@@ -35,6 +35,8 @@ Options for script:
   --now SECONDS       the UTC clock starts at this Unix time (default: the real time)
   --seed N            the random source's seed (default: 1, so runs repeat)
   --screenshots DIR   where `screenshot` writes its pictures
+  --window            draw and present every frame in a window, as a player's run does
+                      (SDL's offscreen driver where there is no display); same results
   --debug-keys        accepted; debug keys are always on in scenario runs
 
 Exit codes: 0 success; 1 a failed expect or a failed run; 2 a usage error or a malformed script.
@@ -53,7 +55,7 @@ struct OptionSpec {
     unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 10> kOptions{{
+constexpr std::array<OptionSpec, 11> kOptions{{
     {"--assets", true, kAll},
     {"--prefs", true, kAll},
     {"--help", false, kAll},
@@ -64,6 +66,7 @@ constexpr std::array<OptionSpec, 10> kOptions{{
     {"--now", true, kScript},
     {"--seed", true, kScript},
     {"--screenshots", true, kScript},
+    {"--window", false, kScript},
 }};
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -128,6 +131,8 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         line.seed = seed;
     } else if (name == "--screenshots") {
         line.screenshots = std::filesystem::path(value);
+    } else if (name == "--window") {
+        line.window = true;
     }
     return std::nullopt;
 }
@@ -245,6 +250,7 @@ int RunCommandLine(int argc, char** argv) {
             options.now = line.now;
             if (line.seed) options.seed = *line.seed;
             options.screenshots = line.screenshots;
+            options.window = line.window;
             return RunScriptFile(options, argv0, std::cout, std::cerr);
         }
         case Subcommand::Play:

@@ -184,7 +184,7 @@ class SdlSceneRenderer::Caches final {
     Caches(const Caches&) = delete;
     Caches& operator=(const Caches&) = delete;
 
-    void Draw();
+    bool Draw();
 
   private:
     void DrawSprites(const WorldView& view);
@@ -219,15 +219,15 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
 
 SdlSceneRenderer::~SdlSceneRenderer() = default;
 
-void SdlSceneRenderer::Draw() {
-    caches_->Draw();
+bool SdlSceneRenderer::Draw() {
+    return caches_->Draw();
 }
 
-void SdlSceneRenderer::Caches::Draw() {
+bool SdlSceneRenderer::Caches::Draw() {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
-        return;  // a minimised window has nothing to draw into
+        return false;  // a minimised window has nothing to draw into
     }
     const Camera* camera = Camera::main();
     const SDL_Color background = ToSdlColor(camera ? camera->backgroundColor : kNoCameraBackground);
@@ -242,6 +242,7 @@ void SdlSceneRenderer::Caches::Draw() {
     }
     DrawCanvas(width, height);
     DropTexts(false);
+    return true;
 }
 
 void SdlSceneRenderer::Caches::DrawSprites(const WorldView& view) {

@@ -21,7 +21,8 @@ class SdlSceneRenderer final {
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
     // Clears the renderer's target and draws the current scene onto it, at the target's size.
-    void Draw();
+    // False when there was nothing to draw into (a minimised window).
+    bool Draw();
 
   private:
     class Caches;
