@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -42,6 +43,7 @@ void Engine::Reset() {
     invokes_.clear();
     for (GameObject* root : RootObjects()) TearDown(root);
     // Destroying an object frees its children's memory only through the flat list below.
+    ComponentIndex::Clear();
     objects_.clear();
     components_.clear();
     pendingStart_.clear();
@@ -93,6 +95,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component* component) {
     components_.push_back(component);
+    ComponentIndex::Added(component);
     if (buildDepth_ > 0) {
         component->inBuild_ = true;
         inBuild_.push_back(component);
@@ -328,6 +331,7 @@ void Engine::ProcessDestruction() {
         }
     }
     std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    ComponentIndex::EraseIf([](Component* c) { return c->destroying_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
     for (auto& object : objects_) {
         if (object->destroying_) continue;

@@ -143,8 +143,8 @@ void SdlBackend::Frame() {
 
 void SdlBackend::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Draw) return;
-    scene_->Draw();
-    SDL_RenderPresent(renderer_);
+    // A frame in which nothing on screen changed is neither drawn nor presented.
+    if (scene_->Draw()) SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::WaitForNextFrame() {
@@ -175,6 +175,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) scene_->Invalidate();
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             // A press whose release goes to another window would hold the pointer for good.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleasePointer(pointer_);
