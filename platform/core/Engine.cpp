@@ -75,8 +75,9 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::RunSystems(FrameStage stage) {
-    const auto systems = systems_;
-    for (EngineSystem* system : systems) system->OnFrameStage(stage);
+    // A copy, as a system may add or remove systems; kept, so a frame allocates nothing.
+    runningSystems_ = systems_;
+    for (EngineSystem* system : runningSystems_) system->OnFrameStage(stage);
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {

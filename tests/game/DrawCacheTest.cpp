@@ -10,7 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
-#include "support/GameScene.h"
+#include "game/support/GameScene.h"
 
 namespace hg {
 namespace {

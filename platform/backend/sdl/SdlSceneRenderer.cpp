@@ -148,10 +148,12 @@ struct SpriteImage {
 
 // A text rendered once at one pixel size, white, to be tinted when drawn.
 struct TextImage {
+    std::string key;  // the pixel size and the text
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     bool used = false;  // drawn in the current frame; the rest are dropped after it
+    bool free = false;  // dropped: the slot and its key's storage wait for the next text
 };
 
 // The size of an image in world units: its pixels over the pixels per unit its settings file
@@ -317,7 +319,9 @@ class SdlSceneRenderer::Caches final {
     TTF_Font* font_ = nullptr;  // opened at the first text, at its size
     int fontPixels_ = 0;
     bool fontFailed_ = false;
-    std::unordered_map<std::string, TextImage> texts_;
+    // A screen shows a few texts, so a list searched in order serves; dropped slots are
+    // reused, so a text that changes (the clock) costs no allocation.
+    std::vector<TextImage> texts_;
     std::string textKey_;                              // scratch for the text cache's key
     std::optional<std::optional<FontFile>> fontFile_;  // looked up at the first text
     const std::vector<Vector2> placeholderOutline_ = RoundedSquareOutline();
@@ -567,11 +571,17 @@ void SdlSceneRenderer::Caches::ListSprites(const WorldView& view) {
         }
         sprites_.push_back(renderer);
     }
-    // Listed in creation order; the stable sort keeps it among equal sorting orders.
-    std::stable_sort(sprites_.begin(), sprites_.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
-                         return a->sortingOrder < b->sortingOrder;
-                     });
+    // Listed in creation order, which stays the order among equal sorting orders. An
+    // insertion sort: stable without a buffer, and quick on a list that is nearly sorted
+    // (the same draws in the same order every frame).
+    for (size_t i = 1; i < sprites_.size(); ++i) {
+        const SpriteRenderer* moving = sprites_[i];
+        size_t at = i;
+        for (; at > 0 && sprites_[at - 1]->sortingOrder > moving->sortingOrder; --at) {
+            sprites_[at] = sprites_[at - 1];
+        }
+        sprites_[at] = moving;
+    }
     for (const SpriteRenderer* renderer : sprites_) ListSprite(*renderer, view);
 }
 
@@ -821,39 +831,49 @@ const TextImage* SdlSceneRenderer::Caches::TextFor(const std::string& text, int 
     textKey_.append(digits.data(), end);
     textKey_ += '\n';
     textKey_ += text;
-    if (auto found = texts_.find(textKey_); found != texts_.end()) {
-        found->second.used = true;
-        return found->second.texture ? &found->second : nullptr;
+    TextImage* slot = nullptr;
+    for (TextImage& known : texts_) {
+        if (known.free) {
+            if (!slot) slot = &known;
+        } else if (known.key == textKey_) {
+            known.used = true;
+            return known.texture ? &known : nullptr;
+        }
     }
-    TextImage image;
-    image.used = true;
+    if (!slot) slot = &texts_.emplace_back();
+    slot->key = textKey_;  // reuses the slot's storage
+    slot->texture = nullptr;
+    slot->width = 0;
+    slot->height = 0;
+    slot->used = true;
+    slot->free = false;
     if (TTF_Font* font = FontFor(pixels)) {
         // A wrap length of 0 breaks lines at the text's own line breaks only.
         SDL_Surface* surface =
             TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (surface) {
-            image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            image.width = surface->w;
-            image.height = surface->h;
+            slot->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            slot->width = surface->w;
+            slot->height = surface->h;
             SDL_FreeSurface(surface);
-            if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+            if (slot->texture) SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
         } else {
             Log::Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
         }
     }
-    const TextImage& stored = texts_.emplace(textKey_, image).first->second;
-    return stored.texture ? &stored : nullptr;
+    return slot->texture ? slot : nullptr;
 }
 
 void SdlSceneRenderer::Caches::DropTexts(bool all) {
     // A text that changes (the clock) would otherwise leave one texture behind per value.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (all || !it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
+    for (TextImage& known : texts_) {
+        if (known.free) continue;
+        if (all || !known.used) {
+            if (known.texture) SDL_DestroyTexture(known.texture);
+            known.texture = nullptr;
+            known.free = true;
         } else {
-            it->second.used = false;
-            ++it;
+            known.used = false;
         }
     }
 }
