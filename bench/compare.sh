@@ -18,6 +18,8 @@
 #   CPU per frame, idle       the board left alone for 600 frames, the clock ticking
 #   start to first frame      wall time from the start of the process to its first presented
 #                             frame (each reports the moment; HG_FIRST_FRAME_REPORT)
+#
+# Times come from the kernel's accounting of each finished process (getrusage).
 #   start to exit, one frame  wall time of the whole process for one frame
 #   peak memory               the largest resident size during the drag
 #   binary + assets           the stripped program and the assets/ folder
@@ -37,13 +39,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HG_FIRST_FRAME_REPORT=1
 
-# cpu-seconds wall-seconds peak-kB of one run, appended to a file.
+# cpu-seconds wall-seconds peak-kB of one run, appended to a file. The kernel's own accounting
+# of the finished child, in microseconds (time(1) rounds to 10 ms, too coarse for a headless
+# frame).
 timed() {
     local out=$1
     shift
-    /usr/bin/time -f "%U %S %e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" ||
-        { cat "$work/stderr" >&2; exit 1; }
-    awk '{printf "%.6f %.6f %d\n", $1 + $2, $3, $4}' "$work/time" >>"$out"
+    python3 -c '
+import os, resource, subprocess, sys, time
+start = time.monotonic()
+with open(sys.argv[1], "w") as err:
+    code = subprocess.call(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=err)
+wall = time.monotonic() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(f"{usage.ru_utime + usage.ru_stime:.6f} {wall:.6f} {usage.ru_maxrss}")
+sys.exit(code)' "$work/stderr" "$@" >>"$out" || { cat "$work/stderr" >&2; exit 1; }
 }
 
 # Start-to-first-frame and start-to-exit in milliseconds of one run, from outside.
@@ -132,7 +142,7 @@ def line(name, a, b, unit, fmt, goal):
     print(f"| {name} | {left} | {right} | {ratio(a, b):.2f}x | {goal} |")
 
 line("CPU per frame, a level in play (drag, 600 frames)", game_cpu, floor_cpu, "ms", "{:.3f}", "<= 1.5x")
-line("CPU per frame, headless (no drawing)", head_cpu, None, "ms", "{:.3f}", "keep")
+line("CPU per frame, headless (no drawing; at the resolution of process timing)", head_cpu, None, "ms", "{:.3f}", "keep")
 idle_vs_floor = ratio(idle_cpu, floor_cpu)
 print(f"| CPU per frame, idle level (clock ticking) | {med(idle_cpu):.3f} ms "
       f"[{min(idle_cpu):.3f}-{max(idle_cpu):.3f}] | {med(floor_cpu):.3f} ms (a drawn frame) | "
