@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -64,9 +66,13 @@ class ComponentIndex final {
         std::vector<Component*> items;
     };
 
+    // Listed types are final, so the exact type decides. It is compared by the address of
+    // its type_info, one object per type in the program: every new component takes this path,
+    // and a cast (or a comparison of type names) there costs a board build several percent.
     template <typename T>
     static bool Matches(const Component* component) {
-        return dynamic_cast<const T*>(component) != nullptr;
+        static_assert(std::is_final_v<T>, "only final component types are listed");
+        return &typeid(*component) == &typeid(T);
     }
     static TypeList& Track(bool (*matches)(const Component*));
     static std::vector<std::unique_ptr<TypeList>>& Lists();
