@@ -37,6 +37,8 @@ Options for script:
   --now SECONDS       the UTC clock starts at this Unix time (default: the real time)
   --seed N            the random source's seed (default: 1, so runs repeat)
   --screenshots DIR   where `screenshot` writes its pictures
+  --window            draw and present every frame in a window, as a player's run does
+                      (SDL's offscreen driver where there is no display); same results
   --debug-keys        accepted; debug keys are always on in scenario runs
   --notch             simulate a notched phone, as for play
 
@@ -68,6 +70,7 @@ constexpr std::array<OptionSpec, 11> kOptions{{
     {"--now", true, kScript},
     {"--seed", true, kScript},
     {"--screenshots", true, kScript},
+    {"--window", false, kScript},
 }};
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -134,6 +137,8 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         line.seed = seed;
     } else if (name == "--screenshots") {
         line.screenshots = std::filesystem::path(value);
+    } else if (name == "--window") {
+        line.window = true;
     }
     return std::nullopt;
 }
@@ -251,6 +256,7 @@ int RunCommandLine(int argc, char** argv) {
             options.now = line.now;
             if (line.seed) options.seed = *line.seed;
             options.screenshots = line.screenshots;
+            options.window = line.window;
             return RunScriptFile(options, argv0, std::cout, std::cerr);
         }
         case Subcommand::Play:

@@ -26,6 +26,7 @@ struct CommandLine {
     std::optional<int64_t> now;
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshots;
+    bool window = false;
     // levels check / solve: the level files named.
     std::vector<std::string> levelFiles;
 };

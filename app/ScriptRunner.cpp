@@ -12,6 +12,7 @@
 
 #include "app/ScenarioOperations.h"
 #include "platform/backend/sdl/SdlOffscreen.h"
+#include "platform/backend/sdl/SdlScriptWindow.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -457,6 +458,15 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
         PreferenceStore::UseInMemory();
     }
 
+    std::unique_ptr<SdlScriptWindow> window;
+    if (options.window) {
+        std::string why;
+        window = SdlScriptWindow::Open(why);
+        if (!window) {
+            err << "huegates: --window: " << why << '\n';
+            return static_cast<int>(ScriptOutcome::Failed);
+        }
+    }
     ScriptOutcome outcome = runner.Run(parse.scenario, [&launch]() { return StartGame(launch); });
     // A clean exit saves, as the game's own does; the default in-memory store has nowhere to go.
     if (launch.prefs && !PreferenceStore::Instance().Save()) {
@@ -465,6 +475,7 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
     }
     // Tear the scene down while the platform is still whole, so every OnDestroy runs.
     Engine::Get().Reset();
+    window.reset();
     PreferenceStore::UseInMemory();
     if (outcome == ScriptOutcome::Passed) {
         err << fileName << ": passed (" << runner.backend().FramesRun() << " frames)\n";

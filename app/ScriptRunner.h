@@ -25,6 +25,8 @@ struct ScriptOptions {
     std::optional<int64_t> now;  // default: the real time at start
     uint64_t seed = kDefaultSeed;
     std::optional<std::filesystem::path> screenshots;
+    // Draw and present every frame in a window (SdlScriptWindow) while the script runs.
+    bool window = false;
 };
 
 // Runs a parsed scenario on the headless backend and reports on `out` (dumps) and `err`

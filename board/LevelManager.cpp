@@ -16,22 +16,6 @@ namespace {
 
 constexpr std::string_view kLevelKey = "CurrentLevel";
 
-std::vector<std::shared_ptr<const BoardData>> LoadRecords(
-    const std::vector<std::filesystem::path>& files) {
-    std::vector<std::shared_ptr<const BoardData>> records;
-    records.reserve(files.size());
-    for (const auto& file : files) {
-        LevelLoadResult loaded = LoadLevelFile(file);
-        if (!loaded.Ok()) {
-            Log::Error(loaded.error);
-            records.push_back(nullptr);
-            continue;
-        }
-        records.push_back(std::make_shared<const BoardData>(std::move(*loaded.data)));
-    }
-    return records;
-}
-
 }  // namespace
 
 void LevelManager::Describe(FieldTable<LevelManager>& fields) {
@@ -58,7 +42,9 @@ void LevelManager::LoadLevels() {
         files = ReadLevelIndex(Assets::Root() / levelList, &error);
     }
     if (!error.empty()) Log::Error(error);
-    allLevels = LoadRecords(files);
+    levels_.clear();
+    levels_.reserve(files.size());
+    for (auto& file : files) levels_.push_back({std::move(file), nullptr, false});
 
     testLevel.reset();
     if (!testLevelFile.empty()) {
@@ -72,8 +58,19 @@ void LevelManager::LoadLevels() {
 }
 
 const BoardData* LevelManager::GetLevelData(int32_t levelIndex) const {
-    if (levelIndex < 1 || static_cast<size_t>(levelIndex) > allLevels.size()) return nullptr;
-    return allLevels[static_cast<size_t>(levelIndex) - 1].get();
+    if (levelIndex < 1 || static_cast<size_t>(levelIndex) > levels_.size()) return nullptr;
+    // The slot is a cache of the file: filling it changes nothing a caller can see.
+    LevelSlot& slot = levels_[static_cast<size_t>(levelIndex) - 1];
+    if (!slot.parsed) {
+        slot.parsed = true;
+        LevelLoadResult loaded = LoadLevelFile(slot.file);
+        if (loaded.Ok()) {
+            slot.record = std::make_shared<const BoardData>(std::move(*loaded.data));
+        } else {
+            Log::Error(loaded.error);
+        }
+    }
+    return slot.record.get();
 }
 
 int32_t LevelManager::GetCurrentLevel() const {

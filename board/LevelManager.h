@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ class FieldTable;
 
 // The ordered list of every level record. Level n is element n - 1. A level file that was
 // refused on loading leaves its number without a record, so later levels keep their numbers.
+// The list of files is read at creation; each file is parsed the first time its level is
+// asked for (a player opens one level, and start-up should not wait for all of them), and a
+// refused file is reported then, once.
 class LevelManager final : public Component {
   public:
     static LevelManager* Instance() { return instance_.Get(); }
@@ -24,7 +28,6 @@ class LevelManager final : public Component {
     // Designer-set: the level list file (under assets/) and the test level's file.
     std::string levelList = "levels/index.json";
     std::string testLevelFile;
-    std::vector<std::shared_ptr<const BoardData>> allLevels;
     std::optional<BoardData> testLevel;
     int32_t currentLevelIndex = 0;
 
@@ -35,6 +38,8 @@ class LevelManager final : public Component {
     static void UseLevelDirectory(std::optional<std::string> directory);
 
     const BoardData* GetLevelData(int32_t levelIndex) const;
+    // How many levels the list names, refused ones included.
+    size_t LevelCount() const { return levels_.size(); }
     int32_t GetCurrentLevel() const;
     void CompleteLevel();
     bool IsHardMode() const { return GetCurrentLevel() % 5 == 0; }
@@ -46,6 +51,14 @@ class LevelManager final : public Component {
     void Awake() override;
 
   private:
+    // A level file and, once it was asked for, its record (none when it was refused).
+    struct LevelSlot {
+        std::filesystem::path file;
+        std::shared_ptr<const BoardData> record;
+        bool parsed = false;
+    };
+
+    mutable std::vector<LevelSlot> levels_;  // parsed on first use, by a const lookup too
     static inline Ref<LevelManager> instance_;
     static inline std::optional<std::string> levelDirectory_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -43,6 +44,7 @@ void Engine::Reset() {
     invokes_.clear();
     for (GameObject* root : RootObjects()) TearDown(root);
     // Destroying an object frees its children's memory only through the flat list below.
+    ComponentIndex::Clear();
     objects_.clear();
     components_.clear();
     pendingStart_.clear();
@@ -74,8 +76,9 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::RunSystems(FrameStage stage) {
-    const auto systems = systems_;
-    for (EngineSystem* system : systems) system->OnFrameStage(stage);
+    // A copy, as a system may add or remove systems; kept, so a frame allocates nothing.
+    runningSystems_ = systems_;
+    for (EngineSystem* system : runningSystems_) system->OnFrameStage(stage);
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -109,6 +112,7 @@ void Engine::RegisterComponent(Component* component) {
         return;
     }
     components_.push_back(component);
+    ComponentIndex::Added(component);
     if (buildDepth_ > 0) {
         component->inBuild_ = true;
         inBuild_.push_back(component);
@@ -370,6 +374,7 @@ void Engine::ProcessDestruction() {
         }
     }
     std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    ComponentIndex::EraseIf([](Component* c) { return c->destroying_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
     for (auto& object : objects_) {
         if (object->destroying_) {

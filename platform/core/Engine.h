@@ -119,6 +119,7 @@ class Engine final {
     std::vector<ObjectId> destroyQueue_;
     std::vector<ObjectId> componentDestroyQueue_;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> runningSystems_;
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     RoutineId nextRoutineId_ = 1;

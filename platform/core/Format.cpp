@@ -55,9 +55,9 @@ std::string PaddedText(const FormatArg& arg, int width) {
 
 }  // namespace
 
-std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& args) {
+std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
+    // Not reserved ahead: a short text (the clock's) then stays inside the string itself.
     std::string out;
-    out.reserve(format.size() + 16);
     for (size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];
         if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -41,11 +43,13 @@ FormatArg MakeFormatArg(const T& value) {
 // "{0:D2}" pad a whole number with leading zeros to (at least) that many digits. "{{" and "}}"
 // stand for braces. A placeholder whose index has no argument is left as written, so a
 // designer's typo shows on screen instead of crashing.
-std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& args);
+std::string FormatArgs(std::string_view format, std::span<const FormatArg> args);
 
 template <typename... Args>
 std::string Format(std::string_view format, const Args&... args) {
-    return FormatArgs(format, {MakeFormatArg(args)...});
+    // On the stack: the clock formats its text every frame.
+    const std::array<FormatArg, sizeof...(Args)> list{MakeFormatArg(args)...};
+    return FormatArgs(format, list);
 }
 
 }  // namespace hg

@@ -22,6 +22,17 @@ float SafeDivide(float value, float by) {
     return by == 0 ? 0 : value / by;
 }
 
+// Stamps come from one counter, so a change anywhere gives a stamp above every earlier one
+// and the largest stamp along a chain of parents grows with any change in it.
+uint64_t NextStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 }  // namespace
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -69,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    stamp_ = NextStamp();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -80,6 +92,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().RefreshActivationInSubtree();
     // Moved under an object in teardown: it goes with it.
     if (parent_ && parent_->gameObject().IsBeingDestroyed()) Destroy(&gameObject());
+}
+
+uint64_t Transform::LocalStamp() const {
+    if (stamp_ == 0 || !SameBits(localPosition, stampedPosition_) ||
+        !(localRotation == stampedRotation_) || !SameBits(localScale, stampedScale_)) {
+        stampedPosition_ = localPosition;
+        stampedRotation_ = localRotation;
+        stampedScale_ = localScale;
+        stamp_ = NextStamp();
+    }
+    return stamp_;
+}
+
+uint64_t Transform::WorldStamp() const {
+    uint64_t stamp = 0;
+    for (const Transform* at = this; at; at = at->parent_)
+        stamp = std::max(stamp, at->LocalStamp());
+    return stamp;
 }
 
 Transform* Transform::Find(std::string_view childName) const {

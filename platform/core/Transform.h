@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -36,11 +37,25 @@ class Transform final : public Component {
     const Transform* root() const;
     int GetSiblingIndex() const;
 
+    // A change counter for what is derived from the world placement: it grows whenever this
+    // transform's local fields, its parent, or any transform above it changed since it was
+    // last read. Code that keeps a world-space value (a collider's box) re-derives it only
+    // when the stamp it kept is no longer the stamp read now.
+    uint64_t WorldStamp() const;
+
   private:
     friend class GameObject;
     friend class Engine;
+    // The local fields are written directly by game code, so a change is seen when the stamp
+    // is read: the fields are compared with the copy taken then.
+    uint64_t LocalStamp() const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Vector3 stampedPosition_{};
+    mutable float stampedRotation_ = 0;
+    mutable Vector3 stampedScale_{1, 1, 1};
+    mutable uint64_t stamp_ = 0;
 };
 
 }  // namespace hg

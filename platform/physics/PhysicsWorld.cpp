@@ -132,6 +132,18 @@ class RayCollector final {
     std::vector<ColliderLink*>& out_;
 };
 
+// Removes the entry at `slot` in constant time: the last entry takes its place. The lists'
+// order is then no longer registration order, which nothing relies on: every query sorts its
+// results by registration order, and stepping treats each body on its own.
+template <typename Link>
+void RemoveSlot(std::vector<std::unique_ptr<Link>>& links, size_t slot) {
+    if (slot + 1 != links.size()) {
+        links[slot] = std::move(links.back());
+        links[slot]->slot = slot;
+    }
+    links.pop_back();
+}
+
 bool ByOrder(const ColliderLink* a, const ColliderLink* b) {
     return a->order < b->order;
 }
@@ -178,6 +190,7 @@ void PhysicsWorld::OnEngineReset() {
     bodies_.clear();
     colliders_.clear();
     bodyByObject_.clear();
+    extraBodies_ = 0;
     candidates_.clear();
     accumulator_ = 0;
     CurrentConfig() = LoadedConfig();
@@ -217,12 +230,15 @@ void PhysicsWorld::Register(Rigidbody2D& rigidbody) {
     link->lastSeen = PoseOf(rigidbody.transform());
     link->lastPosition = link->body->GetPosition();
     link->lastAngle = link->body->GetAngle();
-    const auto [slot, added] = bodyByObject_.emplace(&rigidbody.gameObject(), link.get());
+    const auto [entry, added] = bodyByObject_.emplace(&rigidbody.gameObject(), link.get());
+    ++bodiesVersion_;
     if (!added) {
+        ++extraBodies_;
         Log::Error("GameObject " + rigidbody.gameObject().name() +
                    " has more than one Rigidbody2D; its colliders move with the first");
     }
     rigidbody.link_ = link.get();
+    link->slot = bodies_.size();
     bodies_.push_back(std::move(link));
 }
 
@@ -230,26 +246,33 @@ void PhysicsWorld::Unregister(Rigidbody2D& rigidbody) {
     BodyLink* link = rigidbody.link_;
     if (!link) return;
     // Box2D destroys the body's fixtures with it; their colliders find a new body at the next
-    // sync (an ancestor's, or a static one of their own).
-    for (auto& collider : colliders_) {
-        if (collider->fixture && collider->fixture->GetBody() == link->body) {
+    // sync (an ancestor's, or a static one of their own). The body's own fixture list names
+    // them, so nothing else is looked at.
+    for (b2Fixture* fixture = link->body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (ColliderLink* collider = LinkOf(*fixture)) {
             collider->fixture = nullptr;
+            collider->owner = nullptr;
         }
-        if (collider->owner == link) collider->owner = nullptr;
     }
     world_->DestroyBody(link->body);
+    ++bodiesVersion_;
     const GameObject* object = &rigidbody.gameObject();
     if (auto it = bodyByObject_.find(object); it != bodyByObject_.end() && it->second == link) {
         bodyByObject_.erase(it);
-        for (auto& other : bodies_) {
-            if (other.get() != link && &other->component->gameObject() == object) {
-                bodyByObject_.emplace(object, other.get());
-                break;
+        if (extraBodies_ > 0) {
+            for (auto& other : bodies_) {
+                if (other.get() != link && &other->component->gameObject() == object) {
+                    bodyByObject_.emplace(object, other.get());
+                    --extraBodies_;
+                    break;
+                }
             }
         }
+    } else if (extraBodies_ > 0) {
+        --extraBodies_;  // it was the extra one
     }
     rigidbody.link_ = nullptr;
-    std::erase_if(bodies_, [link](const auto& b) { return b.get() == link; });
+    RemoveSlot(bodies_, link->slot);
 }
 
 void PhysicsWorld::Register(BoxCollider2D& collider) {
@@ -258,6 +281,7 @@ void PhysicsWorld::Register(BoxCollider2D& collider) {
     link->component = &collider;
     link->order = nextOrder_++;
     collider.link_ = link.get();
+    link->slot = colliders_.size();
     colliders_.push_back(std::move(link));
 }
 
@@ -267,7 +291,7 @@ void PhysicsWorld::Unregister(BoxCollider2D& collider) {
     RemoveFixture(*link);
     ReleaseOwnBody(*link);
     collider.link_ = nullptr;
-    std::erase_if(colliders_, [link](const auto& c) { return c.get() == link; });
+    RemoveSlot(colliders_, link->slot);
 }
 
 // ---- keeping Box2D in line with the scene -------------------------------------------------
@@ -312,8 +336,33 @@ Rigidbody2D* PhysicsWorld::AttachedRigidbody(const BoxCollider2D& collider) cons
     return owner ? owner->component : nullptr;
 }
 
+ColliderInputs PhysicsWorld::InputsOf(const ColliderLink& link, const BodyLink* owner,
+                                      uint64_t transformStamp) const {
+    const BoxCollider2D& collider = *link.component;
+    ColliderInputs inputs;
+    inputs.transformStamp = transformStamp;
+    inputs.bodiesVersion = bodiesVersion_;
+    inputs.size = collider.size;
+    inputs.offset = collider.offset;
+    inputs.isTrigger = collider.isTrigger;
+    inputs.layer = collider.gameObject().layer();
+    inputs.ownerType = owner ? static_cast<int>(owner->body->GetType()) : -1;
+    return inputs;
+}
+
 void PhysicsWorld::SyncCollider(ColliderLink& link) {
     const BoxCollider2D& collider = *link.component;
+    // Only what moved or changed is re-derived: on a board at rest every collider keeps its
+    // world box and fixture from the step before. The body it belongs to changes only with
+    // its chain of parents (the transform stamp) or with the bodies there are.
+    const uint64_t stamp = collider.transform().WorldStamp();
+    const bool sameChain = link.synced && link.synced->transformStamp == stamp &&
+                           link.synced->bodiesVersion == bodiesVersion_;
+    BodyLink* owner = sameChain ? link.owner : FindOwner(collider);
+    const ColliderInputs inputs = InputsOf(link, owner, stamp);
+    const bool fixtureWhole = link.fixture || !link.usable;
+    if (link.synced && *link.synced == inputs && fixtureWhole) return;
+    link.synced = inputs;
     link.worldShape = WorldShapeOf(collider);
     link.usable = IsUsable(link.worldShape);
     if (!link.usable) {
@@ -324,11 +373,11 @@ void PhysicsWorld::SyncCollider(ColliderLink& link) {
         }
         RemoveFixture(link);
         ReleaseOwnBody(link);
+        link.owner = nullptr;
         return;
     }
     link.reportedUnusable = false;
 
-    BodyLink* owner = FindOwner(collider);
     b2Body* body = nullptr;
     if (owner) {
         ReleaseOwnBody(link);
@@ -429,11 +478,8 @@ int PhysicsWorld::TakeStepsDue() {
 void PhysicsWorld::Step(int stepsLeftInFrame) {
     if (bodies_.empty() && colliders_.empty()) return;
     Sync();
-    struct PendingMove {
-        b2Body* body;
-        b2Vec2 velocity;
-    };
-    std::vector<PendingMove> moves;
+    std::vector<PendingMove>& moves = pendingMoves_;
+    moves.clear();
     for (auto& link : bodies_) {
         if (!link->moveTarget) continue;
         const Vector2 target = *link->moveTarget;

@@ -35,6 +35,7 @@ struct BodyLink {
     Rigidbody2D* component = nullptr;
     b2Body* body = nullptr;
     uint64_t order = 0;
+    size_t slot = 0;  // where it stands in the world's list, for removal in constant time
     // The transform pose the body last agreed with. A transform that no longer reads this was
     // moved by game code, and the body follows it.
     Pose lastSeen;
@@ -56,10 +57,26 @@ struct FixtureShape {
     bool Matches(const FixtureShape& other, float tolerance) const;
 };
 
+// What a collider's world box and fixture are derived from; while none of it changed, a sync
+// leaves the collider alone.
+struct ColliderInputs {
+    uint64_t transformStamp = 0;
+    uint64_t bodiesVersion = 0;
+    Vector2 size{};
+    Vector2 offset{};
+    bool isTrigger = false;
+    int layer = 0;
+    int ownerType = -1;  // the Box2D type of the owning body; -1 with no owner
+
+    bool operator==(const ColliderInputs&) const = default;
+};
+
 // The Box2D side of one enabled BoxCollider2D.
 struct ColliderLink {
     BoxCollider2D* component = nullptr;
     uint64_t order = 0;
+    size_t slot = 0;  // where it stands in the world's list, for removal in constant time
+    std::optional<ColliderInputs> synced;  // what the last sync derived the collider from
     b2Fixture* fixture = nullptr;
     FixtureShape shape;
     BodyLink* owner = nullptr;  // the Rigidbody2D body the fixture is on, if any
@@ -121,6 +138,8 @@ class PhysicsWorld final : public EngineSystem {
     void ReleaseOwnBody(ColliderLink& link);
     BodyLink* FindOwner(const BoxCollider2D& collider) const;
     bool Accepts(const ColliderLink& link, int layerMask) const;
+    ColliderInputs InputsOf(const ColliderLink& link, const BodyLink* owner,
+                            uint64_t transformStamp) const;
     void CollectInBox(Vector2 min, Vector2 max);
     void CollectAlongRay(Vector2 origin, Vector2 end);
 
@@ -131,9 +150,20 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<std::unique_ptr<BodyLink>> bodies_;
     std::vector<std::unique_ptr<ColliderLink>> colliders_;
     std::unordered_map<const GameObject*, BodyLink*> bodyByObject_;
+    // Objects that were given a second Rigidbody2D (an error the log reports): only then does
+    // removing a body look for another on its object.
+    size_t extraBodies_ = 0;
+    // Grows whenever a body comes or goes, which can change the body a collider belongs to.
+    uint64_t bodiesVersion_ = 0;
     uint64_t nextOrder_ = 0;
     double accumulator_ = 0;
     std::vector<ColliderLink*> candidates_;  // scratch for queries
+    // Scratch for a step: the velocities of bodies moved to a target, restored after it.
+    struct PendingMove {
+        b2Body* body;
+        b2Vec2 velocity;
+    };
+    std::vector<PendingMove> pendingMoves_;
 };
 
 }  // namespace hg::physics

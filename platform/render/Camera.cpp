@@ -1,13 +1,18 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
 
 namespace hg {
 
 Camera* Camera::main() {
-    for (Camera* camera : Engine::Get().FindComponents<Camera>(false)) {
-        if (camera->enabled() && camera->gameObject().CompareTag(kMainCameraTag)) return camera;
+    // Asked several times a frame (drawing, the pointer, the board): read from the live list.
+    for (Camera* camera : ComponentIndex::Of<Camera>()) {
+        const GameObject& object = camera->gameObject();
+        if (object.IsBeingDestroyed() || !object.activeInHierarchy()) continue;
+        if (camera->enabled() && object.CompareTag(kMainCameraTag)) return camera;
     }
     return nullptr;
 }

@@ -42,9 +42,11 @@ Rect CanvasLayout::RectOf(const GameObject& object) {
 float CanvasLayout::AlphaOf(const GameObject& object) {
     float alpha = 1;
     for (const Transform* at = &object.transform(); at; at = at->parent()) {
-        for (const CanvasGroup* group : at->gameObject().GetComponents<CanvasGroup>()) {
+        // Read in place: this runs for every widget drawn, every frame.
+        for (const auto& component : at->gameObject().components()) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
             // A switched-off group has no say, as with every other component.
-            if (group->enabled()) alpha *= math::Clamp01(group->alpha);
+            if (group && group->enabled()) alpha *= math::Clamp01(group->alpha);
         }
     }
     return alpha;

@@ -27,7 +27,7 @@ using LevelManagerTest = GameSceneTest;
 TEST_F(LevelManagerTest, GetLevelDataCountsFromOneAndIsNoneOutsideTheList) {
     LoadAndStart();
     const LevelManager& levels = Levels();
-    ASSERT_EQ(levels.allLevels.size(), 10u);
+    ASSERT_EQ(levels.LevelCount(), 10u);
     const BoardData* first = levels.GetLevelData(1);
     const BoardData* last = levels.GetLevelData(10);
     ASSERT_NE(first, nullptr);
@@ -44,7 +44,7 @@ TEST_F(LevelManagerTest, GetLevelDataCountsFromOneAndIsNoneOutsideTheList) {
 
 TEST_F(LevelManagerTest, AFolderOfLevelsReplacesTheShippedList) {
     LoadAndStart("no_blocks");
-    ASSERT_EQ(Levels().allLevels.size(), 1u);
+    ASSERT_EQ(Levels().LevelCount(), 1u);
     ASSERT_NE(Levels().GetLevelData(1), nullptr);
     EXPECT_EQ(Levels().GetLevelData(1)->limitTime, 1);
     EXPECT_EQ(Levels().GetLevelData(2), nullptr);

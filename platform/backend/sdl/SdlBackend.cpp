@@ -169,16 +169,17 @@ void SdlBackend::Frame() {
 
 void SdlBackend::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Draw) return;
+    // A frame in which nothing on screen changed is neither drawn nor presented.
     SDL_Texture* canvas = Canvas();
     if (!canvas) {
         // No texture to draw into: the scene fills the whole window, cropped or stretched.
-        scene_->Draw();
-        SDL_RenderPresent(renderer_);
+        if (scene_->Draw()) SDL_RenderPresent(renderer_);
         return;
     }
     SDL_SetRenderTarget(renderer_, canvas);
-    scene_->Draw();
+    const bool drawn = scene_->Draw();
     SDL_SetRenderTarget(renderer_, nullptr);
+    if (!drawn) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
@@ -190,6 +191,8 @@ SDL_Texture* SdlBackend::Canvas() {
     if (canvas_) return canvas_;
     canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
                                 viewport_.width, viewport_.height);
+    // A new canvas starts blank, so the next frame is drawn whole even if nothing moved.
+    if (canvas_) scene_->Invalidate();
     return canvas_;
 }
 
@@ -236,6 +239,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) scene_->Invalidate();
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             // A press whose release goes to another window would hold the pointer for good.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleasePointer(pointer_);

@@ -106,15 +106,28 @@ OffscreenRenderer::~OffscreenRenderer() {
     libraries_.reset();
 }
 
-void OffscreenRenderer::DrawScene() {
-    scene_->Draw();
+bool OffscreenRenderer::DrawScene() {
+    const bool drew = scene_->Draw();
     // The software renderer queues its drawing; the surface holds it only once flushed.
     SDL_RenderFlush(renderer_);
+    return drew;
 }
 
 Picture OffscreenRenderer::Capture() {
     DrawScene();
+    return Read();
+}
+
+bool OffscreenRenderer::Render() {
+    return DrawScene();
+}
+
+Picture OffscreenRenderer::Read() const {
     return PictureOf(surface_).value_or(Picture{});
+}
+
+void OffscreenRenderer::SetCacheEnabled(bool enabled) {
+    scene_->SetCacheEnabled(enabled);
 }
 
 bool OffscreenRenderer::SaveScreenshot(const std::filesystem::path& file) {

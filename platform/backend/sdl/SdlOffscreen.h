@@ -53,13 +53,20 @@ class OffscreenRenderer final {
 
     // Draws the current scene and returns the picture.
     Picture Capture();
+    // Draws the current scene as a window's frame does: false when nothing on screen changed
+    // since the previous call, so nothing was drawn (the picture already shows the scene).
+    bool Render();
+    // The picture as the last draw left it.
+    Picture Read() const;
+    // With the cache off every draw draws everything (to compare against the cached drawing).
+    void SetCacheEnabled(bool enabled);
     // Draws the current scene and writes it as a PNG; false (logged) when the file cannot be
     // written.
     bool SaveScreenshot(const std::filesystem::path& file);
 
   private:
     OffscreenRenderer() = default;
-    void DrawScene();
+    bool DrawScene();
 
     // Declared in the order they are made, so they are torn down the other way round.
     std::unique_ptr<SdlLibraries> libraries_;

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <map>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/backend/sdl/UiFont.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -147,10 +149,12 @@ struct SpriteImage {
 
 // A text rendered once at one pixel size, white, to be tinted when drawn.
 struct TextImage {
+    std::string key;  // the pixel size and the text
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     bool used = false;  // drawn in the current frame; the rest are dropped after it
+    bool free = false;  // dropped: the slot and its key's storage wait for the next text
 };
 
 // The size of an image in world units: its pixels over the pixels per unit its settings file
@@ -168,6 +172,97 @@ Vector2 ImageWorldSize(const Sprite& sprite, const std::filesystem::path& image,
     return {static_cast<float>(width) / longer, static_cast<float>(height) / longer};
 }
 
+// One draw of a frame, with everything it needs, so that two frames' draws can be compared
+// and a draw replayed into the cached picture or over it.
+struct DrawItem {
+    ObjectId source;  // the component it draws (none for the particles, drawn as one)
+    SDL_Texture* texture = nullptr;
+    // Triangles, in the frame's vertex and index lists; or, for a text, its image copied to
+    // `target` tinted with `color`.
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;
+    int indexCount = 0;
+    bool isCopy = false;
+    SDL_FRect target{};
+    SDL_Color color{};
+    // The pixels it may touch, with a margin for smoothing, to tell which draws overlap.
+    SDL_FRect bounds{};
+    // Frames it has looked the same for; a draw that has settled goes into the cached picture.
+    int stableFrames = 0;
+    bool cached = false;  // drawn into the cached picture as it stands
+    bool live = false;    // drawn over the cached picture this frame
+};
+
+// A frame's draws in drawing order, with the vertices and indices they use.
+struct DrawList {
+    std::vector<DrawItem> items;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Color background{};
+    int width = 0;
+    int height = 0;
+
+    void Clear() {
+        items.clear();
+        vertices.clear();
+        indices.clear();
+    }
+};
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Whether two draws put the same pixels down.
+bool SameDraw(const DrawItem& a, const DrawList& aList, const DrawItem& b, const DrawList& bList) {
+    if (!(a.source == b.source) || a.texture != b.texture || a.isCopy != b.isCopy) return false;
+    if (a.isCopy) return SameRect(a.target, b.target) && SameColor(a.color, b.color);
+    if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
+    for (int i = 0; i < a.vertexCount; ++i) {
+        if (!SameVertex(aList.vertices[static_cast<size_t>(a.firstVertex + i)],
+                        bList.vertices[static_cast<size_t>(b.firstVertex + i)])) {
+            return false;
+        }
+    }
+    // Indices are relative to the draw's first vertex, so equal shapes compare equal.
+    for (int i = 0; i < a.indexCount; ++i) {
+        if (aList.indices[static_cast<size_t>(a.firstIndex + i)] !=
+            bList.indices[static_cast<size_t>(b.firstIndex + i)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    const float left = std::min(a.x, b.x);
+    const float top = std::min(a.y, b.y);
+    return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+// Pixels beyond a shape's outline that smoothing and rounding may still touch.
+constexpr float kBoundsMargin = 2;
+// Frames a draw must look the same before it joins the cached picture, so that a block
+// that pauses for a frame during a drag does not rebuild the picture twice.
+constexpr int kSettleFrames = 10;
+
 }  // namespace
 
 class SdlSceneRenderer::Caches final {
@@ -178,27 +273,42 @@ class SdlSceneRenderer::Caches final {
             if (image.texture) SDL_DestroyTexture(image.texture);
         }
         DropTexts(true);
-        for (auto& [size, font] : fonts_) {
-            if (font) TTF_CloseFont(font);
-        }
+        if (cache_) SDL_DestroyTexture(cache_);
+        if (font_) TTF_CloseFont(font_);
     }
     Caches(const Caches&) = delete;
     Caches& operator=(const Caches&) = delete;
 
-    void Draw();
+    bool Draw();
+    void Invalidate() { forceDraw_ = true; }
+    void SetCacheEnabled(bool enabled) {
+        cacheEnabled_ = enabled;
+        forceDraw_ = true;
+    }
 
   private:
-    void DrawSprites(const WorldView& view);
-    void DrawSprite(const SpriteRenderer& renderer, const WorldView& view);
-    void DrawImage(const SpriteImage& image, const Sprite& sprite, const Placement& placement,
-                   SDL_Color color, const WorldView& view);
-    void DrawPlaceholder(const Sprite& sprite, const Placement& placement, SDL_Color color,
-                         const WorldView& view);
-    void DrawParticles(const WorldView& view);
-    void DrawCanvas(int pixelWidth, int pixelHeight);
-    void DrawButton(const Button& button, const CanvasView& view);
-    void DrawUiImage(const Image& image, const CanvasView& view);
-    void DrawText(const Text& text, const CanvasView& view);
+    // Building the frame's draw list.
+    void ListSprites(const WorldView& view);
+    void ListSprite(const SpriteRenderer& renderer, const WorldView& view);
+    void ListImage(const SpriteRenderer& renderer, const SpriteImage& image, const Sprite& sprite,
+                   const Placement& placement, SDL_Color color, const WorldView& view);
+    void ListPlaceholder(const SpriteRenderer& renderer, const Sprite& sprite,
+                         const Placement& placement, SDL_Color color, const WorldView& view);
+    void ListParticles(const WorldView& view);
+    void ListCanvas(int pixelWidth, int pixelHeight);
+    void ListCanvasObject(const GameObject& object, const CanvasView& view);
+    void ListButton(const Button& button, const CanvasView& view);
+    void ListUiImage(const Image& image, const CanvasView& view);
+    void ListText(const Text& text, const CanvasView& view);
+    void BeginItem(ObjectId source, SDL_Texture* texture);
+    void EndItem();
+
+    // Drawing it.
+    bool CompareWithPrevious();
+    void ChooseLiveDraws();
+    bool CacheIsCurrent() const;
+    void RebuildCache();
+    void DrawItemAt(const DrawItem& item, const DrawList& list, float offsetX, float offsetY);
 
     const SpriteImage& ImageFor(const Sprite& sprite);
     SpriteImage LoadImage(const Sprite& sprite) const;
@@ -208,12 +318,29 @@ class SdlSceneRenderer::Caches final {
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, SpriteImage> images_;
-    std::map<int, TTF_Font*> fonts_;
-    std::unordered_map<std::string, TextImage> texts_;
+    TTF_Font* font_ = nullptr;  // opened at the first text, at its size
+    int fontPixels_ = 0;
+    bool fontFailed_ = false;
+    // A screen shows a few texts, so a list searched in order serves; dropped slots are
+    // reused, so a text that changes (the clock) costs no allocation.
+    std::vector<TextImage> texts_;
+    std::string textKey_;                              // scratch for the text cache's key
     std::optional<std::optional<FontFile>> fontFile_;  // looked up at the first text
     const std::vector<Vector2> placeholderOutline_ = RoundedSquareOutline();
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<const SpriteRenderer*> sprites_;  // scratch: this frame's sprites, sorted
+    std::vector<SDL_Vertex> shifted_;             // scratch: a draw moved into the cache
+
+    // This frame's draws and the previous frame's, swapped every frame.
+    DrawList frame_;
+    DrawList previous_;
+    bool drawnBefore_ = false;
+    bool forceDraw_ = true;
+    bool cacheEnabled_ = true;
+    // The settled draws, drawn once into a picture the size of their bounds, at cacheBox_.
+    SDL_Texture* cache_ = nullptr;
+    SDL_Rect cacheBox_{};
+    int cachedCount_ = 0;
+    SDL_Color cacheBackground_{};
 };
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
@@ -221,43 +348,249 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
 
 SdlSceneRenderer::~SdlSceneRenderer() = default;
 
-void SdlSceneRenderer::Draw() {
-    caches_->Draw();
+bool SdlSceneRenderer::Draw() {
+    return caches_->Draw();
 }
 
-void SdlSceneRenderer::Caches::Draw() {
+void SdlSceneRenderer::Invalidate() {
+    caches_->Invalidate();
+}
+
+void SdlSceneRenderer::SetCacheEnabled(bool enabled) {
+    caches_->SetCacheEnabled(enabled);
+}
+
+bool SdlSceneRenderer::Caches::Draw() {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
-        return;  // a minimised window has nothing to draw into
+        return false;  // a minimised window has nothing to draw into
     }
+    std::swap(frame_, previous_);
+    frame_.Clear();
+    frame_.width = width;
+    frame_.height = height;
     const Camera* camera = Camera::main();
-    const SDL_Color background = ToSdlColor(camera ? camera->backgroundColor : kNoCameraBackground);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    frame_.background = ToSdlColor(camera ? camera->backgroundColor : kNoCameraBackground);
+    frame_.background.a = 255;
     if (camera) {
         const WorldView view = ViewOf(*camera, width, height);
-        DrawSprites(view);
-        DrawParticles(view);
+        ListSprites(view);
+        ListParticles(view);
     }
-    DrawCanvas(width, height);
+    ListCanvas(width, height);
     DropTexts(false);
+
+    const bool changed = CompareWithPrevious();
+    if (!changed && drawnBefore_ && !forceDraw_ && cacheEnabled_) return false;
+    ChooseLiveDraws();
+    if (cacheEnabled_ && !CacheIsCurrent()) RebuildCache();
+
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
+                           255);
+    SDL_RenderClear(renderer_);
+    if (cache_ && cachedCount_ > 0) {
+        // Copied as it is: the cached picture already holds the background under its draws.
+        const SDL_Rect source{0, 0, cacheBox_.w, cacheBox_.h};
+        SDL_RenderCopy(renderer_, cache_, &source, &cacheBox_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : frame_.items) {
+        if (item.live) DrawItemAt(item, frame_, 0, 0);
+    }
+    drawnBefore_ = true;
+    forceDraw_ = false;
+    return true;
 }
 
-void SdlSceneRenderer::Caches::DrawSprites(const WorldView& view) {
-    std::vector<SpriteRenderer*> renderers = Engine::Get().FindComponents<SpriteRenderer>(false);
-    std::erase_if(renderers, [](const SpriteRenderer* renderer) { return !renderer->enabled(); });
-    // Found in creation order; the stable sort keeps it among equal sorting orders.
-    std::stable_sort(renderers.begin(), renderers.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
-                         return a->sortingOrder < b->sortingOrder;
-                     });
-    for (const SpriteRenderer* renderer : renderers) DrawSprite(*renderer, view);
+// Carries each draw's history over from the previous frame; true when the picture changed.
+bool SdlSceneRenderer::Caches::CompareWithPrevious() {
+    bool changed = !SameColor(frame_.background, previous_.background) ||
+                   frame_.width != previous_.width || frame_.height != previous_.height ||
+                   frame_.items.size() != previous_.items.size();
+    const bool sameOutput = frame_.width == previous_.width && frame_.height == previous_.height &&
+                            SameColor(frame_.background, previous_.background);
+    for (size_t i = 0; i < frame_.items.size(); ++i) {
+        DrawItem& item = frame_.items[i];
+        const bool same = sameOutput && i < previous_.items.size() &&
+                          SameDraw(item, frame_, previous_.items[i], previous_);
+        if (same) {
+            item.stableFrames = previous_.items[i].stableFrames + 1;
+            item.cached = previous_.items[i].cached;
+        } else {
+            changed = true;
+        }
+    }
+    return changed;
 }
 
-void SdlSceneRenderer::Caches::DrawSprite(const SpriteRenderer& renderer, const WorldView& view) {
+// A draw is live (drawn over the cached picture every frame) while it has not settled, and
+// also when it comes after a live draw that it overlaps: drawn into the picture it would end
+// up under that draw instead of over it. Everything else is drawn into the picture once.
+void SdlSceneRenderer::Caches::ChooseLiveDraws() {
+    const size_t count = frame_.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        DrawItem& item = frame_.items[i];
+        item.live = !cacheEnabled_ || item.stableFrames < kSettleFrames;
+        for (size_t before = 0; before < i && !item.live; ++before) {
+            const DrawItem& earlier = frame_.items[before];
+            item.live = earlier.live && Overlap(earlier.bounds, item.bounds);
+        }
+    }
+}
+
+// The picture holds exactly the settled draws, and they are the ones it was drawn from.
+bool SdlSceneRenderer::Caches::CacheIsCurrent() const {
+    if (!SameColor(cacheBackground_, frame_.background)) return false;
+    int settled = 0;
+    for (const DrawItem& item : frame_.items) {
+        if (item.live) continue;
+        if (!item.cached) return false;
+        ++settled;
+    }
+    return settled == cachedCount_;
+}
+
+void SdlSceneRenderer::Caches::RebuildCache() {
+    SDL_FRect bounds{};
+    for (DrawItem& item : frame_.items) {
+        item.cached = !item.live;
+        if (item.cached) bounds = Union(bounds, item.bounds);
+    }
+    cachedCount_ = 0;
+    cacheBackground_ = frame_.background;
+    const int left = std::max(0, static_cast<int>(std::floor(bounds.x)));
+    const int top = std::max(0, static_cast<int>(std::floor(bounds.y)));
+    const int right = std::min(frame_.width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
+    const int bottom = std::min(frame_.height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
+    if (right <= left || bottom <= top) {
+        for (DrawItem& item : frame_.items) item.cached = false;
+        return;
+    }
+    cacheBox_ = {left, top, right - left, bottom - top};
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (cache_) SDL_QueryTexture(cache_, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (!cache_ || textureWidth < cacheBox_.w || textureHeight < cacheBox_.h) {
+        if (cache_) SDL_DestroyTexture(cache_);
+        // Kept at least as large as the output, so a board that grows does not reallocate.
+        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   std::max(cacheBox_.w, frame_.width),
+                                   std::max(cacheBox_.h, frame_.height));
+        if (!cache_) {
+            // No picture to keep: everything is drawn every frame, which looks the same.
+            cacheEnabled_ = false;
+            for (DrawItem& item : frame_.items) {
+                item.cached = false;
+                item.live = true;
+            }
+            return;
+        }
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+    }
+    // The frame may itself be drawn into a texture (the window's letterboxed canvas): the
+    // picture is built aside and that target restored, not the window's.
+    SDL_Texture* const frameTarget = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, cache_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
+                           255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const auto offsetX = static_cast<float>(cacheBox_.x);
+    const auto offsetY = static_cast<float>(cacheBox_.y);
+    for (const DrawItem& item : frame_.items) {
+        if (!item.cached) continue;
+        DrawItemAt(item, frame_, offsetX, offsetY);
+        ++cachedCount_;
+    }
+    SDL_SetRenderTarget(renderer_, frameTarget);
+}
+
+void SdlSceneRenderer::Caches::DrawItemAt(const DrawItem& item, const DrawList& list, float offsetX,
+                                          float offsetY) {
+    if (item.isCopy) {
+        const SDL_FRect target{item.target.x - offsetX, item.target.y - offsetY, item.target.w,
+                               item.target.h};
+        SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+        SDL_SetTextureAlphaMod(item.texture, item.color.a);
+        SDL_RenderCopyF(renderer_, item.texture, nullptr, &target);
+        return;
+    }
+    const SDL_Vertex* vertices = list.vertices.data() + item.firstVertex;
+    // The cached picture starts at whole pixels, so moving the vertices by it changes no pixel.
+    if (offsetX != 0 || offsetY != 0) {
+        shifted_.assign(vertices, vertices + item.vertexCount);
+        for (SDL_Vertex& vertex : shifted_) {
+            vertex.position.x -= offsetX;
+            vertex.position.y -= offsetY;
+        }
+        vertices = shifted_.data();
+    }
+    SDL_RenderGeometry(renderer_, item.texture, vertices, item.vertexCount,
+                       list.indices.data() + item.firstIndex, item.indexCount);
+}
+
+void SdlSceneRenderer::Caches::BeginItem(ObjectId source, SDL_Texture* texture) {
+    DrawItem item;
+    item.source = source;
+    item.texture = texture;
+    item.firstVertex = static_cast<int>(frame_.vertices.size());
+    item.firstIndex = static_cast<int>(frame_.indices.size());
+    frame_.items.push_back(item);
+}
+
+// Closes the draw begun last: counts its vertices and indices and measures its bounds.
+void SdlSceneRenderer::Caches::EndItem() {
+    DrawItem& item = frame_.items.back();
+    item.vertexCount = static_cast<int>(frame_.vertices.size()) - item.firstVertex;
+    item.indexCount = static_cast<int>(frame_.indices.size()) - item.firstIndex;
+    if (item.indexCount == 0) {
+        frame_.vertices.resize(static_cast<size_t>(item.firstVertex));
+        frame_.items.pop_back();
+        return;
+    }
+    float left = std::numeric_limits<float>::max();
+    float top = left;
+    float right = std::numeric_limits<float>::lowest();
+    float bottom = right;
+    for (int i = 0; i < item.vertexCount; ++i) {
+        const SDL_FPoint at = frame_.vertices[static_cast<size_t>(item.firstVertex + i)].position;
+        left = std::min(left, at.x);
+        top = std::min(top, at.y);
+        right = std::max(right, at.x);
+        bottom = std::max(bottom, at.y);
+    }
+    item.bounds = {left - kBoundsMargin, top - kBoundsMargin, right - left + 2 * kBoundsMargin,
+                   bottom - top + 2 * kBoundsMargin};
+}
+
+void SdlSceneRenderer::Caches::ListSprites(const WorldView& view) {
+    sprites_.clear();
+    for (const SpriteRenderer* renderer : ComponentIndex::Of<SpriteRenderer>()) {
+        const GameObject& object = renderer->gameObject();
+        if (!renderer->enabled() || object.IsBeingDestroyed() || !object.activeInHierarchy()) {
+            continue;
+        }
+        sprites_.push_back(renderer);
+    }
+    // Listed in creation order, which stays the order among equal sorting orders. An
+    // insertion sort: stable without a buffer, and quick on a list that is nearly sorted
+    // (the same draws in the same order every frame).
+    for (size_t i = 1; i < sprites_.size(); ++i) {
+        const SpriteRenderer* moving = sprites_[i];
+        size_t at = i;
+        for (; at > 0 && sprites_[at - 1]->sortingOrder > moving->sortingOrder; --at) {
+            sprites_[at] = sprites_[at - 1];
+        }
+        sprites_[at] = moving;
+    }
+    for (const SpriteRenderer* renderer : sprites_) ListSprite(*renderer, view);
+}
+
+void SdlSceneRenderer::Caches::ListSprite(const SpriteRenderer& renderer, const WorldView& view) {
     // A renderer with no sprite at all draws nothing, as it would on any engine.
     if (!renderer.sprite) return;
     const Color tint =
@@ -268,91 +601,112 @@ void SdlSceneRenderer::Caches::DrawSprite(const SpriteRenderer& renderer, const 
     if (sprite.HasImage()) {
         const SpriteImage& image = ImageFor(sprite);
         if (image.texture) {
-            DrawImage(image, sprite, placement, ToSdlColor(tint), view);
+            ListImage(renderer, image, sprite, placement, ToSdlColor(tint), view);
             return;
         }
     }
-    DrawPlaceholder(sprite, placement, ToSdlColor(tint), view);
+    ListPlaceholder(renderer, sprite, placement, ToSdlColor(tint), view);
 }
 
-void SdlSceneRenderer::Caches::DrawImage(const SpriteImage& image, const Sprite& sprite,
-                                         const Placement& placement, SDL_Color color,
-                                         const WorldView& view) {
+void SdlSceneRenderer::Caches::ListImage(const SpriteRenderer& renderer, const SpriteImage& image,
+                                         const Sprite& sprite, const Placement& placement,
+                                         SDL_Color color, const WorldView& view) {
     const Vector2 size = image.worldSize;
     const float left = -sprite.pivot.x * size.x;
     const float bottom = -sprite.pivot.y * size.y;
     const float right = left + size.x;
     const float top = bottom + size.y;
+    BeginItem(renderer.Id(), image.texture);
     // Texture coordinates run from the image's top left; world y runs up.
-    const std::array<SDL_Vertex, 4> quad{{
-        {view.ToPixels(placement.ToWorld({left, bottom})), color, {0, 1}},
-        {view.ToPixels(placement.ToWorld({right, bottom})), color, {1, 1}},
-        {view.ToPixels(placement.ToWorld({right, top})), color, {1, 0}},
-        {view.ToPixels(placement.ToWorld({left, top})), color, {0, 0}},
-    }};
-    SDL_RenderGeometry(renderer_, image.texture, quad.data(), static_cast<int>(quad.size()),
-                       kQuadIndices.data(), static_cast<int>(kQuadIndices.size()));
+    frame_.vertices.push_back({view.ToPixels(placement.ToWorld({left, bottom})), color, {0, 1}});
+    frame_.vertices.push_back({view.ToPixels(placement.ToWorld({right, bottom})), color, {1, 1}});
+    frame_.vertices.push_back({view.ToPixels(placement.ToWorld({right, top})), color, {1, 0}});
+    frame_.vertices.push_back({view.ToPixels(placement.ToWorld({left, top})), color, {0, 0}});
+    frame_.indices.insert(frame_.indices.end(), kQuadIndices.begin(), kQuadIndices.end());
+    EndItem();
 }
 
-void SdlSceneRenderer::Caches::DrawPlaceholder(const Sprite& sprite, const Placement& placement,
-                                               SDL_Color color, const WorldView& view) {
+void SdlSceneRenderer::Caches::ListPlaceholder(const SpriteRenderer& renderer, const Sprite& sprite,
+                                               const Placement& placement, SDL_Color color,
+                                               const WorldView& view) {
     // The square's centre sits where the pivot puts the middle of a 1 x 1 image.
     const Vector2 centre{0.5f - sprite.pivot.x, 0.5f - sprite.pivot.y};
-    vertices_.clear();
-    indices_.clear();
-    vertices_.push_back({view.ToPixels(placement.ToWorld(centre)), color, {0, 0}});
+    BeginItem(renderer.Id(), nullptr);
+    frame_.vertices.push_back({view.ToPixels(placement.ToWorld(centre)), color, {0, 0}});
     for (const Vector2 point : placeholderOutline_) {
-        vertices_.push_back({view.ToPixels(placement.ToWorld(centre + point)), color, {0, 0}});
+        frame_.vertices.push_back(
+            {view.ToPixels(placement.ToWorld(centre + point)), color, {0, 0}});
     }
     const int rim = static_cast<int>(placeholderOutline_.size());
     for (int i = 0; i < rim; ++i) {
-        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % rim});
+        frame_.indices.insert(frame_.indices.end(), {0, 1 + i, 1 + (i + 1) % rim});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    EndItem();
 }
 
-void SdlSceneRenderer::Caches::DrawParticles(const WorldView& view) {
-    vertices_.clear();
-    indices_.clear();
-    for (const ParticleSystem* system : Engine::Get().FindComponents<ParticleSystem>(false)) {
-        if (!system->enabled()) continue;
+void SdlSceneRenderer::Caches::ListParticles(const WorldView& view) {
+    // Every particle of every system in one draw, as they are drawn after all the sprites.
+    BeginItem({}, nullptr);
+    const int first = frame_.items.back().firstVertex;
+    for (const ParticleSystem* system : ComponentIndex::Of<ParticleSystem>()) {
+        const GameObject& object = system->gameObject();
+        if (!system->enabled() || object.IsBeingDestroyed() || !object.activeInHierarchy()) {
+            continue;
+        }
         for (const Particle& particle : system->particles()) {
             const Color color = ParticleSystem::DrawColor(particle);
             if (color.a < kInvisible) continue;
             const SDL_Color sdlColor = ToSdlColor(color);
             const float half = particle.size / 2;
             const Vector2 at = particle.position.xy();
-            const int first = static_cast<int>(vertices_.size());
-            for (const Vector2 corner : {Vector2{-half, -half}, Vector2{half, -half},
+            const int corner = static_cast<int>(frame_.vertices.size()) - first;
+            for (const Vector2 offset : {Vector2{-half, -half}, Vector2{half, -half},
                                          Vector2{half, half}, Vector2{-half, half}}) {
-                vertices_.push_back({view.ToPixels(at + corner), sdlColor, {0, 0}});
+                frame_.vertices.push_back({view.ToPixels(at + offset), sdlColor, {0, 0}});
             }
-            for (const int index : kQuadIndices) indices_.push_back(first + index);
+            for (const int index : kQuadIndices) frame_.indices.push_back(corner + index);
         }
     }
-    if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    EndItem();
 }
 
-void SdlSceneRenderer::Caches::DrawCanvas(int pixelWidth, int pixelHeight) {
+void SdlSceneRenderer::Caches::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
-    // One walk in draw order, the one the pointer's hit test takes, so a button's label
-    // (its child) lies over it and a later panel over an earlier one.
-    CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
-        for (const Image* image : object.GetComponents<Image>()) DrawUiImage(*image, view);
-        for (const Button* button : object.GetComponents<Button>()) DrawButton(*button, view);
-        for (const Text* text : object.GetComponents<Text>()) DrawText(*text, view);
-    });
+    // The order the pointer's hit test takes (CanvasLayout::VisitInDrawOrder): roots in
+    // creation order, each object before its children, so a button's label (its child) lies
+    // over it and a later panel over an earlier one. Walked here without copying lists, as
+    // drawing changes nothing in the scene.
+    for (const auto& object : Engine::Get().Objects()) {
+        if (!object->transform().parent()) ListCanvasObject(*object, view);
+    }
 }
 
-void SdlSceneRenderer::Caches::DrawButton(const Button& button, const CanvasView& view) {
+void SdlSceneRenderer::Caches::ListCanvasObject(const GameObject& object, const CanvasView& view) {
+    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
+    for (const auto& component : object.components()) {
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            ListUiImage(*image, view);
+        }
+    }
+    for (const auto& component : object.components()) {
+        if (const auto* button = dynamic_cast<const Button*>(component.get())) {
+            ListButton(*button, view);
+        }
+    }
+    for (const auto& component : object.components()) {
+        if (const auto* text = dynamic_cast<const Text*>(component.get())) ListText(*text, view);
+    }
+    for (const Transform* child : object.transform().children()) {
+        ListCanvasObject(child->gameObject(), view);
+    }
+}
+
+void SdlSceneRenderer::Caches::ListButton(const Button& button, const CanvasView& view) {
     if (!button.enabled()) return;
     const GameObject& object = button.gameObject();
-    // A button with an image is drawn by its image (see DrawUiImage).
+    // A button with an image is drawn by its image (see ListUiImage).
     if (object.GetComponent<Image>()) return;
     // A button that cannot be pressed shows faded, as players expect of a greyed-out one.
     const float faded = button.interactable ? 1 : kNotInteractableOpacity;
@@ -363,9 +717,8 @@ void SdlSceneRenderer::Caches::DrawButton(const Button& button, const CanvasView
     const float radius =
         std::clamp(button.cornerRadius * view.ShapeScale(), 0.0f, std::min(box.w, box.h) / 2);
     const SDL_Color color = ToSdlColor({button.color.r, button.color.g, button.color.b, alpha});
-    vertices_.clear();
-    indices_.clear();
-    vertices_.push_back({{box.x + box.w / 2, box.y + box.h / 2}, color, {0, 0}});
+    BeginItem(button.Id(), nullptr);
+    frame_.vertices.push_back({{box.x + box.w / 2, box.y + box.h / 2}, color, {0, 0}});
     // Corner centres clockwise on screen from the top left; each corner sweeps 90 degrees.
     const std::array<SDL_FPoint, 4> corners{{{box.x + radius, box.y + radius},
                                              {box.x + box.w - radius, box.y + radius},
@@ -377,19 +730,20 @@ void SdlSceneRenderer::Caches::DrawButton(const Button& button, const CanvasView
             const float angle = start + static_cast<float>(step) /
                                             static_cast<float>(kButtonCornerSegments) * 90 *
                                             math::kDeg2Rad;
-            vertices_.push_back({{corners[corner].x + std::cos(angle) * radius,
-                                  corners[corner].y + std::sin(angle) * radius},
-                                 color,
-                                 {0, 0}});
+            frame_.vertices.push_back({{corners[corner].x + std::cos(angle) * radius,
+                                        corners[corner].y + std::sin(angle) * radius},
+                                       color,
+                                       {0, 0}});
         }
     }
-    const int rim = static_cast<int>(vertices_.size()) - 1;
-    for (int i = 0; i < rim; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % rim});
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    const int rim = static_cast<int>(frame_.vertices.size()) - frame_.items.back().firstVertex - 1;
+    for (int i = 0; i < rim; ++i) {
+        frame_.indices.insert(frame_.indices.end(), {0, 1 + i, 1 + (i + 1) % rim});
+    }
+    EndItem();
 }
 
-void SdlSceneRenderer::Caches::DrawUiImage(const Image& image, const CanvasView& view) {
+void SdlSceneRenderer::Caches::ListUiImage(const Image& image, const CanvasView& view) {
     if (!image.enabled()) return;
     const GameObject& object = image.gameObject();
     // The picture of a button that cannot be pressed fades, as the plain button does.
@@ -403,8 +757,8 @@ void SdlSceneRenderer::Caches::DrawUiImage(const Image& image, const CanvasView&
         if (!picture->texture) picture = nullptr;  // reported once; a plain rectangle stands in
     }
     const SDL_Color color = ToSdlColor({image.color.r, image.color.g, image.color.b, alpha});
-    vertices_.clear();
-    indices_.clear();
+    BeginItem(image.Id(), picture ? picture->texture : nullptr);
+    const int first = static_cast<int>(frame_.vertices.size());
     for (const ImageQuad& quad : image.Quads(CanvasLayout::RectOf(object))) {
         const SDL_FRect box = view.ToPixels(quad.canvas);
         // Texture coordinates run down from the image's top; the quad's run up from its bottom.
@@ -412,20 +766,17 @@ void SdlSceneRenderer::Caches::DrawUiImage(const Image& image, const CanvasView&
         const float u1 = quad.uv.x + quad.uv.width;
         const float v0 = 1 - quad.uv.y - quad.uv.height;
         const float v1 = 1 - quad.uv.y;
-        const int first = static_cast<int>(vertices_.size());
-        vertices_.push_back({{box.x, box.y}, color, {u0, v0}});
-        vertices_.push_back({{box.x + box.w, box.y}, color, {u1, v0}});
-        vertices_.push_back({{box.x + box.w, box.y + box.h}, color, {u1, v1}});
-        vertices_.push_back({{box.x, box.y + box.h}, color, {u0, v1}});
-        for (const int index : kQuadIndices) indices_.push_back(first + index);
+        const int corner = static_cast<int>(frame_.vertices.size()) - first;
+        frame_.vertices.push_back({{box.x, box.y}, color, {u0, v0}});
+        frame_.vertices.push_back({{box.x + box.w, box.y}, color, {u1, v0}});
+        frame_.vertices.push_back({{box.x + box.w, box.y + box.h}, color, {u1, v1}});
+        frame_.vertices.push_back({{box.x, box.y + box.h}, color, {u0, v1}});
+        for (const int index : kQuadIndices) frame_.indices.push_back(corner + index);
     }
-    if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, picture ? picture->texture : nullptr, vertices_.data(),
-                       static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    EndItem();
 }
 
-void SdlSceneRenderer::Caches::DrawText(const Text& text, const CanvasView& view) {
+void SdlSceneRenderer::Caches::ListText(const Text& text, const CanvasView& view) {
     if (!text.enabled() || text.text.empty()) return;
     const GameObject& object = text.gameObject();
     const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(text.color.a);
@@ -438,13 +789,17 @@ void SdlSceneRenderer::Caches::DrawText(const Text& text, const CanvasView& view
     const SDL_FRect box = view.ToPixels(CanvasLayout::RectOf(object));
     const float centreX = box.x + box.w / 2;
     const float centreY = box.y + box.h / 2;
-    const SDL_FRect target{centreX - static_cast<float>(image->width) / 2,
-                           centreY - static_cast<float>(image->height) / 2,
-                           static_cast<float>(image->width), static_cast<float>(image->height)};
-    const SDL_Color color = ToSdlColor({text.color.r, text.color.g, text.color.b, alpha});
-    SDL_SetTextureColorMod(image->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(image->texture, color.a);
-    SDL_RenderCopyF(renderer_, image->texture, nullptr, &target);
+    DrawItem item;
+    item.source = text.Id();
+    item.texture = image->texture;
+    item.isCopy = true;
+    item.target = {centreX - static_cast<float>(image->width) / 2,
+                   centreY - static_cast<float>(image->height) / 2,
+                   static_cast<float>(image->width), static_cast<float>(image->height)};
+    item.color = ToSdlColor({text.color.r, text.color.g, text.color.b, alpha});
+    item.bounds = {item.target.x - kBoundsMargin, item.target.y - kBoundsMargin,
+                   item.target.w + 2 * kBoundsMargin, item.target.h + 2 * kBoundsMargin};
+    frame_.items.push_back(item);
 }
 
 const SpriteImage& SdlSceneRenderer::Caches::ImageFor(const Sprite& sprite) {
@@ -489,55 +844,81 @@ TTF_Font* SdlSceneRenderer::Caches::FontFor(int pixels) {
                 places);
         }
     }
-    if (!*fontFile_) return nullptr;
-    auto found = fonts_.find(pixels);
-    if (found != fonts_.end()) return found->second;
+    if (!*fontFile_ || fontFailed_) return nullptr;
     const FontFile& file = **fontFile_;
-    // SDL_ttf sizes in points at 72 dots per inch, which makes a point one pixel.
-    TTF_Font* font = TTF_OpenFontIndex(file.path.string().c_str(), pixels, file.faceIndex);
-    if (!font) {
-        Log::Error("The font " + file.path.string() + " cannot be opened at " +
-                   std::to_string(pixels) + " pixels: " + TTF_GetError());
+    // Opened once and resized for each size: opening the font collection costs far more than
+    // a change of size. SDL_ttf sizes in points at 72 dots per inch, so a point is a pixel.
+    if (!font_) {
+        font_ = TTF_OpenFontIndex(file.path.string().c_str(), pixels, file.faceIndex);
+        fontPixels_ = pixels;
+        if (!font_) {
+            Log::Error("The font " + file.path.string() + " cannot be opened: " + TTF_GetError());
+            fontFailed_ = true;  // reported once
+            return nullptr;
+        }
     }
-    fonts_.emplace(pixels, font);  // a failure is kept too, so it is reported once
-    return font;
+    if (fontPixels_ != pixels) {
+        if (TTF_SetFontSize(font_, pixels) != 0) {
+            Log::Error("The font " + file.path.string() + " cannot be set to " +
+                       std::to_string(pixels) + " pixels: " + TTF_GetError());
+            return nullptr;
+        }
+        fontPixels_ = pixels;
+    }
+    return font_;
 }
 
 const TextImage* SdlSceneRenderer::Caches::TextFor(const std::string& text, int pixels) {
-    const std::string key = std::to_string(pixels) + '\n' + text;
-    if (auto found = texts_.find(key); found != texts_.end()) {
-        found->second.used = true;
-        return found->second.texture ? &found->second : nullptr;
+    // Built in place: a text is looked up for every widget drawn, every frame.
+    textKey_.clear();
+    std::array<char, 16> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), pixels);
+    textKey_.append(digits.data(), end);
+    textKey_ += '\n';
+    textKey_ += text;
+    TextImage* slot = nullptr;
+    for (TextImage& known : texts_) {
+        if (known.free) {
+            if (!slot) slot = &known;
+        } else if (known.key == textKey_) {
+            known.used = true;
+            return known.texture ? &known : nullptr;
+        }
     }
-    TextImage image;
-    image.used = true;
+    if (!slot) slot = &texts_.emplace_back();
+    slot->key = textKey_;  // reuses the slot's storage
+    slot->texture = nullptr;
+    slot->width = 0;
+    slot->height = 0;
+    slot->used = true;
+    slot->free = false;
     if (TTF_Font* font = FontFor(pixels)) {
         // A wrap length of 0 breaks lines at the text's own line breaks only.
         SDL_Surface* surface =
             TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (surface) {
-            image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            image.width = surface->w;
-            image.height = surface->h;
+            slot->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            slot->width = surface->w;
+            slot->height = surface->h;
             SDL_FreeSurface(surface);
-            if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+            if (slot->texture) SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
         } else {
             Log::Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
         }
     }
-    const TextImage& stored = texts_.emplace(key, image).first->second;
-    return stored.texture ? &stored : nullptr;
+    return slot->texture ? slot : nullptr;
 }
 
 void SdlSceneRenderer::Caches::DropTexts(bool all) {
     // A text that changes (the clock) would otherwise leave one texture behind per value.
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (all || !it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
+    for (TextImage& known : texts_) {
+        if (known.free) continue;
+        if (all || !known.used) {
+            if (known.texture) SDL_DestroyTexture(known.texture);
+            known.texture = nullptr;
+            known.free = true;
         } else {
-            it->second.used = false;
-            ++it;
+            known.used = false;
         }
     }
 }

@@ -21,7 +21,20 @@ class SdlSceneRenderer final {
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
     // Clears the renderer's target and draws the current scene onto it, at the target's size.
-    void Draw();
+    // False when there was nothing to draw into (a minimised window).
+    //
+    // Only what changed is drawn: the draws that have looked the same for a few frames are
+    // kept in one cached picture and redrawn only when one of them changes; the rest is drawn
+    // over it. When nothing on screen changed since the previous call, nothing is drawn and
+    // Draw returns false: the target still holds that picture (a window need not present).
+    bool Draw();
+
+    // The next call draws even if nothing changed: what the target showed was lost (a window
+    // uncovered on a desktop that keeps no copy of it).
+    void Invalidate();
+
+    // With the cache off every call draws every draw (tests compare the two pictures).
+    void SetCacheEnabled(bool enabled);
 
   private:
     class Caches;

@@ -1,0 +1,81 @@
+#include "platform/backend/sdl/SdlScriptWindow.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend/sdl/SdlLibraries.h"
+#include "platform/backend/sdl/SdlSceneRenderer.h"
+
+namespace hg {
+namespace {
+
+// Set by a measuring harness: the wall-clock moment of the first presented frame goes to
+// stderr, so the time from the program's start to its first picture can be read from outside.
+constexpr const char* kFirstFrameReport = "HG_FIRST_FRAME_REPORT";
+
+bool HasDisplay() {
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") ||
+           std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlScriptWindow> SdlScriptWindow::Open(std::string& error) {
+    // With no display SDL would only probe and fail; its offscreen driver draws into memory
+    // the same way, which is all a measured run needs.
+    if (!HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::unique_ptr<SdlScriptWindow> window(new SdlScriptWindow());
+    window->libraries_ = SdlLibraries::Open(SDL_INIT_VIDEO, error);
+    if (!window->libraries_) return nullptr;
+    window->window_ = SDL_CreateWindow("huegates script", SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+    if (!window->window_) {
+        error = std::string("the window cannot be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!window->renderer_) {
+        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window->renderer_) {
+        error = std::string("the window has no renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->scene_ = std::make_unique<SdlSceneRenderer>(window->renderer_);
+    Engine::Get().AddSystem(window.get());
+    return window;
+}
+
+SdlScriptWindow::~SdlScriptWindow() {
+    Engine::Get().RemoveSystem(this);
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    libraries_.reset();
+}
+
+void SdlScriptWindow::OnFrameStage(FrameStage stage) {
+    if (stage != FrameStage::Draw) return;
+    // The script drives the input; the window's own events are read only so that a desktop
+    // does not take the window for hung.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (!scene_->Draw()) return;
+    SDL_RenderPresent(renderer_);
+    if (framesPresented_++ == 0) ReportFirstFrame();
+}
+
+void SdlScriptWindow::ReportFirstFrame() const {
+    if (!std::getenv(kFirstFrameReport)) return;
+    using namespace std::chrono;
+    const auto now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    std::fprintf(stderr, "first-frame-unix-ns %lld renderer %s\n", static_cast<long long>(now),
+                 info.name ? info.name : "?");
+}
+
+}  // namespace hg

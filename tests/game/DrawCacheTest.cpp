@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "board/BoardManager.h"
+#include "game/GameManager.h"
+#include "platform/backend/sdl/SdlOffscreen.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "game/support/GameScene.h"
+
+namespace hg {
+namespace {
+
+// A quarter of the reference canvas keeps the software renderer quick.
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+// Level 10: the largest shipped board. Its horizontal I2 block at (0, 3) has an empty row to
+// its left and its gate at the end of it.
+constexpr int kLevel = 10;
+constexpr Vector2 kBlock{0, 3};
+constexpr Vector2 kThroughTheGate{-3.6f, 3};
+
+Vector2 ScreenPoint(Vector2 world) {
+    return Camera::main()->WorldToScreenPoint(Vector3(world)).xy();
+}
+
+// The cached drawing is invisible: frame by frame, the renderer that keeps settled draws in a
+// picture and draws only what changed shows exactly what one that draws everything shows.
+class DrawCacheTest : public test::GameSceneTest {
+  protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        cached = OffscreenRenderer::Create(kWidth, kHeight);
+        everything = OffscreenRenderer::Create(kWidth, kHeight);
+        ASSERT_TRUE(cached && everything);
+        everything->SetCacheEnabled(false);
+        LoadAndStart();
+        PreferenceStore::Instance().SetInt("CurrentLevel", kLevel);
+        Game().LoadGame();
+    }
+    void TearDown() override {
+        cached.reset();
+        everything.reset();
+        GameSceneTest::TearDown();
+    }
+
+    // One frame, drawn by the cached renderer as the window draws it; true when it drew.
+    bool Frame() {
+        Frames(1);
+        return cached->Render();
+    }
+
+    // Every pixel of the two pictures, with the first that differs named.
+    void ExpectSamePicture(const std::string& when) {
+        const Picture shown = cached->Read();
+        const Picture expected = everything->Capture();
+        ASSERT_EQ(shown.rgba.size(), expected.rgba.size()) << when;
+        int differing = 0;
+        std::ostringstream first;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                if (shown.At(x, y) == expected.At(x, y)) continue;
+                if (differing++ == 0) first << " first at (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_EQ(differing, 0) << when << first.str();
+    }
+
+    void Move(Vector2 world) {
+        Input::QueuePointerMove(ScreenPoint(world));
+        Frame();
+    }
+
+    std::unique_ptr<OffscreenRenderer> cached;
+    std::unique_ptr<OffscreenRenderer> everything;
+};
+
+TEST_F(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
+    for (int i = 0; i < 40; ++i) Frame();
+    ExpectSamePicture("the level in play, settled");
+    // Half a second of nothing: at most the clock's one change is drawn.
+    int drawn = 0;
+    for (int i = 0; i < 30; ++i) drawn += Frame() ? 1 : 0;
+    EXPECT_LE(drawn, 2) << "frames in which nothing changed were drawn";
+    ExpectSamePicture("the level in play after idle frames");
+}
+
+TEST_F(DrawCacheTest, MidDragAndMidExitLookTheSame) {
+    for (int i = 0; i < 20; ++i) Frame();
+    Input::QueuePointerDown(ScreenPoint(kBlock));
+    Frame();
+    ExpectSamePicture("pressed");
+    // Along the row, checked every frame, then held still long enough for the block's draws to
+    // settle into the picture, then moved on, which must take them out of it again.
+    for (int i = 1; i <= 12; ++i) {
+        Move(kBlock + (Vector2{-1.5f, 3} - kBlock) * (static_cast<float>(i) / 12));
+        ExpectSamePicture("mid-drag, step " + std::to_string(i));
+    }
+    for (int i = 0; i < 20; ++i) Frame();
+    ExpectSamePicture("mid-drag, held still");
+    for (int i = 1; i <= 12; ++i) {
+        Move(Vector2{-1.5f, 3} +
+             (kThroughTheGate - Vector2{-1.5f, 3}) * (static_cast<float>(i) / 12));
+        ExpectSamePicture("mid-drag on, step " + std::to_string(i));
+    }
+    const int before = Board().currentBlockCount;
+    Input::QueuePointerUp(ScreenPoint(kThroughTheGate));
+    for (int i = 1; i <= 60; ++i) {
+        Frame();
+        ExpectSamePicture("mid-exit, frame " + std::to_string(i));
+    }
+    EXPECT_EQ(Board().currentBlockCount, before - 1) << "the block left through its gate";
+}
+
+}  // namespace
+}  // namespace hg
