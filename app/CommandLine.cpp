@@ -58,7 +58,7 @@ struct OptionSpec {
     unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 11> kOptions{{
+constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--assets", true, kAll},
     {"--prefs", true, kAll},
     {"--help", false, kAll},
@@ -71,7 +71,7 @@ constexpr std::array<OptionSpec, 11> kOptions{{
     {"--seed", true, kScript},
     {"--screenshots", true, kScript},
     {"--window", false, kScript},
-}};
+});
 
 const OptionSpec* FindOption(std::string_view name) {
     for (const OptionSpec& definition : kOptions) {
