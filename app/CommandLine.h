@@ -13,7 +13,7 @@
 
 namespace hg {
 
-enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, Help };
+enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, LevelsRender, Help };
 
 // A command line that has been read and checked, before anything runs.
 struct CommandLine {
@@ -26,8 +26,10 @@ struct CommandLine {
     std::optional<int64_t> now;
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshots;
-    // levels check / solve: the level files named.
+    // levels check / solve / render: the level files named.
     std::vector<std::string> levelFiles;
+    // levels render: the picture to write.
+    std::filesystem::path picture;
 };
 
 struct UsageError {
