@@ -1,15 +1,21 @@
 #include "app/LevelCommands.h"
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <system_error>
 
 #include "app/LevelReplay.h"
 #include "board/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
+#include "tools/levelart/LevelPicture.h"
 #include "tools/solver/MoveText.h"
 
 #ifndef HG_SOURCE_ASSETS
@@ -24,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 // Enough for every shipped level many times over; a level that needs more is no fun anyway.
 constexpr int64_t kCheckStateLimit = 2'000'000;
+// Counting dead ends walks every reachable placement without the solver's shortcuts; past
+// this many the measures say so instead of taking minutes.
+constexpr int64_t kMeasureStateLimit = 300'000;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -127,6 +136,34 @@ std::vector<std::string> ShippedLevelFiles(const LaunchOptions& launch, const ch
     return names;
 }
 
+// The colour of each colour id, as the colour catalogue's materials give it.
+std::map<int32_t, levelart::Rgb> ReadColours(const fs::path& root, std::string& error) {
+    std::map<int32_t, levelart::Rgb> colours;
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    const fs::path catalogue = root / "catalogues" / "ColorConfig.json";
+    const nlohmann::json configs = read(catalogue);
+    if (configs.is_discarded() || !configs.contains("colorConfigs")) {
+        error = catalogue.string() + ": not a colour catalogue";
+        return colours;
+    }
+    for (const auto& entry : configs["colorConfigs"]) {
+        const fs::path material = root / (entry.value("material", "") + ".json");
+        const nlohmann::json json = read(material);
+        if (json.is_discarded() || !json.contains("color") || json["color"].size() < 3) {
+            error = material.string() + ": not a material with a colour";
+            return colours;
+        }
+        auto channel = [&](size_t i) {
+            return static_cast<uint8_t>(std::lround(json["color"][i].get<double>() * 255));
+        };
+        colours[entry.value("colorId", 0)] = {channel(0), channel(1), channel(2)};
+    }
+    return colours;
+}
+
 }  // namespace
 
 int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
@@ -223,7 +260,7 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
     for (size_t i = 0; i < solution.moves.size(); ++i) {
         out << "  " << i + 1 << ". " << solver::DescribeMove(puzzle, solution.moves[i]) << '\n';
     }
-    const solver::Solution all = solver::Solve(puzzle, {kCheckStateLimit, true});
+    const solver::Solution all = solver::Solve(puzzle, {kMeasureStateLimit, true});
     if (all.gaveUp) {
         out << "measures: drags " << solution.moves.size() << ", states searched "
             << solution.statesSearched << " (too many placements to count the dead ends)\n";
@@ -236,10 +273,35 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
     return 0;
 }
 
-int RunLevelsRender(const LaunchOptions&, const std::string&, const fs::path&, const char*,
-                    std::ostream&, std::ostream& err) {
-    err << "huegates: levels render is not available yet\n";
-    return 2;
+int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
+                    const char* argv0, std::ostream& out, std::ostream& err) {
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) {
+        err << "huegates: " << loaded.error << '\n';
+        return 2;
+    }
+    const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.puzzle) {
+        err << "huegates: " << file << ": " << built.error << '\n';
+        return 2;
+    }
+    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    if (!root) {
+        err << "huegates: no assets folder to take the colours from\n";
+        return 2;
+    }
+    std::string error;
+    const std::map<int32_t, levelart::Rgb> colours = ReadColours(*root, error);
+    if (!error.empty()) {
+        err << "huegates: " << error << '\n';
+        return 2;
+    }
+    if (!levelart::SavePng(levelart::DrawLevel(*built.puzzle, colours), picture, &error)) {
+        err << "huegates: " << error << '\n';
+        return 1;
+    }
+    out << "wrote " << picture.string() << '\n';
+    return 0;
 }
 
 }  // namespace hg
