@@ -207,7 +207,9 @@ TEST(SolverRules, ReleaseWhereItStands) {
         const ReleaseOutcome outcome =
             ReleaseAt(puzzle, Occupancy(puzzle, start), 0, puzzle.blocks[0].startCell);
         EXPECT_EQ(outcome.result, c.expected);
-        if (c.expected != Release::Rests) EXPECT_EQ(outcome.gate, c.gate);
+        if (c.expected != Release::Rests) {
+            EXPECT_EQ(outcome.gate, c.gate);
+        }
     }
 }
 

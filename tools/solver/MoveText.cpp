@@ -3,8 +3,12 @@
 namespace hg::solver {
 
 std::string CellText(const Puzzle& puzzle, int cell) {
-    return "(" + std::to_string(puzzle.ColumnOf(cell)) + ", " + std::to_string(puzzle.RowOf(cell)) +
-           ")";
+    std::string text = "(";
+    text += std::to_string(puzzle.ColumnOf(cell));
+    text += ", ";
+    text += std::to_string(puzzle.RowOf(cell));
+    text += ")";
+    return text;
 }
 
 std::string DescribeBlock(const Puzzle& puzzle, int block, int cell) {
