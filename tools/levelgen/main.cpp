@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         const solver::Puzzle puzzle = *solver::MakePuzzle(made->data).puzzle;
         readme += "- `" + name + "` (" + std::to_string(puzzle.width) + "x" +
                   std::to_string(puzzle.height) + ", " + std::to_string(puzzle.blocks.size()) +
-                  " blocks, " + std::to_string(made->data.limitTime) + " s): ";
+                  (puzzle.blocks.size() == 1 ? " block, " : " blocks, ") + std::to_string(made->data.limitTime) + " s): ";
         for (size_t k = 0; k < made->solution.moves.size(); ++k) {
             readme += (k ? "; " : "") + solver::DescribeMove(puzzle, made->solution.moves[k]);
         }
