@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "app/LevelCommands.h"
 #include "app/ScriptRunner.h"
 
 namespace hg {
@@ -18,6 +19,7 @@ constexpr std::string_view kUsage =
   huegates script FILE [OPTIONS]         run the scenario FILE headless
   huegates levels check [FILE...]        validate level files
   huegates levels solve FILE             print a shortest solution of a level
+  huegates levels render FILE OUT.png    draw a level's board as a picture
 
 Options for every command:
   --assets DIR        the designer data folder (default: the installed or source assets/)
@@ -160,7 +162,7 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
     }
     if (words[0] == "levels") {
         command = kLevels;
-        if (words.size() < 2) return UsageError{"levels needs check or solve"};
+        if (words.size() < 2) return UsageError{"levels needs check, solve or render"};
         for (size_t i = 2; i < words.size(); ++i) line.levelFiles.emplace_back(words[i]);
         if (words[1] == "check") {
             line.subcommand = Subcommand::LevelsCheck;
@@ -170,6 +172,14 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
             line.subcommand = Subcommand::LevelsSolve;
             if (line.levelFiles.size() != 1)
                 return UsageError{"levels solve needs exactly one FILE"};
+            return std::nullopt;
+        }
+        if (words[1] == "render") {
+            line.subcommand = Subcommand::LevelsRender;
+            if (line.levelFiles.size() != 2)
+                return UsageError{"levels render needs a FILE and the OUT.png to write"};
+            line.picture = line.levelFiles.back();
+            line.levelFiles.pop_back();
             return std::nullopt;
         }
         return UsageError{"unknown levels command " + std::string(words[1])};
@@ -244,11 +254,12 @@ int RunCommandLine(int argc, char** argv) {
             std::cout << UsageText();
             return 0;
         case Subcommand::LevelsCheck:
+            return RunLevelsCheck(line.launch, line.levelFiles, argv0, std::cout, std::cerr);
         case Subcommand::LevelsSolve:
-            std::cerr << "huegates: levels "
-                      << (line.subcommand == Subcommand::LevelsCheck ? "check" : "solve")
-                      << " is not available yet in this build\n";
-            return 2;
+            return RunLevelsSolve(line.levelFiles.front(), std::cout, std::cerr);
+        case Subcommand::LevelsRender:
+            return RunLevelsRender(line.launch, line.levelFiles.front(), line.picture, argv0,
+                                   std::cout, std::cerr);
         case Subcommand::Script: {
             ScriptOptions options;
             options.file = line.scriptFile;

@@ -13,7 +13,7 @@
 
 namespace hg {
 
-enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, Help };
+enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, LevelsRender, Help };
 
 // A command line that has been read and checked, before anything runs.
 struct CommandLine {
@@ -27,8 +27,10 @@ struct CommandLine {
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshots;
     bool window = false;
-    // levels check / solve: the level files named.
+    // levels check / solve / render: the level files named.
     std::vector<std::string> levelFiles;
+    // levels render: the picture to write.
+    std::filesystem::path picture;
 };
 
 struct UsageError {

@@ -43,6 +43,7 @@ TEST(CommandLineParseTest, UsageErrors) {
         {"levels"},
         {"levels", "fix"},
         {"levels", "solve"},
+        {"levels", "render", "a.json"},
         {"levels", "check", "--now", "1"},
     };
     for (const auto& args : bad) {
@@ -139,13 +140,13 @@ class HuegatesProgramTest : public testing::Test {
     fs::path dir;
 };
 
-TEST_F(HuegatesProgramTest, HelpAndCommandsNotBuiltYet) {
+TEST_F(HuegatesProgramTest, HelpAndBadInput) {
     const Result help = Run("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("huegates script FILE"), std::string::npos) << help.out;
-    const Result levels = Run("levels check");
+    const Result levels = Run("levels solve '" + (dir / "absent.json").string() + "'");
     EXPECT_EQ(levels.code, 2);
-    EXPECT_NE(levels.err.find("not available yet"), std::string::npos) << levels.err;
+    EXPECT_NE(levels.err.find("absent.json"), std::string::npos) << levels.err;
     const Result bogus = Run("--bogus");
     EXPECT_EQ(bogus.code, 2);
     EXPECT_NE(bogus.err.find("--bogus"), std::string::npos) << bogus.err;

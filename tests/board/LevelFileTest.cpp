@@ -568,19 +568,24 @@ std::vector<fs::path> ShippedLevels() {
 
 TEST(ShippedLevels, EveryListedLevelLoads) {
     const std::vector<fs::path> files = ShippedLevels();
-    EXPECT_EQ(files.size(), 10u);
+    EXPECT_GE(files.size(), 100u);
     for (const fs::path& file : files) {
         const LevelLoadResult result = LoadLevelFile(file);
         EXPECT_TRUE(result.Ok()) << result.error;
     }
 }
 
-TEST(ShippedLevels, FirstLevelIsTheTutorial) {
+// The first level teaches one thing: a single block to drag.
+TEST(ShippedLevels, FirstLevelHoldsOneBlock) {
     const std::vector<fs::path> files = ShippedLevels();
     ASSERT_FALSE(files.empty());
     const LevelLoadResult first = LoadLevelFile(files[0]);
     ASSERT_TRUE(first.Ok()) << first.error;
-    EXPECT_EQ(*first.data, *ParseLevelText(kTutorialText, "tutorial.json").data);
+    int blocks = 0;
+    for (const MyArray& row : first.data->objectMap.arrays) {
+        for (int32_t value : row.ints) blocks += value > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(blocks, 1);
 }
 
 // The gate placement rules: a gate sits in the side of the wall ring that its rotation names,

@@ -14,10 +14,10 @@
 namespace hg::test {
 namespace {
 
-BoardData ShippedLevel(int number) {
+BoardData ClassicLevel(int number) {
     char name[32];
-    std::snprintf(name, sizeof name, "levels/level%03d.json", number);
-    LevelLoadResult loaded = LoadLevelFile(std::filesystem::path(HG_TEST_ASSETS) / name);
+    std::snprintf(name, sizeof name, "level%03d.json", number);
+    LevelLoadResult loaded = LoadLevelFile(std::string(HG_TEST_DATA) + "/game/classic/" + name);
     EXPECT_TRUE(loaded.Ok()) << loaded.error;
     return loaded.Ok() ? *loaded.data : BoardData{};
 }
@@ -32,8 +32,8 @@ TEST_F(LevelManagerTest, GetLevelDataCountsFromOneAndIsNoneOutsideTheList) {
     const BoardData* last = levels.GetLevelData(10);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(*first, ShippedLevel(1));
-    EXPECT_EQ(*last, ShippedLevel(10));
+    EXPECT_EQ(*first, ClassicLevel(1));
+    EXPECT_EQ(*last, ClassicLevel(10));
     log->Clear();
     for (int32_t outside :
          {0, -1, 11, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {

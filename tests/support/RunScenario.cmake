@@ -3,12 +3,21 @@
 # A script named screenshot_*.hgs also gets --screenshots: a folder of its own under the build
 # tree (kept after the run, to look at), and every `screenshot NAME` of the script must have
 # written NAME.png there.
+#
+# A script that plays fixed levels names their folder under tests/data on a line
+# `# levels: FOLDER`, and runs with `--levels` on it.
 get_filename_component(stem ${SCRIPT} NAME_WE)
 set(extra_args)
+file(STRINGS ${SCRIPT} levels_lines REGEX "^# levels: ")
+if(levels_lines)
+    list(GET levels_lines 0 levels_line)
+    string(REGEX REPLACE "^# levels: *([^ ]+).*$" "\\1" levels_folder "${levels_line}")
+    list(APPEND extra_args --levels ${DATA}/${levels_folder})
+endif()
 if(stem MATCHES "^screenshot_")
     set(shots ${CMAKE_CURRENT_BINARY_DIR}/screenshots/${stem})
     file(REMOVE_RECURSE ${shots})
-    set(extra_args --screenshots ${shots})
+    list(APPEND extra_args --screenshots ${shots})
 endif()
 execute_process(
     COMMAND ${BIN} script ${SCRIPT} --assets ${ASSETS} ${extra_args}

@@ -33,8 +33,8 @@ class GameSceneTest : public testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Loads "Game" with the shipped level list, or with the level files of a folder under
-    // tests/data/game when `levelFolder` is given. Fails the test when the scene is refused.
+    // Loads "Game" with the level files of a folder under tests/data/game: `levelFolder`, or
+    // "classic" (the first ten levels the game shipped) when none is given. Fails the test when the scene is refused.
     void LoadGameScene(std::optional<std::string_view> levelFolder = std::nullopt);
     // Runs the first frame, so every component of the scene has started.
     void LoadAndStart(std::optional<std::string_view> levelFolder = std::nullopt);

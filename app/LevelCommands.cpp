@@ -1,0 +1,307 @@
+#include "app/LevelCommands.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <system_error>
+
+#include "app/LevelReplay.h"
+#include "board/LevelFile.h"
+#include "platform/assets/AssetsFolder.h"
+#include "tools/levelart/LevelPicture.h"
+#include "tools/solver/MoveText.h"
+
+#ifndef HG_SOURCE_ASSETS
+#define HG_SOURCE_ASSETS ""
+#endif
+
+namespace hg {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Enough for every shipped level many times over; a level that needs more is no fun anyway.
+constexpr int64_t kCheckStateLimit = 2'000'000;
+// Counting dead ends walks every reachable placement without the solver's shortcuts; past
+// this many the measures say so instead of taking minutes.
+constexpr int64_t kMeasureStateLimit = 300'000;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::optional<fs::path> AssetsRoot(const LaunchOptions& launch, const char* argv0) {
+    const std::string source = HG_SOURCE_ASSETS;
+    return FindAssetsFolder(launch.assets, argv0,
+                            source.empty() ? std::nullopt : std::optional<fs::path>(source));
+}
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TemporaryFolder final {
+  public:
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "huegates-levels-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// One level on its way through the check.
+struct Checked {
+    std::string name;
+    std::optional<solver::Puzzle> puzzle;
+    solver::Solution solution;
+    double solveSeconds = 0;
+    std::string failure;
+    ReplayResult replay;
+};
+
+void SolveOne(const std::string& file, Checked& level) {
+    level.name = file;
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) {
+        level.failure = loaded.error;
+        return;
+    }
+    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.puzzle) {
+        level.failure = built.error;
+        return;
+    }
+    level.puzzle = std::move(built.puzzle);
+    const auto start = Clock::now();
+    level.solution = solver::Solve(*level.puzzle, {kCheckStateLimit, false});
+    level.solveSeconds = SecondsSince(start);
+    if (level.solution.gaveUp) {
+        level.failure = "the solver gave up after " +
+                        std::to_string(level.solution.statesSearched) + " placements";
+    } else if (!level.solution.solved) {
+        level.failure = "no solution: none of its " +
+                        std::to_string(level.solution.statesSearched) +
+                        " reachable placements clears the board";
+    }
+}
+
+std::string Plural(size_t n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+void PrintCheckLine(const Checked& level, std::ostream& out) {
+    out << level.name << ": ";
+    if (!level.failure.empty()) {
+        out << "FAILED: " << level.failure << '\n';
+        return;
+    }
+    out << "ok: " << Plural(level.solution.moves.size(), "drag") << ", "
+        << level.solution.statesSearched << " states searched, won with " << std::fixed
+        << std::setprecision(1) << level.replay.timeLeft << " of " << level.replay.limit
+        << " s left" << std::defaultfloat << '\n';
+}
+
+std::vector<std::string> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0,
+                                           std::ostream& err, bool& ok) {
+    ok = false;
+    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    if (!root) {
+        err << "huegates: no assets folder to take the level list from\n";
+        return {};
+    }
+    std::string error;
+    const std::vector<fs::path> files = ReadLevelIndex(*root / "levels" / "index.json", &error);
+    if (!error.empty()) {
+        err << "huegates: " << error << '\n';
+        return {};
+    }
+    ok = true;
+    std::vector<std::string> names;
+    for (const fs::path& file : files) names.push_back(file.string());
+    return names;
+}
+
+// The colour of each colour id, as the colour catalogue's materials give it.
+std::map<int32_t, levelart::Rgb> ReadColours(const fs::path& root, std::string& error) {
+    std::map<int32_t, levelart::Rgb> colours;
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    const fs::path catalogue = root / "catalogues" / "ColorConfig.json";
+    const nlohmann::json configs = read(catalogue);
+    if (configs.is_discarded() || !configs.contains("colorConfigs")) {
+        error = catalogue.string() + ": not a colour catalogue";
+        return colours;
+    }
+    for (const auto& entry : configs["colorConfigs"]) {
+        const fs::path material = root / (entry.value("material", "") + ".json");
+        const nlohmann::json json = read(material);
+        if (json.is_discarded() || !json.contains("color") || json["color"].size() < 3) {
+            error = material.string() + ": not a material with a colour";
+            return colours;
+        }
+        auto channel = [&](size_t i) {
+            return static_cast<uint8_t>(std::lround(json["color"][i].get<double>() * 255));
+        };
+        colours[entry.value("colorId", 0)] = {channel(0), channel(1), channel(2)};
+    }
+    return colours;
+}
+
+}  // namespace
+
+int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
+                   const char* argv0, std::ostream& out, std::ostream& err) {
+    const auto start = Clock::now();
+    std::vector<std::string> names = files;
+    if (names.empty()) {
+        bool ok = false;
+        names = ShippedLevelFiles(launch, argv0, err, ok);
+        if (!ok) return 2;
+    }
+    std::vector<Checked> levels(names.size());
+    for (size_t i = 0; i < names.size(); ++i) SolveOne(names[i], levels[i]);
+
+    // The solved levels become the game's level list, in this order, in a folder of their own.
+    TemporaryFolder folder;
+    if (folder.Path().empty()) {
+        err << "huegates: no temporary folder for the replays\n";
+        return 2;
+    }
+    std::vector<ReplayLevel> replays;
+    std::vector<Checked*> replayed;
+    for (Checked& level : levels) {
+        if (!level.failure.empty()) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "%05zu.json", replays.size() + 1);
+        std::error_code error;
+        fs::copy_file(level.name, folder.Path() / name, error);
+        if (error) {
+            level.failure = "cannot copy it for the replay: " + error.message();
+            continue;
+        }
+        replays.push_back({&*level.puzzle, &level.solution});
+        replayed.push_back(&level);
+    }
+    LaunchOptions game = launch;
+    game.levels = folder.Path();
+    const std::vector<ReplayResult> results = ReplaySolutions(game, argv0, replays);
+    for (size_t i = 0; i < results.size(); ++i) {
+        replayed[i]->replay = results[i];
+        if (!results[i].won) replayed[i]->failure = "the replay failed: " + results[i].failure;
+    }
+
+    size_t failed = 0;
+    double slowestSolve = 0;
+    std::string slowestName;
+    for (const Checked& level : levels) {
+        PrintCheckLine(level, out);
+        failed += level.failure.empty() ? 0 : 1;
+        if (level.solveSeconds > slowestSolve) {
+            slowestSolve = level.solveSeconds;
+            slowestName = level.name;
+        }
+    }
+    out << "checked " << Plural(levels.size(), "level") << ": " << levels.size() - failed
+        << " passed, " << failed << " failed (" << std::fixed << std::setprecision(2)
+        << SecondsSince(start) << " s";
+    if (!slowestName.empty()) {
+        out << "; slowest solve " << std::setprecision(3) << slowestSolve << " s, "
+            << fs::path(slowestName).filename().string();
+    }
+    out << ")" << std::defaultfloat << '\n';
+    return failed == 0 ? 0 : 1;
+}
+
+int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err) {
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) {
+        err << "huegates: " << loaded.error << '\n';
+        return 2;
+    }
+    const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.puzzle) {
+        err << "huegates: " << file << ": " << built.error << '\n';
+        return 2;
+    }
+    const solver::Puzzle& puzzle = *built.puzzle;
+    const auto start = Clock::now();
+    const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
+    const double seconds = SecondsSince(start);
+    if (!solution.solved) {
+        out << file << ": no solution found";
+        if (solution.gaveUp) {
+            out << " (the search gave up after " << solution.statesSearched << " placements)\n";
+        } else {
+            out << ": none of its " << solution.statesSearched
+                << " reachable placements clears the board\n";
+        }
+        return 1;
+    }
+    out << file << ": solved in " << Plural(solution.moves.size(), "drag") << " ("
+        << solution.statesSearched << " states searched in " << std::fixed << std::setprecision(3)
+        << seconds << " s)" << std::defaultfloat << '\n';
+    for (size_t i = 0; i < solution.moves.size(); ++i) {
+        out << "  " << i + 1 << ". " << solver::DescribeMove(puzzle, solution.moves[i]) << '\n';
+    }
+    const solver::Solution all = solver::Solve(puzzle, {kMeasureStateLimit, true});
+    if (all.gaveUp) {
+        out << "measures: drags " << solution.moves.size() << ", states searched "
+            << solution.statesSearched << " (too many placements to count the dead ends)\n";
+    } else {
+        out << "measures: drags " << solution.moves.size() << ", states searched "
+            << solution.statesSearched << ", reachable states " << all.reachableStates
+            << ", dead ends " << all.deadEndStates << ", branching " << std::fixed
+            << std::setprecision(1) << all.branching << std::defaultfloat << '\n';
+    }
+    return 0;
+}
+
+int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
+                    const char* argv0, std::ostream& out, std::ostream& err) {
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) {
+        err << "huegates: " << loaded.error << '\n';
+        return 2;
+    }
+    const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.puzzle) {
+        err << "huegates: " << file << ": " << built.error << '\n';
+        return 2;
+    }
+    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    if (!root) {
+        err << "huegates: no assets folder to take the colours from\n";
+        return 2;
+    }
+    std::string error;
+    const std::map<int32_t, levelart::Rgb> colours = ReadColours(*root, error);
+    if (!error.empty()) {
+        err << "huegates: " << error << '\n';
+        return 2;
+    }
+    if (!levelart::SavePng(levelart::DrawLevel(*built.puzzle, colours), picture, &error)) {
+        err << "huegates: " << error << '\n';
+        return 1;
+    }
+    out << "wrote " << picture.string() << '\n';
+    return 0;
+}
+
+}  // namespace hg

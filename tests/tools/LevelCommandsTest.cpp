@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/LevelReplay.h"
+#include "board/LevelFile.h"
+#include "tools/solver/Solver.h"
+
+namespace hg {
+namespace {
+
+struct ProgramRun {
+    int code = -1;
+    std::string out;
+};
+
+// The huegates program with these arguments; stdout and stderr together.
+ProgramRun Huegates(const std::string& arguments) {
+    const std::string command =
+        "'" HG_HUEGATES_BIN "' " + arguments + " --assets '" HG_TEST_ASSETS "' 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const std::string kData = HG_TEST_DATA "/levels/";
+
+TEST(LevelsSolve, PrintsTheMovesOfAThreeBlockLevel) {
+    const ProgramRun run = Huegates("levels solve '" + kData + "tools/three_blocks.json'");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("solved in 3 drags"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1. I2 colour 1 at (4, 2) to (4, 1), leaves through the top wall"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("3. I3 colour 2 at (1, 2) to (3, 2), leaves through the right wall"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("measures: drags 3"), std::string::npos) << run.out;
+}
+
+TEST(LevelsCheck, ReplaysEachSolutionAndReportsTheUnsolvable) {
+    const ProgramRun good = Huegates("levels check '" + kData + "tools/three_blocks.json' '" +
+                                     kData + "notch/level001.json'");
+    EXPECT_EQ(good.code, 0) << good.out;
+    EXPECT_NE(good.out.find("notch/level001.json: ok: 2 drags"), std::string::npos) << good.out;
+    EXPECT_NE(good.out.find("checked 2 levels: 2 passed, 0 failed"), std::string::npos) << good.out;
+
+    const ProgramRun bad = Huegates("levels check '" + kData + "tools/unsolvable.json' '" + kData +
+                                    "tools/three_blocks.json'");
+    EXPECT_EQ(bad.code, 1) << bad.out;
+    EXPECT_NE(bad.out.find("unsolvable.json: FAILED: no solution"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("1 passed, 1 failed"), std::string::npos) << bad.out;
+}
+
+// The notch level played through the game with hand-made move lists: the T first springs back
+// from the block in its notch, as the solver says, and a list that claims otherwise fails at
+// the drag where the game disagrees.
+class NotchReplay : public testing::Test {
+  protected:
+    void SetUp() override {
+        const LevelLoadResult loaded = LoadLevelFile(kData + "notch/level001.json");
+        ASSERT_TRUE(loaded.Ok()) << loaded.error;
+        puzzle = *solver::MakePuzzle(*loaded.data).puzzle;
+    }
+
+    ReplayResult Replay(const std::vector<solver::Move>& moves) {
+        solver::Solution solution;
+        solution.solved = true;
+        solution.moves = moves;
+        LaunchOptions launch;
+        launch.assets = HG_TEST_ASSETS;
+        launch.levels = kData + "notch";
+        return ReplaySolutions(launch, "tools_tests", {{&puzzle, &solution}}).front();
+    }
+
+    solver::Move Tap(int block, solver::Release release) const {
+        const int cell = puzzle.blocks[static_cast<size_t>(block)].startCell;
+        return {block, cell, cell, {cell}, release, 0};
+    }
+
+    solver::Puzzle puzzle;
+};
+
+TEST_F(NotchReplay, TheSpringBackIsTheGamesToo) {
+    const int notch = puzzle.blocks[1].startCell;
+    const int left = notch - 1;
+    const ReplayResult won = Replay({Tap(0, solver::Release::Bounces),
+                                     {1, notch, left, {notch, left}, solver::Release::Leaves, 1},
+                                     Tap(0, solver::Release::Leaves)});
+    EXPECT_TRUE(won.won) << won.failure;
+    EXPECT_GT(won.timeLeft, 0);
+
+    const ReplayResult wrong = Replay({Tap(0, solver::Release::Leaves)});
+    EXPECT_FALSE(wrong.won);
+    EXPECT_NE(wrong.failure.find("drag 1 of 1 (T4 colour 1 at (2, 2) tap"), std::string::npos)
+        << wrong.failure;
+    EXPECT_NE(wrong.failure.find("the board holds 2 blocks, the solver expects 1"),
+              std::string::npos)
+        << wrong.failure;
+}
+
+}  // namespace
+}  // namespace hg

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "tools/levelart/PngFile.h"
+#include "tools/solver/Puzzle.h"
+
+// A level's board drawn from above: floor, the wall ring, each gate as a bar of its colour on
+// the wall's floor-facing edge, and each block's cells in its colour with a mark of its drag
+// axis on its anchor cell (a line along the axis; a cross for a free block).
+
+namespace hg::levelart {
+
+inline constexpr int kCellPixels = 32;
+
+Picture DrawLevel(const solver::Puzzle& puzzle, const std::map<int32_t, Rgb>& colours);
+
+}  // namespace hg::levelart

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// An RGB picture in memory and its PNG file, written without any drawing library.
+
+namespace hg::levelart {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;  // row by row from the top
+
+    Picture(int w, int h, Rgb fill)
+        : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
+    void Fill(int x0, int y0, int x1, int y1, Rgb colour);  // [x0, x1) x [y0, y1), clipped
+};
+
+// False with *error set when the file cannot be written.
+bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string* error);
+
+}  // namespace hg::levelart

@@ -1,0 +1,491 @@
+#include "tools/levelgen/LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/solver/Rules.h"
+
+namespace hg::levelgen {
+namespace {
+
+using solver::CellOffset;
+using solver::Puzzle;
+using solver::PuzzleBlock;
+using solver::PuzzleGate;
+
+// A small generator of our own (splitmix64): the standard distributions differ between
+// libraries, and a plan must give the same levels everywhere.
+class Random final {
+  public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <typename T>
+    const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<size_t>(Below(static_cast<int>(items.size())))];
+    }
+
+  private:
+    uint64_t state_;
+};
+
+template <typename E>
+std::optional<E> EnumByName(const std::string& name) {
+    const auto& names = EnumNames<E>::names;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return static_cast<E>(i);
+    }
+    return std::nullopt;
+}
+
+template <typename E>
+void AddOnce(std::vector<E>& list, E value) {
+    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+// Puts an element name into the palette; false for a name that is none of the four kinds.
+// Move axes are written "Horizontal", "Vertical" and "Free" (the record's None).
+bool Introduce(const std::string& name, Palette& palette) {
+    if (auto shape = EnumByName<BlockGroupName>(name)) {
+        AddOnce(palette.shapes, *shape);
+    } else if (auto rotate = EnumByName<ColorBlockRotate>(name)) {
+        AddOnce(palette.rotations, *rotate);
+    } else if (name == "Free") {
+        AddOnce(palette.axes, BlockGroupMoveType::None);
+    } else if (auto axis = EnumByName<BlockGroupMoveType>(name); axis && name != "None") {
+        AddOnce(palette.axes, *axis);
+    } else if (auto gate = EnumByName<ColorGateName>(name)) {
+        AddOnce(palette.gates, *gate);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One planned block before it is placed.
+struct BlockSpec {
+    BlockGroupName name = BlockGroupName::O1;
+    ColorBlockRotate rotate = ColorBlockRotate::None;
+    BlockGroupMoveType moveType = BlockGroupMoveType::Horizontal;
+    int32_t colorId = 1;
+};
+
+struct GateSpec {
+    ColorGateName name = ColorGateName::Gate1;
+    ColorBlockRotate rotate = ColorBlockRotate::None;
+    int32_t colorId = 1;
+    int column = 0;
+    int row = 0;
+};
+
+// A board being made: the plan's size, the blocks placed so far and their gates.
+class Draft final {
+  public:
+    Draft(const LevelPlan& plan) : plan_(plan) {
+        puzzle_.width = plan.width;
+        puzzle_.height = plan.height;
+        puzzle_.floor.assign(static_cast<size_t>(plan.width * plan.height), 0);
+        for (int r = 1; r + 1 < plan.height; ++r) {
+            for (int c = 1; c + 1 < plan.width; ++c) {
+                puzzle_.floor[static_cast<size_t>(puzzle_.CellIndex(c, r))] = 1;
+            }
+        }
+        occupancy_.assign(puzzle_.floor.size(), -1);
+        wall_.assign(puzzle_.floor.size(), -1);
+    }
+
+    bool PlaceBlock(Random& random, const BlockSpec& spec) {
+        PuzzleBlock block;
+        block.name = spec.name;
+        block.rotate = spec.rotate;
+        block.colorId = spec.colorId;
+        block.axis = solver::WorldAxis(spec.moveType, spec.rotate);
+        block.shape = solver::PlaceShape(spec.name, spec.rotate);
+        const int id = static_cast<int>(puzzle_.blocks.size());
+        puzzle_.blocks.push_back(block);
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            const int column = 1 + random.Below(plan_.width - 2);
+            const int row = 1 + random.Below(plan_.height - 2);
+            if (!solver::Fits(puzzle_, occupancy_, id, column, row)) continue;
+            puzzle_.blocks.back().startCell = puzzle_.CellIndex(column, row);
+            for (const CellOffset& cell : block.shape.cells) {
+                occupancy_[static_cast<size_t>(puzzle_.CellIndex(
+                    column + cell.column, row + cell.row))] = static_cast<int8_t>(id);
+            }
+            specs_.push_back(spec);
+            return true;
+        }
+        puzzle_.blocks.pop_back();
+        return false;
+    }
+
+    // Gives block `id` a gate it could leave through if it were alone on the board, with a
+    // length from `lengths`. An opening may not touch one of another colour, where the seam
+    // would leave a ray to the physics' choice.
+    bool AddGateFor(Random& random, int id, const std::vector<ColorGateName>& lengths) {
+        std::vector<GateSpec> options;
+        for (ColorGateName name : lengths) {
+            for (int side = 0; side < 4; ++side) {
+                const auto rotate = static_cast<ColorBlockRotate>(side);
+                for (int at = 1; at + 1 < AlongSide(rotate); ++at) {
+                    GateSpec gate = Placed(name, rotate, at, specs_[static_cast<size_t>(id)]);
+                    if (FitsInWall(gate) && Serves(gate, id)) options.push_back(gate);
+                }
+            }
+        }
+        if (options.empty()) return false;
+        const GateSpec gate = random.Pick(options);
+        const int length = solver::GateLength(gate.name);
+        for (int i = -1; i <= length; ++i) {
+            const int cell = OpeningCell(gate, i);
+            if (cell < 0) continue;
+            if (i >= 0 && i < length) wall_[static_cast<size_t>(cell)] = gate.colorId;
+        }
+        gates_.push_back(gate);
+        return true;
+    }
+
+    // Whether a gate already made lets block `id` out when it is alone.
+    bool AlreadyServed(int id) const {
+        for (const GateSpec& gate : gates_) {
+            if (gate.colorId == specs_[static_cast<size_t>(id)].colorId && Serves(gate, id)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    BoardData ToRecord() const {
+        BoardData data;
+        data.limitTime = 60;
+        const int w = plan_.width;
+        const int h = plan_.height;
+        data.map.arrays.assign(static_cast<size_t>(h),
+                               MyArray{std::vector<int32_t>(static_cast<size_t>(w), -1)});
+        data.objectMap.arrays.assign(static_cast<size_t>(h),
+                                     MyArray{std::vector<int32_t>(static_cast<size_t>(w), 0)});
+        for (int r = 1; r + 1 < h; ++r) {
+            for (int c = 1; c + 1 < w; ++c) data.map.arrays[r].ints[c] = 0;
+        }
+        // Gates go into the record in reading order of their anchors, which is the order the
+        // board tries them in anyway.
+        std::vector<GateSpec> gates = gates_;
+        std::sort(gates.begin(), gates.end(), [](const GateSpec& a, const GateSpec& b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        for (const GateSpec& gate : gates) {
+            data.colorGates.push_back({gate.name, gate.colorId, gate.rotate, {}});
+            const int length = solver::GateLength(gate.name);
+            for (int i = 0; i < length; ++i) {
+                const int cell = OpeningCell(gate, i);
+                data.map.arrays[static_cast<size_t>(puzzle_.RowOf(cell))]
+                    .ints[static_cast<size_t>(puzzle_.ColumnOf(cell))] =
+                    i == 0 ? static_cast<int32_t>(data.colorGates.size()) : -2;
+            }
+        }
+        // Blocks in reading order of their anchors, one definition each.
+        std::vector<size_t> order(specs_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return puzzle_.blocks[a].startCell < puzzle_.blocks[b].startCell;
+        });
+        for (size_t i : order) {
+            const BlockSpec& spec = specs_[i];
+            ColorBlockGroup group;
+            group.name = spec.name;
+            group.colorBlockRotate = spec.rotate;
+            group.colorId = spec.colorId;
+            group.colorBlockObject.moveType = spec.moveType;
+            data.colorBlockGroups.push_back(group);
+            const int cell = puzzle_.blocks[i].startCell;
+            data.objectMap.arrays[static_cast<size_t>(puzzle_.RowOf(cell))]
+                .ints[static_cast<size_t>(puzzle_.ColumnOf(cell))] =
+                static_cast<int32_t>(data.colorBlockGroups.size());
+        }
+        return data;
+    }
+
+    int BlockCount() const { return static_cast<int>(specs_.size()); }
+
+  private:
+    int AlongSide(ColorBlockRotate rotate) const {
+        const bool alongRow =
+            rotate == ColorBlockRotate::None || rotate == ColorBlockRotate::Rotate180;
+        return alongRow ? plan_.width : plan_.height;
+    }
+
+    GateSpec Placed(ColorGateName name, ColorBlockRotate rotate, int at,
+                    const BlockSpec& block) const {
+        GateSpec gate{name, rotate, block.colorId, 0, 0};
+        switch (rotate) {
+            case ColorBlockRotate::None:
+                gate.column = at, gate.row = plan_.height - 1;
+                break;
+            case ColorBlockRotate::Rotate90:
+                gate.column = plan_.width - 1, gate.row = at;
+                break;
+            case ColorBlockRotate::Rotate180:
+                gate.column = at, gate.row = 0;
+                break;
+            case ColorBlockRotate::Rotate270:
+                gate.column = 0, gate.row = at;
+                break;
+        }
+        return gate;
+    }
+
+    // The cell `i` steps along the opening from the anchor (-1 and the length reach just past
+    // its ends); -1 when that is a corner or off the side.
+    int OpeningCell(const GateSpec& gate, int i) const {
+        const bool alongRow =
+            gate.rotate == ColorBlockRotate::None || gate.rotate == ColorBlockRotate::Rotate180;
+        const int column = alongRow ? gate.column + i : gate.column;
+        const int row = alongRow ? gate.row : gate.row + i;
+        const int along = alongRow ? column : row;
+        if (along < 1 || along + 1 >= AlongSide(gate.rotate)) return -1;
+        return puzzle_.CellIndex(column, row);
+    }
+
+    bool FitsInWall(const GateSpec& gate) const {
+        const int length = solver::GateLength(gate.name);
+        for (int i = -1; i <= length; ++i) {
+            const int cell = OpeningCell(gate, i);
+            const bool inOpening = i >= 0 && i < length;
+            if (cell < 0) {
+                if (inOpening) return false;
+                continue;
+            }
+            const int32_t there = wall_[static_cast<size_t>(cell)];
+            if (inOpening && there >= 0) return false;
+            if (!inOpening && there >= 0 && there != gate.colorId) return false;
+        }
+        return true;
+    }
+
+    bool Serves(const GateSpec& gate, int id) const {
+        Puzzle alone = puzzle_;
+        alone.blocks = {puzzle_.blocks[static_cast<size_t>(id)]};
+        alone.gates = {
+            {gate.colorId, gate.rotate, gate.column, gate.row, solver::GateLength(gate.name),
+             solver::GateStrip(gate.rotate, gate.column, gate.row, solver::GateLength(gate.name),
+                               plan_.width, plan_.height)}};
+        std::vector<int8_t> occupancy(alone.floor.size(), -1);
+        const int start = alone.blocks[0].startCell;
+        for (const CellOffset& cell : alone.blocks[0].shape.cells) {
+            occupancy[static_cast<size_t>(alone.CellIndex(alone.ColumnOf(start) + cell.column,
+                                                          alone.RowOf(start) + cell.row))] = 0;
+        }
+        for (int cell : solver::Reachable(alone, occupancy, 0).cells) {
+            if (solver::RaysReachGates(alone, 0, cell, gate.rotate)) return true;
+        }
+        return false;
+    }
+
+    const LevelPlan& plan_;
+    Puzzle puzzle_;
+    std::vector<BlockSpec> specs_;
+    std::vector<GateSpec> gates_;
+    std::vector<int8_t> occupancy_;
+    std::vector<int32_t> wall_;  // colour of the opening on each ring cell, -1 for plain wall
+};
+
+template <typename E>
+bool Introduces(const LevelPlan& plan, E value) {
+    std::string_view name = EnumName(value);
+    if constexpr (std::is_same_v<E, BlockGroupMoveType>) {
+        if (value == BlockGroupMoveType::None) name = "Free";
+    }
+    return std::find(plan.introduces.begin(), plan.introduces.end(), name) != plan.introduces.end();
+}
+
+// The first block shows off whatever the level brings in; the rest draw from the palette.
+BlockSpec SpecFor(Random& random, const LevelPlan& plan, int index,
+                  const std::vector<int32_t>& colors) {
+    const Palette& palette = plan.palette;
+    BlockSpec spec{random.Pick(palette.shapes), random.Pick(palette.rotations),
+                   random.Pick(palette.axes), colors[static_cast<size_t>(index) % colors.size()]};
+    if (index == 0) {
+        for (BlockGroupName shape : palette.shapes) {
+            if (Introduces(plan, shape)) spec.name = shape;
+        }
+        for (ColorBlockRotate rotate : palette.rotations) {
+            if (Introduces(plan, rotate)) spec.rotate = rotate;
+        }
+        for (BlockGroupMoveType axis : palette.axes) {
+            if (Introduces(plan, axis)) spec.moveType = axis;
+        }
+    }
+    return spec;
+}
+
+std::optional<BoardData> Candidate(const LevelPlan& plan, Random& random) {
+    std::vector<int32_t> colors{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (size_t i = colors.size() - 1; i > 0; --i) {
+        std::swap(colors[i], colors[static_cast<size_t>(random.Below(static_cast<int>(i) + 1))]);
+    }
+    colors.resize(static_cast<size_t>(std::clamp(plan.colors, 1, 9)));
+    Draft draft(plan);
+    for (int i = 0; i < plan.blocks; ++i) {
+        if (!draft.PlaceBlock(random, SpecFor(random, plan, i, colors))) return std::nullopt;
+    }
+    std::vector<ColorGateName> newGates;
+    for (ColorGateName gate : plan.palette.gates) {
+        if (Introduces(plan, gate)) newGates.push_back(gate);
+    }
+    for (int i = 0; i < draft.BlockCount(); ++i) {
+        // The level's new gate length goes to the first block's gate.
+        const bool first = i == 0 && !newGates.empty();
+        if (!first && draft.AlreadyServed(i) && random.Chance(60)) continue;
+        if (!draft.AddGateFor(random, i, first ? newGates : plan.palette.gates)) {
+            return std::nullopt;
+        }
+    }
+    return draft.ToRecord();
+}
+
+// Blocks that cannot leave with the very first drag, and whether any could with a tap.
+struct StartLook {
+    int waiting = 0;
+    bool tapWins = false;
+};
+
+StartLook LookAtStart(const Puzzle& puzzle) {
+    StartLook look;
+    const solver::Placement start = solver::StartPlacement(puzzle);
+    const std::vector<int8_t> occupancy = solver::Occupancy(puzzle, start);
+    for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
+        const int block = static_cast<int>(b);
+        if (solver::ReleaseAt(puzzle, occupancy, block, puzzle.blocks[b].startCell).result ==
+            solver::Release::Leaves) {
+            look.tapWins = true;
+        }
+        bool canLeave = false;
+        for (int cell : solver::Reachable(puzzle, occupancy, block).cells) {
+            if (solver::ReleaseAt(puzzle, occupancy, block, cell).result ==
+                solver::Release::Leaves) {
+                canLeave = true;
+                break;
+            }
+        }
+        look.waiting += canLeave ? 0 : 1;
+    }
+    return look;
+}
+
+int TimeLimit(const Plan& plan, size_t index, int drags) {
+    const double progress = plan.levels.size() > 1 ? static_cast<double>(index) /
+                                                         static_cast<double>(plan.levels.size() - 1)
+                                                   : 0;
+    const double margin = plan.marginFirst + (plan.marginLast - plan.marginFirst) * progress;
+    const double seconds = (plan.timeBase + plan.timePerDrag * drags) * margin;
+    return static_cast<int>(std::ceil(seconds / plan.roundTo)) * plan.roundTo;
+}
+
+std::optional<std::string> ReadLevelPlan(const nlohmann::json& entry, Palette& palette,
+                                         LevelPlan& level) {
+    try {
+        level.seed = entry.at("seed").get<uint64_t>();
+        level.width = entry.at("board").at(0).get<int>();
+        level.height = entry.at("board").at(1).get<int>();
+        level.blocks = entry.at("blocks").get<int>();
+        level.colors = entry.at("colors").get<int>();
+        level.target = entry.at("target").get<double>();
+        level.needsOrder = entry.value("needsOrder", false);
+        level.introduces = entry.value("introduces", std::vector<std::string>{});
+    } catch (const nlohmann::json::exception& e) {
+        return std::string(e.what());
+    }
+    for (const std::string& name : level.introduces) {
+        if (!Introduce(name, palette)) return "introduces an unknown element \"" + name + "\"";
+    }
+    if (level.width < 4 || level.height < 4 || level.width * level.height > solver::kMaxCells) {
+        return "board must be at least 4 x 4 and at most 255 cells";
+    }
+    if (palette.shapes.empty() || palette.rotations.empty() || palette.axes.empty() ||
+        palette.gates.empty()) {
+        return "by now a shape, a rotation, an axis and a gate length must have been introduced";
+    }
+    level.palette = palette;
+    return std::nullopt;
+}
+
+}  // namespace
+
+double DifficultyScore(int drags, int blocks, int waiting, int64_t states) {
+    // Drags that only clear the way count double; a block that must wait teaches order.
+    return drags + 2.0 * (drags - blocks) + 1.5 * waiting +
+           std::log2(static_cast<double>(std::max<int64_t>(states, 1)));
+}
+
+std::optional<Plan> ReadPlan(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot open it";
+        return std::nullopt;
+    }
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("levels") ||
+        !json["levels"].is_array()) {
+        error = file + ": not a plan: an object with a \"levels\" array";
+        return std::nullopt;
+    }
+    Plan plan;
+    plan.candidates = json.value("candidates", plan.candidates);
+    plan.timeBase = json.value("timeBase", plan.timeBase);
+    plan.timePerDrag = json.value("timePerDrag", plan.timePerDrag);
+    plan.marginFirst = json.value("marginFirst", plan.marginFirst);
+    plan.marginLast = json.value("marginLast", plan.marginLast);
+    plan.roundTo = std::max(1, json.value("roundTo", plan.roundTo));
+    Palette palette;
+    for (size_t i = 0; i < json["levels"].size(); ++i) {
+        LevelPlan level;
+        if (auto problem = ReadLevelPlan(json["levels"][i], palette, level)) {
+            error = file + ": levels[" + std::to_string(i) + "]: " + *problem;
+            return std::nullopt;
+        }
+        plan.levels.push_back(std::move(level));
+    }
+    return plan;
+}
+
+std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index) {
+    const LevelPlan& level = plan.levels[index];
+    std::optional<MadeLevel> best;
+    for (int attempt = 0; attempt < plan.candidates; ++attempt) {
+        Random random(level.seed * 1000003ull + static_cast<uint64_t>(attempt));
+        std::optional<BoardData> data = Candidate(level, random);
+        if (!data) continue;
+        solver::PuzzleBuild built = solver::MakePuzzle(*data);
+        if (!built.puzzle) continue;
+        const StartLook look = LookAtStart(*built.puzzle);
+        if (look.tapWins || (level.needsOrder && look.waiting == 0)) continue;
+        solver::Solution solution = solver::Solve(*built.puzzle, {50'000, false});
+        if (!solution.solved) continue;
+        Measures measures;
+        measures.drags = static_cast<int>(solution.moves.size());
+        measures.states = solution.statesSearched;
+        measures.waiting = look.waiting;
+        measures.score =
+            DifficultyScore(measures.drags, level.blocks, look.waiting, measures.states);
+        if (best && std::abs(measures.score - level.target) >=
+                        std::abs(best->measures.score - level.target)) {
+            continue;
+        }
+        data->limitTime = TimeLimit(plan, index, measures.drags);
+        best = MadeLevel{std::move(*data), std::move(solution), measures, attempt};
+    }
+    return best;
+}
+
+}  // namespace hg::levelgen

@@ -1,0 +1,103 @@
+// hg_levelgen PLAN OUT_DIR: makes every level of the plan and writes OUT_DIR/levelNNN.json,
+// OUT_DIR/index.json and OUT_DIR/README.md (the solutions). Run from the repository root:
+//     build-tests/tools/levelgen/hg_levelgen tools/levelgen/levels.json assets/levels
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "board/LevelFile.h"
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/solver/MoveText.h"
+
+namespace fs = std::filesystem;
+using namespace hg;
+
+namespace {
+
+std::string LevelName(size_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%03zu.json", index + 1);
+    return name;
+}
+
+bool WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string ReadmeHead() {
+    return R"md(# Shipped levels
+
+`index.json` lists the levels in play order; level n is entry n − 1. Each `levelNNN.json` holds
+one `BoardData` record: the keys are its field names and enumerations are stored as integers.
+
+The levels are made by `tools/levelgen` from the plan `tools/levelgen/levels.json` (the seed
+and settings of every level); `huegates levels check` proves each one winnable through the
+game. Do not edit them by hand: change the plan and make them again.
+
+Solutions, one line per level, shortest in drags. A block is named by its shape, its colour
+id and the cell (column, row) of its anchor when the move starts; "to (c, r)" is the cell its
+anchor is dragged to. Row 0 is the top row, column 0 the left column; both count the wall ring.
+A block that "stays" is only moved out of another's way.
+
+)md";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: hg_levelgen PLAN OUT_DIR\n";
+        return 2;
+    }
+    std::string error;
+    const auto plan = levelgen::ReadPlan(argv[1], error);
+    if (!plan) {
+        std::cerr << "hg_levelgen: " << error << '\n';
+        return 2;
+    }
+    const fs::path out = argv[2];
+    std::error_code ignored;
+    fs::create_directories(out, ignored);
+    std::string index = "{\n  \"levels\": [\n";
+    std::string readme = ReadmeHead();
+    bool failed = false;
+    for (size_t i = 0; i < plan->levels.size(); ++i) {
+        const auto made = levelgen::MakeLevel(*plan, i);
+        if (!made) {
+            std::cerr << "hg_levelgen: level " << i + 1
+                      << ": no candidate passed; change its seed or settings\n";
+            failed = true;
+            continue;
+        }
+        const std::string name = LevelName(i);
+        if (!SaveLevelFile(out / name, made->data, &error)) {
+            std::cerr << "hg_levelgen: " << error << '\n';
+            return 1;
+        }
+        const auto& m = made->measures;
+        std::printf(
+            "%s: attempt %d, %d drags, %lld states, %d waiting, score %.1f (target "
+            "%.1f), %d s\n",
+            name.c_str(), made->attempt, m.drags, static_cast<long long>(m.states), m.waiting,
+            m.score, plan->levels[i].target, made->data.limitTime);
+        index += "    \"" + name + "\"" + (i + 1 < plan->levels.size() ? ",\n" : "\n");
+        const solver::Puzzle puzzle = *solver::MakePuzzle(made->data).puzzle;
+        readme += "- `" + name + "` (" + std::to_string(puzzle.width) + "x" +
+                  std::to_string(puzzle.height) + ", " + std::to_string(puzzle.blocks.size()) +
+                  (puzzle.blocks.size() == 1 ? " block, " : " blocks, ") + std::to_string(made->data.limitTime) + " s): ";
+        for (size_t k = 0; k < made->solution.moves.size(); ++k) {
+            readme += (k ? "; " : "") + solver::DescribeMove(puzzle, made->solution.moves[k]);
+        }
+        readme += ".\n";
+    }
+    index += "  ]\n}\n";
+    if (failed) return 1;
+    if (!WriteText(out / "index.json", index) || !WriteText(out / "README.md", readme)) {
+        std::cerr << "hg_levelgen: cannot write the index or the README in " << out << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardData.h"
+#include "tools/solver/BlockShape.h"
+
+// A level as the solver plays it: the floor grid, the blocks with the cells they cover and
+// the axis they may be dragged along, and the gates with the collider strips that a block's
+// rays look for. Built from a level record, refusing what the solver cannot model faithfully
+// (a hole in the wall ring, a wall inside it, a gate in a wall its rotation does not name).
+
+namespace hg::solver {
+
+// Blocks the solver tracks at most; a position is one byte, so a board has at most 255 cells.
+inline constexpr int kMaxBlocks = 24;
+inline constexpr int kMaxCells = 255;
+
+// The world axis a block is dragged along, after the quarter-turned blocks swap theirs.
+enum class MoveAxis { Horizontal, Vertical, Free };
+
+struct PuzzleBlock {
+    BlockGroupName name = BlockGroupName::O1;
+    ColorBlockRotate rotate = ColorBlockRotate::None;
+    int32_t colorId = 0;
+    MoveAxis axis = MoveAxis::Free;
+    PlacedShape shape;
+    int startCell = 0;  // the anchor's cell index at the start
+};
+
+// An axis-aligned box in world units.
+struct Box {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+struct PuzzleGate {
+    int32_t colorId = 0;
+    ColorBlockRotate rotate = ColorBlockRotate::None;
+    int column = 0;  // the anchor: the first cell of the opening in reading order
+    int row = 0;
+    int length = 1;
+    Box strip;  // the "Gate" collider along the wall's floor-facing edge
+};
+
+struct Puzzle {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> floor;       // 1 for a floor cell, by cell index
+    std::vector<PuzzleBlock> blocks;  // in the order the board creates them
+    std::vector<PuzzleGate> gates;    // in the order absorption tries them
+
+    int CellIndex(int column, int row) const { return row * width + column; }
+    int ColumnOf(int cell) const { return cell % width; }
+    int RowOf(int cell) const { return cell / width; }
+    bool Inside(int column, int row) const {
+        return column >= 0 && row >= 0 && column < width && row < height;
+    }
+    bool IsFloor(int column, int row) const {
+        return Inside(column, row) && floor[static_cast<size_t>(CellIndex(column, row))] != 0;
+    }
+};
+
+struct PuzzleBuild {
+    std::optional<Puzzle> puzzle;
+    std::string error;  // "PATH: PROBLEM" when the record cannot be played by the solver
+};
+
+PuzzleBuild MakePuzzle(const BoardData& level);
+
+// The gate's collider strip, as the gate templates place it: along the wall edge that faces
+// the floor, 0.02 to 0.2 beyond it, over the opening and 0.02 past both of its ends.
+Box GateStrip(ColorBlockRotate rotate, int column, int row, int length, int width, int height);
+
+int GateLength(ColorGateName name);
+// "top", "bottom", "left" or "right": the wall a gate of this rotation sits in.
+std::string WallName(ColorBlockRotate rotate);
+// The world axis of a block's drag: the record's axis, swapped for a quarter-turned block.
+MoveAxis WorldAxis(BlockGroupMoveType moveType, ColorBlockRotate rotate);
+
+}  // namespace hg::solver

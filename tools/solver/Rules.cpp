@@ -1,0 +1,240 @@
+#include "tools/solver/Rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "board/BoardGeometry.h"
+
+namespace hg::solver {
+namespace {
+
+constexpr float kRayDistance = 0.25f;
+// Two strips whose near faces lie this close are met by the same ray at once.
+constexpr float kSameDistance = 1e-4f;
+
+struct Ray {
+    Vector2 origin;
+    Vector2 direction;
+};
+
+// How far along an axis-aligned ray the box starts; none when the ray misses it within its
+// length or starts inside it (a ray cast does not report a shape around its origin).
+std::optional<float> HitDistance(const Ray& ray, const Box& box) {
+    const Vector2 o = ray.origin;
+    if (ray.direction.x == 0) {
+        if (o.x <= box.minX || o.x >= box.maxX) return std::nullopt;
+        const float d = ray.direction.y > 0 ? box.minY - o.y : o.y - box.maxY;
+        if (d < 0 || d > kRayDistance) return std::nullopt;
+        return d;
+    }
+    if (o.y <= box.minY || o.y >= box.maxY) return std::nullopt;
+    const float d = ray.direction.x > 0 ? box.minX - o.x : o.x - box.maxX;
+    if (d < 0 || d > kRayDistance) return std::nullopt;
+    return d;
+}
+
+// A ray counts when the nearest gate strip it meets carries the block's colour. Where two
+// strips are met at the same distance (the seam of two gates side by side) it counts only when
+// both do: which of them the physics reports is not ours to know.
+bool RayCounts(const Puzzle& puzzle, const Ray& ray, int32_t colorId) {
+    std::optional<float> nearest;
+    bool allMatch = true;
+    for (const PuzzleGate& gate : puzzle.gates) {
+        const std::optional<float> d = HitDistance(ray, gate.strip);
+        if (!d) continue;
+        if (!nearest || *d < *nearest - kSameDistance) {
+            nearest = d;
+            allMatch = gate.colorId == colorId;
+        } else if (std::abs(*d - *nearest) <= kSameDistance) {
+            allMatch = allMatch && gate.colorId == colorId;
+        }
+    }
+    return nearest && allMatch;
+}
+
+}  // namespace
+
+Placement StartPlacement(const Puzzle& puzzle) {
+    Placement placement;
+    placement.cells.fill(kGone);
+    for (size_t i = 0; i < puzzle.blocks.size(); ++i) {
+        placement.cells[i] = static_cast<uint8_t>(puzzle.blocks[i].startCell);
+    }
+    return placement;
+}
+
+bool IsCleared(const Puzzle& puzzle, const Placement& placement) {
+    for (size_t i = 0; i < puzzle.blocks.size(); ++i) {
+        if (placement.cells[i] != kGone) return false;
+    }
+    return true;
+}
+
+std::vector<int8_t> Occupancy(const Puzzle& puzzle, const Placement& placement) {
+    std::vector<int8_t> occupancy(puzzle.floor.size(), -1);
+    for (size_t i = 0; i < puzzle.blocks.size(); ++i) {
+        const uint8_t at = placement.cells[i];
+        if (at == kGone) continue;
+        const int column = puzzle.ColumnOf(at);
+        const int row = puzzle.RowOf(at);
+        for (const CellOffset& cell : puzzle.blocks[i].shape.cells) {
+            occupancy[static_cast<size_t>(puzzle.CellIndex(column + cell.column, row + cell.row))] =
+                static_cast<int8_t>(i);
+        }
+    }
+    return occupancy;
+}
+
+bool Fits(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block, int column,
+          int row) {
+    for (const CellOffset& cell : puzzle.blocks[static_cast<size_t>(block)].shape.cells) {
+        const int c = column + cell.column;
+        const int r = row + cell.row;
+        if (!puzzle.IsFloor(c, r)) return false;
+        const int8_t owner = occupancy[static_cast<size_t>(puzzle.CellIndex(c, r))];
+        if (owner >= 0 && owner != block) return false;
+    }
+    return true;
+}
+
+Reach Reachable(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block) {
+    const PuzzleBlock& piece = puzzle.blocks[static_cast<size_t>(block)];
+    std::vector<CellOffset> steps;
+    if (piece.axis != MoveAxis::Vertical) steps.insert(steps.end(), {{-1, 0}, {1, 0}});
+    if (piece.axis != MoveAxis::Horizontal) steps.insert(steps.end(), {{0, -1}, {0, 1}});
+
+    Reach reach;
+    reach.cameFrom.assign(puzzle.floor.size(), -1);
+    std::vector<uint8_t> seen(puzzle.floor.size(), 0);
+    int start = -1;
+    for (size_t i = 0; i < occupancy.size(); ++i) {
+        // The anchor is the block's first cell in reading order, so its lowest index.
+        if (occupancy[i] == block) {
+            start = static_cast<int>(i);
+            break;
+        }
+    }
+    if (start < 0) return reach;
+    reach.cells.push_back(start);
+    seen[static_cast<size_t>(start)] = 1;
+    // Breadth first, so a free block's path to any cell is a shortest one.
+    for (size_t next = 0; next < reach.cells.size(); ++next) {
+        const int from = reach.cells[next];
+        for (const CellOffset step : steps) {
+            const int column = puzzle.ColumnOf(from) + step.column;
+            const int row = puzzle.RowOf(from) + step.row;
+            if (!puzzle.Inside(column, row)) continue;
+            const int cell = puzzle.CellIndex(column, row);
+            if (seen[static_cast<size_t>(cell)] || !Fits(puzzle, occupancy, block, column, row)) {
+                continue;
+            }
+            seen[static_cast<size_t>(cell)] = 1;
+            reach.cameFrom[static_cast<size_t>(cell)] = from;
+            reach.cells.push_back(cell);
+        }
+    }
+    return reach;
+}
+
+std::vector<int> PathTo(const Reach& reach, int cell) {
+    std::vector<int> path{cell};
+    while (reach.cameFrom[static_cast<size_t>(path.back())] >= 0) {
+        path.push_back(reach.cameFrom[static_cast<size_t>(path.back())]);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+CellOffset ExitStep(ColorBlockRotate rotate) {
+    switch (rotate) {
+        case ColorBlockRotate::None:
+            return {0, 1};
+        case ColorBlockRotate::Rotate90:
+            return {1, 0};
+        case ColorBlockRotate::Rotate180:
+            return {0, -1};
+        case ColorBlockRotate::Rotate270:
+            return {-1, 0};
+    }
+    return {0, 0};
+}
+
+bool RaysReachGates(const Puzzle& puzzle, int block, int cell, ColorBlockRotate rotate) {
+    const PuzzleBlock& piece = puzzle.blocks[static_cast<size_t>(block)];
+    const PlacedShape& shape = piece.shape;
+    const Vector2 anchor =
+        CellCentre(puzzle.ColumnOf(cell), puzzle.RowOf(cell), puzzle.width, puzzle.height);
+    // The block's "Center" sits in the middle of its bounding box, and the side points on the
+    // box's edges: a notched shape is tested from its box, not from its cells.
+    const Vector2 centre{anchor.x + static_cast<float>(shape.boxOrigin.column) +
+                             static_cast<float>(shape.width - 1) * 0.5f,
+                         anchor.y - static_cast<float>(shape.boxOrigin.row) -
+                             static_cast<float>(shape.height - 1) * 0.5f};
+    const float halfWidth = static_cast<float>(shape.width) * 0.5f;
+    const float halfHeight = static_cast<float>(shape.height) * 0.5f;
+
+    Vector2 origin, direction, across;
+    float side = 0;
+    switch (rotate) {
+        case ColorBlockRotate::None:
+            origin = centre - Vector2{0, halfHeight};
+            direction = {0, -1};
+            across = {1, 0};
+            side = static_cast<float>(shape.width);
+            break;
+        case ColorBlockRotate::Rotate90:
+            origin = centre + Vector2{halfWidth, 0};
+            direction = {1, 0};
+            across = {0, 1};
+            side = static_cast<float>(shape.height);
+            break;
+        case ColorBlockRotate::Rotate270:
+            origin = centre - Vector2{halfWidth, 0};
+            direction = {-1, 0};
+            across = {0, 1};
+            side = static_cast<float>(shape.height);
+            break;
+        case ColorBlockRotate::Rotate180:
+            origin = centre + Vector2{0, halfHeight};
+            direction = {0, 1};
+            across = {1, 0};
+            side = static_cast<float>(shape.width);
+            break;
+    }
+    const Vector2 offset = across * (side * 0.45f);
+    for (const Vector2 from : {origin, origin - offset, origin + offset}) {
+        if (!RayCounts(puzzle, {from, direction}, piece.colorId)) return false;
+    }
+    return true;
+}
+
+ReleaseOutcome ReleaseAt(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block,
+                         int cell) {
+    const PuzzleBlock& piece = puzzle.blocks[static_cast<size_t>(block)];
+    for (size_t g = 0; g < puzzle.gates.size(); ++g) {
+        const PuzzleGate& gate = puzzle.gates[g];
+        if (gate.colorId != piece.colorId) continue;
+        if (!RaysReachGates(puzzle, block, cell, gate.rotate)) continue;
+        // The slide's overlap checks come 0.1 s apart, at about 0.6 and 1.9 units of its 2, so
+        // a block one or two cells ahead of any of the sliding block's cells is met.
+        const CellOffset step = ExitStep(gate.rotate);
+        const int column = puzzle.ColumnOf(cell);
+        const int row = puzzle.RowOf(cell);
+        for (const CellOffset& part : piece.shape.cells) {
+            for (int distance = 1; distance <= 2; ++distance) {
+                const int c = column + part.column + step.column * distance;
+                const int r = row + part.row + step.row * distance;
+                if (!puzzle.Inside(c, r)) continue;
+                const int8_t owner = occupancy[static_cast<size_t>(puzzle.CellIndex(c, r))];
+                if (owner >= 0 && owner != block) {
+                    return {Release::Bounces, static_cast<int>(g)};
+                }
+            }
+        }
+        return {Release::Leaves, static_cast<int>(g)};
+    }
+    return {};
+}
+
+}  // namespace hg::solver

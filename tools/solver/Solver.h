@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/solver/Rules.h"
+
+// Shortest solutions in drags, found breadth first over the placements of the blocks, and the
+// measures a designer reads a level's difficulty from.
+
+namespace hg::solver {
+
+struct Move {
+    int block = 0;
+    int from = 0;  // anchor cells
+    int to = 0;
+    std::vector<int> path;  // anchor cells from `from` to `to`; corners of a free block's way
+    Release release = Release::Rests;
+    int gate = -1;  // for Leaves and Bounces
+};
+
+struct SolveOptions {
+    // The search gives up after expanding this many placements.
+    int64_t maxStates = 2'000'000;
+    // Go on after the first solution, over every reachable placement, for the dead ends and
+    // the branching (still bounded by maxStates).
+    bool exploreAll = false;
+};
+
+struct Solution {
+    bool solved = false;
+    bool gaveUp = false;  // the state limit was reached first
+    std::vector<Move> moves;
+    int64_t statesSearched = 0;  // placements expanded until the shortest solution was known
+    // With exploreAll (and not gaveUp):
+    int64_t reachableStates = 0;
+    int64_t deadEndStates = 0;  // reachable placements from which the board cannot be cleared
+    double branching = 0;       // distinct next placements per expanded placement, on average
+};
+
+Solution Solve(const Puzzle& puzzle, const SolveOptions& options = {});
+
+}  // namespace hg::solver
