@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,8 +41,10 @@ TEST(SolverShapes, MatchTheBlockTemplates) {
                     EXPECT_EQ(component["fields"]["height"], shape.height);
                 } else if (component["type"] == "BoxCollider2D") {
                     const auto& offset = component["fields"]["offset"];
-                    cells.push_back({static_cast<int>(offset[0].get<double>()),
-                                     -static_cast<int>(offset[1].get<double>())});
+                    // Rounded, not truncated: a collider's centre moves off its cell's centre
+                    // where it meets a neighbouring cell of the same block.
+                    cells.push_back({static_cast<int>(std::lround(offset[0].get<double>())),
+                                     -static_cast<int>(std::lround(offset[1].get<double>()))});
                 }
             }
             EXPECT_EQ(cells, shape.cells);
