@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -78,6 +79,10 @@ class PreferenceStore final {
     // In memory: does nothing and returns true.
     bool Load();
 
+    // Why the store is not saving, for a screen that tells the player: the file it refused at
+    // Load, or why the last Save failed. Empty while saves work.
+    std::string Problem() const;
+
     // Every key with its value: {"key": int or string, ...}.
     nlohmann::json ToJson() const;
     const std::filesystem::path& File() const { return file_; }
@@ -87,9 +92,15 @@ class PreferenceStore final {
     using ValueMap = std::map<std::string, Value, std::less<>>;
 
     void Set(std::string_view key, Value value);
+    // Why the values could not be written, or nothing.
+    std::optional<std::string> WriteStore() const;
+    bool RefuseOddFiles();
+    void Refuse(const std::filesystem::path& file, const std::string& problem);
 
     std::filesystem::path file_;
     ValueMap values_;
+    std::string refusal_;      // set by Load: the store never saves
+    std::string saveProblem_;  // why the last Save failed, already reported
 };
 
 }  // namespace hg

@@ -195,6 +195,23 @@ TEST_F(HuegatesProgramTest, ScriptWithPrefsFileSavesAtTheEnd) {
     EXPECT_EQ(saved["values"]["player_coins"], 42);
 }
 
+// A store that cannot be saved (refused at open, or a disk that will not take it) makes the
+// run fail, and the player's folder stays exactly as it was.
+TEST_F(HuegatesProgramTest, ScriptWhoseStoreCannotBeSavedExitsNonZero) {
+    fs::create_directories(dir / "mydocs" / "inner");
+    std::ofstream(dir / "mydocs" / "letter.txt") << "dear";
+    std::ofstream(dir / "plain-file") << "x";
+    for (const fs::path& prefs : {dir / "mydocs", dir / "plain-file" / "prefs.json"}) {
+        SCOPED_TRACE(prefs.string());
+        const Result r = Run(Script("frames 1\n", "--prefs '" + prefs.string() + "'"));
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(prefs.string()), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Slurp(dir / "mydocs" / "letter.txt"), "dear");
+    EXPECT_TRUE(fs::is_directory(dir / "mydocs" / "inner"));
+    EXPECT_FALSE(fs::exists(dir / "mydocs.corrupt-1"));
+}
+
 TEST_F(HuegatesProgramTest, PlayRunsBoundedHeadlessAndSavesOnExit) {
     const fs::path prefs = dir / "play" / "prefs.json";
     fs::create_directories(prefs.parent_path());
