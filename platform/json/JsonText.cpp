@@ -131,9 +131,10 @@ std::string JsonErrorText(const json::exception& error, std::string_view text) {
     std::string place;
     if (const auto* parse = dynamic_cast<const json::parse_error*>(&error)) {
         // `byte` counts from 1 and points at the byte that could not be read.
-        place = " (" + Place(text, parse->byte > 0 ? parse->byte - 1 : 0) + ")";
+        place = " (" + Place(text, parse->byte > 0 ? parse->byte - 1 : 0) + ", byte " +
+                std::to_string(parse->byte) + ")";
     }
-    return "not valid JSON" + place + ": " + LibraryReason(error);
+    return "malformed JSON" + place + ": " + LibraryReason(error);
 }
 
 std::optional<json> ParseJsonText(std::string_view text, std::string& problem,

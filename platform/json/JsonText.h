@@ -40,8 +40,8 @@ struct JsonReadOptions {
 std::optional<std::string> JsonDepthProblem(std::string_view text,
                                             const JsonReadOptions& options = {});
 
-// A parser exception in our words with the place it happened: "not valid JSON (line 2,
-// column 5): syntax error while parsing object key". The library's exception id and its
+// A parser exception in our words with the place it happened: "malformed JSON (line 2,
+// column 5, byte 17): syntax error while parsing object key". The library's exception id and its
 // quote of the input are left out.
 std::string JsonErrorText(const nlohmann::json::exception& error, std::string_view text);
 

@@ -177,8 +177,8 @@ struct UnusableFileCase {
 
 TEST_F(PreferenceStoreTest, UnusableFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
     const std::vector<UnusableFileCase> cases = {
-        {"truncated", R"({"version":1,"values":{"a":1)", "not valid JSON"},
-        {"empty file", "", "not valid JSON"},
+        {"truncated", R"({"version":1,"values":{"a":1)", "malformed JSON"},
+        {"empty file", "", "malformed JSON"},
         {"array", "[1,2]", "top level is not an object"},
         {"no version", R"({"values":{}})", "\"version\""},
         {"future version", R"({"version":2,"values":{}})", "version 2 is not supported"},
