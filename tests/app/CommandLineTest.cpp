@@ -29,6 +29,8 @@ TEST(CommandLineParseTest, UsageErrors) {
         {"script", "a.hgs", "--now"},
         {"script", "a.hgs", "--now", "soon"},
         {"script", "a.hgs", "--now", "-5"},
+        {"script", "a.hgs", "--now", "9223372036854775807"},
+        {"script", "a.hgs", "--now", "253402300800"},
         {"script", "a.hgs", "--seed", "-1"},
         {"script", "a.hgs", "--seed=", "1"},
         {"script", "a.hgs", "--frames", "3"},
@@ -184,6 +186,25 @@ TEST_F(HuegatesProgramTest, ExitCodesForFailedMalformedAndMissingScripts) {
     const Result noScene = Run(Script("frames 1\n", "--scene NoSuchScene"));
     EXPECT_EQ(noScene.code, 1);
     EXPECT_NE(noScene.err.find("NoSuchScene"), std::string::npos) << noScene.err;
+}
+
+// Before the bounds these overflowed under UBSan or ran for ever; now nothing runs and the
+// exit names the line.
+TEST_F(HuegatesProgramTest, OutOfBoundNumbersStopTheScriptBeforeItRuns) {
+    for (const char* line : {"wait 1e300", "clock +1e300", "clock +9.3e18",
+                             "frames 9223372036854775807", "drag 0 0 1 1 2147483647"}) {
+        SCOPED_TRACE(line);
+        const Result r = Run(Script(std::string("dump\n") + line + "\n"));
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("s.hgs:2: `" + std::string(line) + "`"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing ran";
+    }
+    const Result lateNow = Run(Script("wait 2\n", "--now 9223372036854775807"));
+    EXPECT_EQ(lateNow.code, 2) << lateNow.err;
+    EXPECT_NE(lateNow.err.find("--now needs Unix seconds from 0 to 253402300799"),
+              std::string::npos)
+        << lateNow.err;
+    EXPECT_EQ(Run(Script("wait 2\n", "--now 253402300799")).code, 0);
 }
 
 TEST_F(HuegatesProgramTest, ScriptWithPrefsFileSavesAtTheEnd) {
