@@ -62,10 +62,13 @@ void Require(bool holds, std::string_view what, std::string_view detail) {
     std::abort();
 }
 
-void RequireShortMessageNaming(std::string_view message, std::string_view file) {
+void RequireShortMessageNaming(std::string_view message, std::string_view file,
+                               std::string_view input) {
     Require(message.starts_with(file), "a refusal names its file first", message);
     Require(message.size() <= kLongestMessage, "a refusal quotes little of the input", message);
-    Require(message.find("json.exception") == std::string_view::npos,
+    constexpr std::string_view kLibraryWords = "json.exception";
+    Require(message.find(kLibraryWords) == std::string_view::npos ||
+                input.find(kLibraryWords) != std::string_view::npos,
             "a refusal is in our own words", message);
 }
 

@@ -28,7 +28,9 @@ void PrepareGameOnce();
 // Aborts with `what` (and the message being checked) when `holds` is false.
 void Require(bool holds, std::string_view what, std::string_view detail = {});
 
-// Messages name their file first and quote little of the input.
-void RequireShortMessageNaming(std::string_view message, std::string_view file);
+// Messages name their file first, quote little of the input and keep none of the JSON
+// library's wording (unless the input itself holds it, as a quoted key may).
+void RequireShortMessageNaming(std::string_view message, std::string_view file,
+                               std::string_view input);
 
 }  // namespace hg::fuzz

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     const LevelLoadResult parsed = ParseLevelText(fuzz::Text(data, size), "fuzz/level.json");
     if (!parsed.Ok()) {
-        fuzz::RequireShortMessageNaming(parsed.error, "fuzz/level.json: ");
+        fuzz::RequireShortMessageNaming(parsed.error, "fuzz/level.json: ", fuzz::Text(data, size));
         return 0;
     }
     const BoardData& level = *parsed.data;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<fs::path> files = ReadLevelIndex(index, &error);
     if (!error.empty()) {
         fuzz::Require(files.empty(), "a refused list gives no levels");
-        fuzz::RequireShortMessageNaming(error, index.string() + ": ");
+        fuzz::RequireShortMessageNaming(error, index.string() + ": ", fuzz::Text(data, size));
         return 0;
     }
     for (const fs::path& file : files) {

@@ -13,11 +13,11 @@ using namespace hg;
 
 namespace {
 
-void CheckScene(const nlohmann::json& json) {
+void CheckScene(const nlohmann::json& json, std::string_view input) {
     const AssetContext context("scenes/Fuzz", "scenes/Fuzz.json", Assets::Root() / "scenes");
     const auto scene = SceneAsset::Load(json, context);
     if (!scene) {
-        fuzz::RequireShortMessageNaming(context.Error(), "scenes/Fuzz.json");
+        fuzz::RequireShortMessageNaming(context.Error(), "scenes/Fuzz.json", input);
         return;
     }
     fuzz::Require(scene->Plan().objects.size() <= detail::kMaxPlanObjects, "scenes stay small");
@@ -27,12 +27,12 @@ void CheckScene(const nlohmann::json& json) {
     Engine::Get().Reset();
 }
 
-void CheckTemplate(const nlohmann::json& json) {
+void CheckTemplate(const nlohmann::json& json, std::string_view input) {
     const AssetContext context("templates/Fuzz", "templates/Fuzz.json",
                                Assets::Root() / "templates");
     const auto loaded = Template::Load(json, context);
     if (!loaded) {
-        fuzz::RequireShortMessageNaming(context.Error(), "templates/Fuzz.json");
+        fuzz::RequireShortMessageNaming(context.Error(), "templates/Fuzz.json", input);
         return;
     }
     fuzz::Require(Instantiate(*loaded) != nullptr, "an accepted template instantiates");
@@ -43,13 +43,14 @@ void CheckTemplate(const nlohmann::json& json) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PrepareGameOnce();
+    const std::string_view input = fuzz::Text(data, size);
     std::string problem;
-    const auto json = ParseJsonText(fuzz::Text(data, size), problem, {.comments = true});
+    const auto json = ParseJsonText(input, problem, {.comments = true});
     if (!json) {
         fuzz::Require(!problem.empty(), "a refused text says why");
         return 0;
     }
-    CheckScene(*json);
-    CheckTemplate(*json);
+    CheckScene(*json, input);
+    CheckTemplate(*json, input);
     return 0;
 }

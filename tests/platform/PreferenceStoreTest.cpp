@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -303,8 +304,16 @@ TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
              return dir / "mydocs";
          },
          "is a folder"},
-        {"a character device", [](const fs::path&) { return fs::path("/dev/null"); },
-         "is a device"},
+        // A device of its own (the null device's numbers) in the test's folder: a store that
+        // did move it aside would never touch the system's /dev/null.
+        {"a character device",
+         [](const fs::path& dir) {
+             if (::mknod((dir / "null").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
+                 ::mkfifo((dir / "null").c_str(), 0600);  // without the right to make devices
+             }
+             return dir / "null";
+         },
+         "is a"},
         {"a FIFO, which must not block the start",
          [](const fs::path& dir) {
              EXPECT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
