@@ -9,6 +9,7 @@
 
 #include "app/LevelCommands.h"
 #include "app/ScriptRunner.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 namespace {
@@ -46,6 +47,10 @@ Options for script:
 
 Exit codes: 0 success; 1 a failed expect or a failed run; 2 a usage error or a malformed script.
 )";
+
+// The latest start the script clock takes: 9999-12-31 23:59:59 UTC. Later starts are refused
+// rather than left to overflow the clock's sums, since no calendar shows such a time.
+constexpr int64_t kLatestUnixSeconds = 253402300799;
 
 enum Commands : unsigned {
     kPlay = 1,
@@ -123,7 +128,8 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         line.launch.notch = true;
     } else if (name == "--frames") {
         auto frames = ReadWhole<int64_t>(value);
-        if (!frames || *frames < 0) return UsageError{"--frames needs a frame count, not " + value};
+        if (!frames || *frames < 0)
+            return UsageError{"--frames needs a frame count, not " + Excerpt(value)};
         line.frames = frames;
     } else if (name == "--scene") {
         line.launch.scene = value;
@@ -131,11 +137,15 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         line.launch.levels = std::filesystem::path(value);
     } else if (name == "--now") {
         auto now = ReadWhole<int64_t>(value);
-        if (!now || *now < 0) return UsageError{"--now needs Unix seconds, not " + value};
+        if (!now || *now < 0 || *now > kLatestUnixSeconds) {
+            return UsageError{"--now needs Unix seconds from 0 to " +
+                              std::to_string(kLatestUnixSeconds) +
+                              " (the end of the year 9999), not " + Excerpt(value)};
+        }
         line.now = now;
     } else if (name == "--seed") {
         auto seed = ReadWhole<uint64_t>(value);
-        if (!seed) return UsageError{"--seed needs a whole number, not " + value};
+        if (!seed) return UsageError{"--seed needs a whole number, not " + Excerpt(value)};
         line.seed = seed;
     } else if (name == "--screenshots") {
         line.screenshots = std::filesystem::path(value);
@@ -182,9 +192,9 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
             line.levelFiles.pop_back();
             return std::nullopt;
         }
-        return UsageError{"unknown levels command " + std::string(words[1])};
+        return UsageError{"unknown levels command " + Excerpt(words[1])};
     }
-    return UsageError{"unknown command " + std::string(words[0])};
+    return UsageError{"unknown command " + Excerpt(words[0])};
 }
 
 }  // namespace
@@ -213,7 +223,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const std::stri
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const OptionSpec* definition = FindOption(name);
-        if (!definition) return UsageError{"unknown option " + std::string(name)};
+        if (!definition) return UsageError{"unknown option " + Excerpt(name)};
         if (!seen.insert(definition->name).second) {
             return UsageError{std::string(name) + " is given more than once"};
         }

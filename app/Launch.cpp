@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/DebugKeys.h"
+#include "platform/json/JsonText.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -152,20 +153,25 @@ std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& 
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
-    if (json.is_discarded() || !json.is_object()) {
+    std::string problem;
+    const auto json = ParseJsonText(text.str(), problem, {.comments = true});
+    if (!json) {
+        Log::Error("The project settings " + file + ": " + problem);
+        return std::nullopt;
+    }
+    if (!json->is_object()) {
         Log::Error("The project settings " + file + " are not a JSON object");
         return std::nullopt;
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json->items()) {
         if (key != "firstScene") {
-            Log::Error("The project settings " + file + " have an unknown key \"" + key +
+            Log::Error("The project settings " + file + " have an unknown key \"" + Excerpt(key) +
                        "\"; the keys are firstScene");
             return std::nullopt;
         }
     }
-    const auto first = json.find("firstScene");
-    if (first == json.end() || !first->is_string() || first->get<std::string>().empty()) {
+    const auto first = json->find("firstScene");
+    if (first == json->end() || !first->is_string() || first->get<std::string>().empty()) {
         Log::Error("The project settings " + file +
                    " need \"firstScene\": the name of the scene the game opens with");
         return std::nullopt;

@@ -8,6 +8,8 @@
 #include <utility>
 #include "platform/core/CharConv.h"
 
+#include "platform/json/JsonText.h"
+
 namespace hg {
 namespace {
 
@@ -83,6 +85,11 @@ Problem Tokenize(std::string_view line, std::vector<Token>& tokens, std::string_
     return std::nullopt;
 }
 
+// A word of the script in a message: in backquotes, and at most kMaxQuotedBytes of it.
+std::string Quote(std::string_view word) {
+    return "`" + Excerpt(word) + "`";
+}
+
 std::optional<double> ReadNumber(std::string_view text) {
     double value = 0;
     const char* end = text.data() + text.size();
@@ -97,6 +104,11 @@ std::optional<int64_t> ReadInteger(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+// A bound as the messages show it: whole numbers without a fraction.
+std::string Shown(double bound) {
+    return std::to_string(static_cast<int64_t>(bound));
 }
 
 bool IsIdentifier(std::string_view text) {
@@ -155,13 +167,32 @@ std::string Arity(std::string_view form) {
     return "expected `" + std::string(form) + "`";
 }
 
-Problem ReadPoint(const LineReader& r, size_t first, Vector2& point) {
-    const auto x = ReadNumber(r.Arg(first).text);
-    const auto y = ReadNumber(r.Arg(first + 1).text);
-    if (!x) return "`" + r.Arg(first).text + "` is not a number";
-    if (!y) return "`" + r.Arg(first + 1).text + "` is not a number";
-    point = {static_cast<float>(*x), static_cast<float>(*y)};
+Problem ReadCoordinate(const Token& word, float& out) {
+    const auto value = ReadNumber(word.text);
+    if (!value) return Quote(word.text) + " is not a number";
+    if (std::abs(*value) > kMaxScriptCoordinate) {
+        return Quote(word.text) + " is not a world coordinate (-" + Shown(kMaxScriptCoordinate) +
+               " to " + Shown(kMaxScriptCoordinate) + ")";
+    }
+    out = static_cast<float>(*value);
     return std::nullopt;
+}
+
+Problem ReadPoint(const LineReader& r, size_t first, Vector2& point) {
+    if (Problem problem = ReadCoordinate(r.Arg(first), point.x)) return problem;
+    return ReadCoordinate(r.Arg(first + 1), point.y);
+}
+
+// A frame count of at least `least` and at most kMaxScriptFrames.
+std::optional<int64_t> ReadFrameCount(const Token& word, int64_t least) {
+    const auto count = ReadInteger(word.text);
+    if (!count || *count < least || *count > kMaxScriptFrames) return std::nullopt;
+    return count;
+}
+
+std::string FrameCountProblem(const Token& word, int64_t least) {
+    return Quote(word.text) + " is not a frame count (" + std::to_string(least) + " to " +
+           std::to_string(kMaxScriptFrames) + ")";
 }
 
 Parsed ParsePref(const LineReader& r) {
@@ -175,10 +206,10 @@ Parsed ParsePref(const LineReader& r) {
     } else {
         const auto number = ReadInteger(value.text);
         if (!number)
-            return "`" + value.text + "` is not a whole number; put a text in double quotes";
+            return Quote(value.text) + " is not a whole number; put a text in double quotes";
         if (*number < std::numeric_limits<int32_t>::min() ||
             *number > std::numeric_limits<int32_t>::max()) {
-            return "`" + value.text + "` does not fit a 32-bit integer";
+            return Quote(value.text) + " does not fit a 32-bit integer";
         }
         pref.value = static_cast<int32_t>(*number);
     }
@@ -187,8 +218,8 @@ Parsed ParsePref(const LineReader& r) {
 
 Parsed ParseFrames(const LineReader& r) {
     if (r.ArgCount() != 1) return Arity("frames N");
-    const auto count = ReadInteger(r.Arg(0).text);
-    if (!count || *count < 0) return "`" + r.Arg(0).text + "` is not a frame count (0 or more)";
+    const auto count = ReadFrameCount(r.Arg(0), 0);
+    if (!count) return FrameCountProblem(r.Arg(0), 0);
     return ScenarioCommand{FramesCommand{*count}};
 }
 
@@ -196,9 +227,10 @@ Parsed ParseSeconds(const LineReader& r, bool isClock) {
     if (r.ArgCount() != 1) return Arity(isClock ? "clock +SECONDS" : "wait SECONDS");
     std::string_view text = r.Arg(0).text;
     if (isClock && !text.empty() && text.front() == '+') text.remove_prefix(1);
+    const double most = isClock ? kMaxClockSeconds : kMaxWaitSeconds;
     const auto seconds = ReadNumber(text);
-    if (!seconds || *seconds < 0 || text.empty() || text.front() == '-') {
-        return "`" + r.Arg(0).text + "` is not a number of seconds (0 or more)";
+    if (!seconds || *seconds < 0 || *seconds > most || text.empty() || text.front() == '-') {
+        return Quote(r.Arg(0).text) + " is not a number of seconds (0 to " + Shown(most) + ")";
     }
     if (isClock) return ScenarioCommand{ClockCommand{*seconds}};
     return ScenarioCommand{WaitCommand{*seconds}};
@@ -221,10 +253,8 @@ Parsed ParseDrag(const LineReader& r) {
     if (Problem problem = ReadPoint(r, 0, drag.from)) return *problem;
     if (Problem problem = ReadPoint(r, 2, drag.to)) return *problem;
     if (r.ArgCount() == 5) {
-        const auto frames = ReadInteger(r.Arg(4).text);
-        if (!frames || *frames < 1 || *frames > std::numeric_limits<int>::max()) {
-            return "`" + r.Arg(4).text + "` is not a frame count (1 or more)";
-        }
+        const auto frames = ReadFrameCount(r.Arg(4), 1);
+        if (!frames) return FrameCountProblem(r.Arg(4), 1);
         drag.frames = static_cast<int>(*frames);
     }
     return ScenarioCommand{drag};
@@ -233,14 +263,14 @@ Parsed ParseDrag(const LineReader& r) {
 Parsed ParseTap(const LineReader& r) {
     if (r.ArgCount() != 1) return Arity("tap TARGET");
     auto target = ReadTarget(r.Arg(0).text);
-    if (!target) return "`" + r.Arg(0).text + "` is not a target (`Type` or `Type.field`)";
+    if (!target) return Quote(r.Arg(0).text) + " is not a target (`Type` or `Type.field`)";
     return ScenarioCommand{TapCommand{std::move(*target)}};
 }
 
 Parsed ParseKey(const LineReader& r) {
     if (r.ArgCount() != 1) return Arity("key NAME");
     const auto key = KeyFromName(r.Arg(0).text);
-    if (!key) return "`" + r.Arg(0).text + "` is not a key name";
+    if (!key) return Quote(r.Arg(0).text) + " is not a key name";
     return ScenarioCommand{KeyCommand{*key}};
 }
 
@@ -265,8 +295,7 @@ Problem CheckValueUse(CompareOp op, const ExpectedValue& value) {
     if (value.isNull && !equality) return "null can only be compared with == or !=";
     const bool ordering = !equality && op != CompareOp::Contains;
     if (ordering && !ReadNumber(value.text)) {
-        return "`" + std::string(EnumName(op)) + "` compares numbers; `" + value.text +
-               "` is not one";
+        return Quote(EnumName(op)) + " compares numbers; " + Quote(value.text) + " is not one";
     }
     return std::nullopt;
 }
@@ -274,13 +303,13 @@ Problem CheckValueUse(CompareOp op, const ExpectedValue& value) {
 Parsed ParseExpectActive(const LineReader& r) {
     if (r.ArgCount() != 4) return Arity("expect active TARGET == true|false");
     auto target = ReadTarget(r.Arg(1).text);
-    if (!target) return "`" + r.Arg(1).text + "` is not a target (`Type` or `Type.field`)";
+    if (!target) return Quote(r.Arg(1).text) + " is not a target (`Type` or `Type.field`)";
     const auto op = CompareOpFromText(r.Arg(2).text);
     if (op != CompareOp::Equal && op != CompareOp::NotEqual) {
-        return "`" + r.Arg(2).text + "` is not == or !=";
+        return Quote(r.Arg(2).text) + " is not == or !=";
     }
     const std::string& value = r.Arg(3).text;
-    if (value != "true" && value != "false") return "`" + value + "` is not true or false";
+    if (value != "true" && value != "false") return Quote(value) + " is not true or false";
     const bool active = (value == "true") == (op == CompareOp::Equal);
     return ScenarioCommand{ExpectActiveCommand{std::move(*target), active}};
 }
@@ -288,9 +317,9 @@ Parsed ParseExpectActive(const LineReader& r) {
 Parsed ParseExpectText(const LineReader& r) {
     if (r.ArgCount() < 4) return Arity("expect text TARGET OP VALUE");
     auto target = ReadTarget(r.Arg(1).text);
-    if (!target) return "`" + r.Arg(1).text + "` is not a target (`Type` or `Type.field`)";
+    if (!target) return Quote(r.Arg(1).text) + " is not a target (`Type` or `Type.field`)";
     const auto op = CompareOpFromText(r.Arg(2).text);
-    if (!op) return "`" + r.Arg(2).text + "` is not a comparison (==, !=, <, <=, >, >=, contains)";
+    if (!op) return Quote(r.Arg(2).text) + " is not a comparison (==, !=, <, <=, >, >=, contains)";
     auto value = ReadExpected(r, 4);
     if (auto* problem = std::get_if<std::string>(&value)) return *problem;
     ExpectTextCommand expect{std::move(*target), *op, std::get<ExpectedValue>(std::move(value))};
@@ -307,10 +336,10 @@ Parsed ParseExpect(const LineReader& r) {
     ExpectCommand expect;
     expect.path = r.Arg(0).text;
     if (r.Arg(0).quoted || !IsPath(expect.path)) {
-        return "`" + expect.path + "` is not a path (keys and indexes joined by dots)";
+        return Quote(expect.path) + " is not a path (keys and indexes joined by dots)";
     }
     const auto op = CompareOpFromText(r.Arg(1).text);
-    if (!op) return "`" + r.Arg(1).text + "` is not a comparison (==, !=, <, <=, >, >=, contains)";
+    if (!op) return Quote(r.Arg(1).text) + " is not a comparison (==, !=, <, <=, >, >=, contains)";
     expect.op = *op;
     auto value = ReadExpected(r, 3);
     if (auto* problem = std::get_if<std::string>(&value)) return *problem;
@@ -327,7 +356,7 @@ Parsed ParseCall(const LineReader& r) {
     if (r.Arg(0).quoted || dot == std::string::npos ||
         !IsIdentifier(call.operation.substr(0, dot)) ||
         !IsIdentifier(call.operation.substr(dot + 1))) {
-        return "`" + call.operation + "` is not an operation (`Type.Operation`)";
+        return Quote(call.operation) + " is not an operation (`Type.Operation`)";
     }
     for (size_t i = 1; i < r.ArgCount(); ++i) call.arguments.push_back(r.Arg(i).text);
     return ScenarioCommand{std::move(call)};
@@ -338,7 +367,7 @@ Parsed ParseScreenshot(const LineReader& r) {
     const std::string& name = r.Arg(0).text;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos) {
-        return "`" + name + "` is not a file name (no folders)";
+        return Quote(name) + " is not a file name (no folders)";
     }
     return ScenarioCommand{ScreenshotCommand{name}};
 }
@@ -364,7 +393,7 @@ Parsed ParseCommand(const LineReader& r) {
         return ScenarioCommand{DumpCommand{}};
     }
     if (name == "screenshot") return ParseScreenshot(r);
-    return "unknown command `" + name + "`";
+    return "unknown command " + Quote(name);
 }
 
 }  // namespace
@@ -406,13 +435,13 @@ ScenarioParse ParseScenario(std::string_view source) {
         std::vector<Token> tokens;
         std::string_view content;
         if (Problem problem = Tokenize(raw, tokens, content)) {
-            result.errors.push_back({number, std::string(Trim(raw)), *problem});
+            result.errors.push_back({number, Excerpt(Trim(raw)), *problem});
             continue;
         }
         if (tokens.empty()) continue;
         Parsed parsed = ParseCommand(LineReader{content, tokens});
         if (auto* problem = std::get_if<std::string>(&parsed)) {
-            result.errors.push_back({number, std::string(Trim(content)), std::move(*problem)});
+            result.errors.push_back({number, Excerpt(Trim(content)), std::move(*problem)});
             continue;
         }
         ScenarioLine line{number, std::string(Trim(content)),

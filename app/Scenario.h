@@ -42,6 +42,14 @@ struct Target {
     bool operator==(const Target&) const = default;
 };
 
+// Bounds on the numbers a script takes, so that a typo cannot run for ever or overflow the
+// clock: at most an hour of frames in one `frames`, `wait` or `drag`, a century in one `clock`,
+// and world points within a million units of the origin.
+inline constexpr int64_t kMaxScriptFrames = 60 * 60 * 60;
+inline constexpr double kMaxWaitSeconds = 60 * 60;
+inline constexpr double kMaxClockSeconds = 100.0 * 366 * 24 * 60 * 60;
+inline constexpr double kMaxScriptCoordinate = 1e6;
+
 struct PrefCommand {
     std::string key;
     PreferenceStore::Value value;

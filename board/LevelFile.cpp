@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 
@@ -25,8 +26,9 @@ constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 // ---------------------------------------------------------------------------------------------
 // Paths and faults
 
+// Keys come from the file, so a path quotes only the start of a long one.
 std::string Child(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
+    return path.empty() ? Excerpt(key) : path + "." + Excerpt(key);
 }
 
 std::string Item(const std::string& path, std::size_t index) {
@@ -135,6 +137,10 @@ std::optional<json> ParseJson(std::string_view text, std::string& problem) {
         return true;
     };
 
+    if (auto tooDeep = JsonDepthProblem(text)) {
+        problem = std::move(*tooDeep);
+        return std::nullopt;
+    }
     try {
         json value = json::parse(text.begin(), text.end(), callback);
         if (duplicate) {
@@ -142,16 +148,8 @@ std::optional<json> ParseJson(std::string_view text, std::string& problem) {
             return std::nullopt;
         }
         return value;
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix; keep its line and column.
-        if (const auto end = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && end != std::string::npos) {
-            what.erase(0, end + 2);
-        }
-        problem = "malformed JSON: " + what + " (byte " + std::to_string(e.byte) + ")";
-    } catch (const std::exception& e) {
-        problem = std::string("malformed JSON: ") + e.what();
+    } catch (const json::exception& e) {
+        problem = JsonErrorText(e, text);
     }
     return std::nullopt;
 }
@@ -414,8 +412,17 @@ BoardData ReadBoardData(const json& value) {
 
 void CheckBoardMapShape(const MyArray2D& map) {
     if (map.arrays.empty()) Fail("map.arrays", "the layout map has no rows");
+    if (map.arrays.size() > kMaxBoardSide) {
+        Fail("map.arrays", "the layout map has " + std::to_string(map.arrays.size()) +
+                               " rows; a board has at most " + std::to_string(kMaxBoardSide));
+    }
     const std::size_t width = map.arrays[0].ints.size();
     if (width == 0) Fail("map.arrays[0].ints", "row 0 of the layout map is empty");
+    if (width > kMaxBoardSide) {
+        Fail("map.arrays[0].ints", "the layout map has " + std::to_string(width) +
+                                       " columns; a board has at most " +
+                                       std::to_string(kMaxBoardSide));
+    }
     for (std::size_t r = 1; r < map.arrays.size(); ++r) {
         const std::size_t size = map.arrays[r].ints.size();
         if (size != width) {
@@ -478,9 +485,26 @@ void CheckEnums(const BoardData& data) {
     }
 }
 
+void CheckBlockCount(const BoardData& data) {
+    const auto tooMany = [](std::size_t count, std::string_view what) {
+        return "the level " + std::string(what) + " " + std::to_string(count) +
+               " blocks; a board has at most " + std::to_string(kMaxBoardBlocks);
+    };
+    if (data.colorBlockGroups.size() > kMaxBoardBlocks) {
+        Fail("colorBlockGroups", tooMany(data.colorBlockGroups.size(), "defines"));
+    }
+    std::size_t placed = 0;
+    for (const MyArray& row : data.objectMap.arrays) {
+        placed += static_cast<std::size_t>(
+            std::count_if(row.ints.begin(), row.ints.end(), [](int32_t v) { return v >= 1; }));
+    }
+    if (placed > kMaxBoardBlocks) Fail("objectMap", tooMany(placed, "places"));
+}
+
 void CheckLimits(const BoardData& data) {
     CheckBoardMapShape(data.map);
     CheckObjectMapShape(data.objectMap, data.map);
+    CheckBlockCount(data);
     CheckReferences(data.map, "map", data.colorGates.size(), "gate", "colorGates");
     CheckReferences(data.objectMap, "objectMap", data.colorBlockGroups.size(), "block",
                     "colorBlockGroups");
@@ -688,12 +712,13 @@ bool WriteFileReplacing(const fs::path& file, const std::string& text, std::stri
 // Entries are file paths from a designer's list; none may reach outside the levels folder.
 std::optional<std::string> IndexEntryProblem(const std::string& entry) {
     if (entry.empty()) return "the entry is empty";
+    const std::string quoted = "\"" + Excerpt(entry) + "\"";
     if (entry.find_first_of(std::string_view("\\:\0", 3)) != std::string::npos) {
-        return "\"" + entry + "\" holds a backslash, colon or NUL; use plain names and '/'";
+        return quoted + " holds a backslash, colon or NUL; use plain names and '/'";
     }
     const fs::path path(entry);
     if (path.is_absolute() || path.has_root_path()) {
-        return "\"" + entry + "\" is an absolute path; entries are relative to the index's folder";
+        return quoted + " is an absolute path; entries are relative to the index's folder";
     }
     // Split the text itself: path iteration would hide an empty part ("a//b", "a/").
     std::size_t start = 0;
@@ -701,13 +726,13 @@ std::optional<std::string> IndexEntryProblem(const std::string& entry) {
         const std::size_t end = std::min(entry.find('/', start), entry.size());
         const std::string_view part = std::string_view(entry).substr(start, end - start);
         if (part.empty() || part == "." || part == "..") {
-            return "\"" + entry +
-                   "\" has an empty, \".\" or \"..\" part; entries stay inside the levels folder";
+            return quoted +
+                   " has an empty, \".\" or \"..\" part; entries stay inside the levels folder";
         }
         start = end + 1;
     }
     if (path.extension() != ".json") {
-        return "\"" + entry + "\" is not a .json file name";
+        return quoted + " is not a .json file name";
     }
     return std::nullopt;
 }
@@ -745,7 +770,7 @@ LevelLoadResult ParseLevel(const json& value, std::string_view fileLabel) {
     } catch (const Fault& fault) {
         result.error = FaultText(fileLabel, fault);
     } catch (const std::exception& e) {
-        result.error = FaultText(fileLabel, Fault{"", std::string("cannot load: ") + e.what()});
+        result.error = FaultText(fileLabel, Fault{"", "cannot load: " + Excerpt(e.what())});
     }
     return result;
 }
@@ -843,7 +868,7 @@ std::vector<fs::path> ReadLevelIndex(const fs::path& indexFile, std::string* err
     } catch (const Fault& fault) {
         SetError(error, FaultText(indexFile.string(), fault));
     } catch (const std::exception& e) {
-        SetError(error, indexFile.string() + ": " + e.what());
+        SetError(error, indexFile.string() + ": " + Excerpt(e.what()));
     }
     return {};
 }

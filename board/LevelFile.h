@@ -21,6 +21,11 @@
 
 namespace hg {
 
+// A board a phone can show and play: at most this many columns and rows, and at most this many
+// blocks placed on it (or defined for it). Larger files are refused like any broken limit.
+inline constexpr std::size_t kMaxBoardSide = 64;
+inline constexpr std::size_t kMaxBoardBlocks = 1000;
+
 struct LevelLoadResult final {
     std::optional<BoardData> data;
     // Empty when data holds the record.
@@ -35,8 +40,8 @@ LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel
 LevelLoadResult ParseLevel(const nlohmann::json& json, std::string_view fileLabel);
 
 // The first broken limit of a record built in code or loaded, as "PATH: PROBLEM"; none for a
-// valid record. Covers map shapes, references past the gate and block arrays and enumeration
-// values outside their range.
+// valid record. Covers map shapes and sizes, the number of blocks, references past the gate
+// and block arrays and enumeration values outside their range.
 std::optional<std::string> FindLevelFault(const BoardData& data);
 
 // Every field, carried ones included, so loading the result gives back an equal record.

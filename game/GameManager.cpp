@@ -92,6 +92,14 @@ int32_t GameManager::GetCurrentHardLevel() const {
 }
 
 void GameManager::LoadGame() {
+    const int32_t level = GetCurrentLevel();
+    // The clock's limit always comes from level n's record, in test mode too.
+    const BoardData* record = levelManager ? levelManager->GetLevelData(level) : nullptr;
+    const BoardData* built = BoardRecord(record, level);
+    if (!built) {
+        StayHome();
+        return;
+    }
     currentState = GameState::Playing;
     GameScreens* screens = Screens();
     if (screens) {
@@ -99,34 +107,46 @@ void GameManager::LoadGame() {
         screens->UpdateGameScreen();
         screens->ShowGameScreen();
     }
-    const int32_t level = GetCurrentLevel();
     if (PropManager* props = PropManager::Instance()) props->RefreshPropBtn();
 
-    const BoardData* record = levelManager ? levelManager->GetLevelData(level) : nullptr;
-    if (!record) {
-        Log::Error(Format("❌ Không tìm thấy dữ liệu level {0}!", level));
-        return;
-    }
     BoardManager* board = boardManager.Get();
-    if (!board) {
-        Log::Error("GameManager has no board to build the level on");
-        return;
-    }
-    LevelManager* levels = LevelManager::Instance();
-    if (isTestMode && levels && levels->testLevel) {
-        board->levelData = *levels->testLevel;
-    } else if (isTestMode) {
-        Log::Error("Test mode is on but the level list has no test level");
-        board->levelData.reset();
-    } else {
-        board->levelData = *record;
-    }
-    if (board->levelData) board->GenerateLevel();
+    board->levelData = *built;
+    board->GenerateLevel();
     if (screens) screens->UpdateGameScreen();
 
     gameTimeLimit = static_cast<float>(record->limitTime);
     currentGameTime = gameTimeLimit;
     isTimerRunning = true;
+}
+
+// The record the board is built from: the test level in test mode, otherwise level n's. None
+// (logged) when there is nothing to build: level n was refused or does not exist, or there is
+// no board.
+const BoardData* GameManager::BoardRecord(const BoardData* record, int32_t level) const {
+    if (!record) {
+        Log::Error(Format("❌ Không tìm thấy dữ liệu level {0}!", level));
+        return nullptr;
+    }
+    if (!boardManager) {
+        Log::Error("GameManager has no board to build the level on");
+        return nullptr;
+    }
+    if (!isTestMode) return record;
+    LevelManager* levels = LevelManager::Instance();
+    if (levels && levels->testLevel) return &*levels->testLevel;
+    Log::Error("Test mode is on but the level list has no test level");
+    return nullptr;
+}
+
+// A level that cannot be built leaves the player at home: no state of play, no running clock,
+// nothing spent.
+void GameManager::StayHome() {
+    isTimerRunning = false;
+    currentState = GameState::InHome;
+    if (GameScreens* screens = Screens()) {
+        screens->HideGameScreen();
+        screens->ShowHome();
+    }
 }
 
 void GameManager::RestartLevel() {

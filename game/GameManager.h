@@ -12,6 +12,7 @@
 
 namespace hg {
 
+struct BoardData;
 template <class T>
 class FieldTable;
 class BoardManager;
@@ -105,6 +106,8 @@ class GameManager final : public Component, public BoardHost {
     void OnDestroy() override;
 
   private:
+    const BoardData* BoardRecord(const BoardData* record, int32_t level) const;
+    void StayHome();
     Routine GameWinIE();
     Routine OutOfTimeIE();
     void UpdateTimer();

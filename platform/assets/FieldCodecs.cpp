@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/assets/FieldTable.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 namespace {
@@ -159,7 +160,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 std::string UnknownFieldMessage(std::string_view owner, std::string_view field,
                                 const std::vector<FieldInfo>& fields) {
-    std::string message = std::string(owner) + " has no field \"" + std::string(field) + "\"";
+    std::string message = std::string(owner) + " has no field \"" + Excerpt(field) + "\"";
     if (fields.empty()) return message + " (it has no designer-set fields)";
     std::vector<std::string> names;
     for (const FieldInfo& f : fields) names.push_back(f.name);

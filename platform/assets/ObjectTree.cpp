@@ -6,6 +6,7 @@
 #include "platform/assets/LayerNames.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
+#include "platform/json/JsonText.h"
 
 namespace hg::detail {
 namespace {
@@ -68,6 +69,7 @@ class TreeParser final {
     bool ReadFields(const nlohmann::json& entry, const ComponentDescriptor& type, int scope,
                     std::vector<FieldSpec>& out);
     bool CheckKeys(const nlohmann::json& node, std::span<const std::string_view> allowed);
+    bool RoomFor(size_t objects);
 
     ParseContext& context_;
     ObjectPlan& plan_;
@@ -80,11 +82,20 @@ bool TreeParser::CheckKeys(const nlohmann::json& node, std::span<const std::stri
     for (const auto& [key, value] : node.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             PathStep step(context_, key);
-            return context_.Fail("unknown key \"" + key + "\"; the keys here are " +
+            return context_.Fail("unknown key \"" + Excerpt(key) + "\"; the keys here are " +
                                  JoinKeys(allowed));
         }
     }
     return true;
+}
+
+// Checked before objects are added, so templates that each hold two copies of the one before
+// are refused at the limit instead of building millions of objects.
+bool TreeParser::RoomFor(size_t objects) {
+    if (plan_.objects.size() + objects <= kMaxPlanObjects) return true;
+    return context_.Fail("the " + fileKind_ + " would hold more than " +
+                         std::to_string(kMaxPlanObjects) +
+                         " objects once its templates are copied in");
 }
 
 bool TreeParser::ParseNode(const nlohmann::json& node, int parent, int scope) {
@@ -100,6 +111,7 @@ bool TreeParser::ParsePlainNode(const nlohmann::json& node, int parent, int scop
         return context_.Fail("overrides apply only to an instance of a template");
     }
     if (!CheckKeys(node, kObjectKeys)) return false;
+    if (!RoomFor(1)) return false;
     const int index = static_cast<int>(plan_.objects.size());
     plan_.objects.emplace_back().parent = parent;
     if (!ReadProperties(node, index, scope)) return false;
@@ -148,6 +160,7 @@ bool TreeParser::ParseInstanceNode(const nlohmann::json& node, int parent, int s
         source = Resources::Load<Template>(path.get_ref<const std::string&>(), error);
         if (!source) return context_.Fail(error);
     }
+    if (!RoomFor(source->Plan().objects.size())) return false;
     const int instanceScope = static_cast<int>(plan_.scopes.size());
     const int root = CopyTemplate(*source, parent);
     if (!ReadProperties(node, root, scope)) return false;
@@ -199,7 +212,7 @@ bool TreeParser::RegisterId(const nlohmann::json& value, int index, int scope) {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
         return context_.Fail("expected an id string, got " + DescribeJson(value));
     }
-    const auto& id = value.get_ref<const std::string&>();
+    const std::string id = Excerpt(value.get_ref<const std::string&>());
     if (id.front() == '@') {
         return context_.Fail("write the id without '@' (references are written \"" + id + "\")");
     }
@@ -257,7 +270,7 @@ const ComponentDescriptor* TreeParser::ReadComponentType(const nlohmann::json& e
     if (!ReadJsonValue(entry["type"], context_, name)) return nullptr;
     const ComponentDescriptor* type = ComponentRegistry::Get().Find(name);
     if (!type) {
-        context_.Fail("unknown component type \"" + name + "\"");
+        context_.Fail("unknown component type \"" + Excerpt(name) + "\"");
         return nullptr;
     }
     return type;
@@ -323,7 +336,7 @@ bool TreeParser::ParseOverrides(const nlohmann::json& list, int instanceRoot, in
             const auto& ids = plan_.scopes[static_cast<size_t>(instanceScope)].ids;
             const auto found = ids.find(id);
             if (found == ids.end()) {
-                return context_.Fail("the template has no object with id \"" + id + "\"");
+                return context_.Fail("the template has no object with id \"" + Excerpt(id) + "\"");
             }
             target = found->second;
         }
@@ -334,7 +347,8 @@ bool TreeParser::ParseOverrides(const nlohmann::json& list, int instanceRoot, in
                                             [&](const ComponentSpec& c) { return c.type == type; });
         if (component == components.end()) {
             PathStep typeStep(context_, "type");
-            return context_.Fail("object \"" + plan_.objects[static_cast<size_t>(target)].name +
+            return context_.Fail("object \"" +
+                                 Excerpt(plan_.objects[static_cast<size_t>(target)].name) +
                                  "\" of the template has no " + type->Name());
         }
         if (entry.contains("enabled")) {
@@ -352,13 +366,13 @@ bool TreeParser::CheckReferences() {
         const auto& ids = plan_.scopes[static_cast<size_t>(pending.scope)].ids;
         const auto found = ids.find(request.id);
         if (found == ids.end()) {
-            return context_.FailAt(request.jsonPath,
-                                   "no object with id \"" + request.id + "\" in this " + fileKind_);
+            return context_.FailAt(request.jsonPath, "no object with id \"" + Excerpt(request.id) +
+                                                         "\" in this " + fileKind_);
         }
         const ObjectSpec& target = plan_.objects[static_cast<size_t>(found->second)];
         if (request.accepts && !ObjectOffers(target, request.accepts)) {
-            return context_.FailAt(request.jsonPath, "object \"" + target.name + "\" (@" +
-                                                         request.id + ") has no " +
+            return context_.FailAt(request.jsonPath, "object \"" + Excerpt(target.name) + "\" (@" +
+                                                         Excerpt(request.id) + ") has no " +
                                                          TypeDisplayName(request.type));
         }
     }
@@ -400,7 +414,8 @@ bool ParseSceneFile(const nlohmann::json& json, ParseContext& context, ObjectPla
     for (const auto& [key, value] : json.items()) {
         if (key != "objects") {
             PathStep step(context, key);
-            return context.Fail("unknown key \"" + key + "\"; a scene holds only \"objects\"");
+            return context.Fail("unknown key \"" + Excerpt(key) +
+                                "\"; a scene holds only \"objects\"");
         }
     }
     if (!json.contains("objects")) return context.Fail("a scene needs its \"objects\" array");

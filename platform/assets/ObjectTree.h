@@ -20,6 +20,10 @@ namespace hg::detail {
 // scene behind. Template instances inside a tree are copied in whole (a plan never refers to
 // another asset's plan).
 
+// The most objects one scene or template may build, its template instances counted whole. The
+// game's largest scene has a few dozen; the limit only stops a file that multiplies templates.
+inline constexpr size_t kMaxPlanObjects = 10000;
+
 struct FieldSpec {
     PreparedField apply;
     int scope = 0;  // the id scope its references resolve in

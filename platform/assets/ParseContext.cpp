@@ -2,11 +2,10 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 namespace {
-
-constexpr size_t kLongestDescription = 60;
 
 // JSON pointer escaping: '~' and '/' inside a key.
 std::string EscapePointerToken(std::string_view key) {
@@ -27,7 +26,8 @@ std::string EscapePointerToken(std::string_view key) {
 
 void ParseContext::Enter(std::string_view key) {
     pathLengths_.push_back(path_.size());
-    path_ += "/" + EscapePointerToken(key);
+    // A key is input like any other: a path quotes only the start of a long one.
+    path_ += "/" + EscapePointerToken(Excerpt(key));
 }
 
 void ParseContext::Enter(size_t index) {
@@ -62,16 +62,14 @@ std::string ParseContext::FullError() const {
 bool ParseContext::RequestReference(std::string id, std::type_index type,
                                     bool (*accepts)(const Component&)) {
     if (!referencesAllowed_) {
-        return Fail("a reference to a scene object (\"@" + id + "\") cannot be used here");
+        return Fail("a reference to a scene object (\"@" + Excerpt(id) + "\") cannot be used here");
     }
     references_.push_back(ReferenceRequest{std::move(id), path_, type, accepts});
     return true;
 }
 
 std::string DescribeJson(const nlohmann::json& value) {
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > kLongestDescription) text = text.substr(0, kLongestDescription) + "...";
-    return text;
+    return ExcerptJson(value);
 }
 
 std::string TypeDisplayName(std::type_index type) {

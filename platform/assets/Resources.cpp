@@ -15,6 +15,7 @@
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/PlatformTypes.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 namespace {
@@ -67,19 +68,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     return std::move(contents).str();
 }
 
-// nlohmann's messages start with an exception id that means nothing to a designer.
-std::string WithoutExceptionId(std::string_view what) {
-    const auto close = what.find("] ");
-    if (what.starts_with("[json.exception") && close != std::string_view::npos) {
-        what.remove_prefix(close + 2);
-    }
-    return std::string(what);
-}
-
 }  // namespace
 
 std::string CheckAssetPath(std::string_view path) {
-    const std::string quoted = "\"" + std::string(path) + "\"";
+    const std::string quoted = "\"" + Excerpt(path) + "\"";
     if (path.empty()) return "an empty asset path";
     if (path.find('\\') != std::string_view::npos) {
         return "asset path " + quoted + " uses a backslash; separate folders with '/'";
@@ -124,13 +116,10 @@ Resources::ErasedLoader Resources::WrapJson(
     return
         [loader = std::move(loader)](const std::string& contents,
                                      const AssetContext& context) -> std::shared_ptr<const void> {
-            nlohmann::json json;
-            try {
-                json = nlohmann::json::parse(contents, nullptr, true, /*ignore_comments=*/true);
-            } catch (const nlohmann::json::exception& e) {
-                return context.Fail("invalid JSON: " + WithoutExceptionId(e.what()));
-            }
-            return loader(json, context);
+            std::string problem;
+            const auto json = ParseJsonText(contents, problem, {.comments = true});
+            if (!json) return context.Fail(problem);
+            return loader(*json, context);
         };
 }
 
@@ -150,7 +139,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     const auto typeEntry = state.types.find(type);
     if (typeEntry == state.types.end()) {
         return refuse("No asset type is registered for " + TypeName(type) + " (loading \"" +
-                      std::string(path) + "\")");
+                      Excerpt(path) + "\")");
     }
     if (std::string problem = CheckAssetPath(path); !problem.empty()) {
         return refuse("Refused " + std::move(problem));
@@ -190,7 +179,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
         } catch (const std::exception& e) {
             // A loader's stray exception must not escape into the frame that asked for the asset.
             asset = nullptr;
-            context.Fail(e.what());
+            context.Fail(Excerpt(e.what()));
         }
         state.loading.erase(cacheKey);
         if (!asset && context.Error().empty()) context.Fail("could not be loaded");

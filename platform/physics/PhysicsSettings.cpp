@@ -4,8 +4,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsConfig.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -72,7 +74,8 @@ bool ReadLayers(const json& value, PhysicsConfig& config, Problems& problems) {
         }
         for (const std::string& other : config.layerNames) {
             if (other == text) {
-                return problems.Report(path + ".name", "\"" + text + "\" names two layers");
+                return problems.Report(path + ".name",
+                                       "\"" + Excerpt(text) + "\" names two layers");
             }
         }
         config.layerNames[layer] = text;
@@ -101,7 +104,7 @@ bool ReadIgnoredCollisions(const json& value, PhysicsConfig& config, Problems& p
             layers[side] = LayerNamed(config, name);
             if (!layers[side]) {
                 return problems.Report(path + "[" + std::to_string(side) + "]",
-                                       "no layer is named \"" + name + "\"");
+                                       "no layer is named \"" + Excerpt(name) + "\"");
             }
         }
         config.SetCollide(*layers[0], *layers[1], false);
@@ -153,17 +156,20 @@ bool LoadPhysicsSettings(const nlohmann::json& settings, std::string_view source
 }
 
 bool LoadPhysicsSettingsFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error(path + ": cannot open the physics settings");
         return false;
     }
-    const json settings = json::parse(in, nullptr, false);
-    if (settings.is_discarded()) {
-        Log::Error(path + ": not valid JSON");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string problem;
+    const auto settings = ParseJsonText(text.str(), problem);
+    if (!settings) {
+        Log::Error(path + ": " + problem);
         return false;
     }
-    return LoadPhysicsSettings(settings, path);
+    return LoadPhysicsSettings(*settings, path);
 }
 
 }  // namespace hg

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 namespace {
@@ -20,13 +22,18 @@ namespace fs = std::filesystem;
 
 constexpr int FILE_VERSION = 1;
 
-// What reading one store file gave.
-enum class ReadStatus { Missing, Loaded, Unusable };
+// A store is a few hundred bytes; nothing near this size is one, and reading it would cost
+// memory far beyond what the game needs.
+constexpr std::uintmax_t kMaxStoreBytes = 4u * 1024u * 1024u;
+
+// What reading one store file gave. Refused files are never moved or replaced: they are not
+// something the store wrote (a folder, a device, a pipe, a link, or far too large).
+enum class ReadStatus { Missing, Loaded, Unusable, Refused };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::map<std::string, PreferenceStore::Value, std::less<>> values;
-    std::string problem;  // why the file is unusable
+    std::string problem;  // why the file is unusable or refused
 };
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
@@ -41,11 +48,6 @@ std::string Quoted(const fs::path& path) {
 
 std::string ErrnoText(int error) {
     return std::generic_category().message(error);
-}
-
-void LogError(std::string_view what, const fs::path& path, int error) {
-    Log::Error("PreferenceStore: " + std::string(what) + " " + Quoted(path) + ": " +
-               ErrnoText(error));
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The JSON writer refuses
@@ -98,8 +100,9 @@ bool TakeValues(const nlohmann::json& document, ReadResult& result) {
         return false;
     }
     if (version->get<int64_t>() != FILE_VERSION) {
-        result.problem = "version " + version->dump() + " is not supported (this build reads " +
-                         std::to_string(FILE_VERSION) + ")";
+        result.problem = "version " + ExcerptJson(*version) +
+                         " is not supported (this build reads " + std::to_string(FILE_VERSION) +
+                         ")";
         return false;
     }
     const auto values = document.find("values");
@@ -123,54 +126,88 @@ bool TakeValues(const nlohmann::json& document, ReadResult& result) {
                 result.values.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
                 continue;
             }
-            result.problem = "the value of \"" + key + "\" is outside the 32-bit integer range";
+            result.problem =
+                "the value of \"" + Excerpt(key) + "\" is outside the 32-bit integer range";
             return false;
         }
-        result.problem = "the value of \"" + key + "\" is " + std::string(value.type_name()) +
-                         ", not an integer or a string";
+        result.problem = "the value of \"" + Excerpt(key) + "\" is " +
+                         std::string(value.type_name()) + ", not an integer or a string";
         return false;
     }
     return true;
 }
 
-// Reads the whole file; false with `problem` set when it cannot be read.
-bool ReadWholeFile(int fd, std::string& text, std::string& problem) {
+// Why a file that exists cannot be one of the store's own, judged without opening it (a FIFO
+// would block the open), or an empty string. Sets `exists`.
+std::string KindProblem(const fs::path& file, bool& exists) {
+    struct stat info {};
+    exists = ::lstat(file.c_str(), &info) == 0;
+    if (!exists) return {};
+    if (S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+    if (S_ISLNK(info.st_mode)) return "is a symbolic link, not a file";
+    if (S_ISFIFO(info.st_mode)) return "is a pipe, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "is a device, not a file";
+    return "is not a regular file";
+}
+
+std::string SizeProblem(std::uintmax_t size) {
+    return "is " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(kMaxStoreBytes) + " bytes (4 MiB) a store may hold";
+}
+
+// Reads a whole regular file of at most kMaxStoreBytes. The open does not follow links or
+// wait on a pipe, and fstat confirms the file is still regular, so a file swapped in after
+// KindProblem looked is refused too.
+ReadStatus ReadWholeFile(const fs::path& file, std::string& text, std::string& problem) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        if (errno == ELOOP) {
+            problem = "is a symbolic link, not a file";
+            return ReadStatus::Refused;
+        }
+        problem = "cannot be opened: " + ErrnoText(errno);
+        return ReadStatus::Unusable;
+    }
+    struct stat info {};
+    ReadStatus status = ReadStatus::Loaded;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "is not a regular file";
+        status = ReadStatus::Refused;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxStoreBytes) {
+        problem = SizeProblem(static_cast<std::uintmax_t>(info.st_size));
+        status = ReadStatus::Refused;
+    }
     char buffer[16384];
-    for (;;) {
+    while (status == ReadStatus::Loaded) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
             text.append(buffer, static_cast<size_t>(got));
+            if (text.size() > kMaxStoreBytes) {  // it grew while being read
+                problem = SizeProblem(text.size());
+                status = ReadStatus::Refused;
+            }
         } else if (got == 0) {
-            return true;
+            break;
         } else if (errno != EINTR) {
             problem = "cannot be read: " + ErrnoText(errno);
-            return false;
+            status = ReadStatus::Unusable;
         }
     }
+    ::close(fd);
+    return status;
 }
 
 ReadResult ReadStoreFile(const fs::path& file) {
     ReadResult result;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return result;
-        result.status = ReadStatus::Unusable;
-        result.problem = "cannot be opened: " + ErrnoText(errno);
-        return result;
-    }
     std::string text;
-    const bool read = ReadWholeFile(fd, text, result.problem);
-    ::close(fd);
-    result.status = ReadStatus::Unusable;
-    if (!read) return result;
-    try {
-        if (TakeValues(nlohmann::json::parse(text), result)) {
-            result.status = ReadStatus::Loaded;
-        } else {
-            result.values.clear();
-        }
-    } catch (const nlohmann::json::exception& error) {
-        result.problem = std::string("is not valid JSON (") + error.what() + ")";
+    result.status = ReadWholeFile(file, text, result.problem);
+    if (result.status != ReadStatus::Loaded) return result;
+    const std::optional<nlohmann::json> document = ParseJsonText(text, result.problem);
+    if (!document || !TakeValues(*document, result)) {
+        result.values.clear();
+        result.status = ReadStatus::Unusable;
     }
     return result;
 }
@@ -184,7 +221,8 @@ void MoveAside(const fs::path& file) {
         if (::rename(file.c_str(), target.c_str()) == 0) {
             Log::Error("PreferenceStore: moved " + Quoted(file) + " aside to " + Quoted(target));
         } else {
-            LogError("cannot move aside", file, errno);
+            Log::Error("PreferenceStore: cannot move aside " + Quoted(file) + ": " +
+                       ErrnoText(errno));
         }
         return;
     }
@@ -202,87 +240,84 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-// Writes `text` to `path` and flushes it to the device before returning true.
-bool WriteFileDurably(const fs::path& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        LogError("cannot create", path, errno);
-        return false;
-    }
-    if (!WriteAll(fd, text)) {
-        LogError("cannot write", path, errno);
-        ::close(fd);
-        return false;
-    }
-    if (::fsync(fd) != 0) {
-        LogError("cannot flush", path, errno);
-        ::close(fd);
-        return false;
-    }
-    // A delayed write error can surface only at close.
-    if (::close(fd) != 0) {
-        LogError("cannot close", path, errno);
-        return false;
-    }
-    return true;
+std::string ErrorAt(std::string_view what, const fs::path& path, int error) {
+    return std::string(what) + " " + Quoted(path) + ": " + ErrnoText(error);
 }
 
-bool CopyFileDurably(const fs::path& from, const fs::path& to) {
-    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        LogError("cannot open", from, errno);
-        return false;
+// Writes `text` to `path` and flushes it to the device; returns why it could not, or nothing.
+std::optional<std::string> WriteFileDurably(const fs::path& path, std::string_view text) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return ErrorAt("cannot create", path, errno);
+    std::optional<std::string> problem;
+    if (!WriteAll(fd, text)) {
+        problem = ErrorAt("cannot write", path, errno);
+    } else if (::fsync(fd) != 0) {
+        problem = ErrorAt("cannot flush", path, errno);
     }
+    // A delayed write error can surface only at close.
+    if (::close(fd) != 0 && !problem) problem = ErrorAt("cannot close", path, errno);
+    return problem;
+}
+
+std::optional<std::string> CopyFileDurably(const fs::path& from, const fs::path& to) {
     std::string text, problem;
-    const bool read = ReadWholeFile(fd, text, problem);
-    ::close(fd);
-    if (!read) {
-        Log::Error("PreferenceStore: " + Quoted(from) + " " + problem);
-        return false;
-    }
+    if (ReadWholeFile(from, text, problem) != ReadStatus::Loaded)
+        return Quoted(from) + " " + problem;
     return WriteFileDurably(to, text);
 }
 
 // Makes "<file>.bak" the current file, replacing the older backup in one rename. A hard link
-// costs nothing; filesystems without links get a copy. Returns false after logging when the
-// backup could not be made (the save itself is still safe without it).
-bool KeepBackup(const fs::path& file, const fs::path& backup) {
+// costs nothing; filesystems without links get a copy. Returns why the backup could not be
+// made (the save itself is still safe without it), or nothing.
+std::optional<std::string> KeepBackup(const fs::path& file, const fs::path& backup) {
     const fs::path staging = WithSuffix(backup, ".tmp");
     if (::unlink(staging.c_str()) != 0 && errno != ENOENT) {
-        LogError("cannot remove", staging, errno);
-        return false;
+        return ErrorAt("cannot remove", staging, errno);
     }
     if (::link(file.c_str(), staging.c_str()) != 0) {
-        if (errno == ENOENT) return true;  // no previous file: nothing to keep
-        if (!CopyFileDurably(file, staging)) {
+        if (errno == ENOENT) return std::nullopt;  // no previous file: nothing to keep
+        if (auto problem = CopyFileDurably(file, staging)) {
             ::unlink(staging.c_str());
-            return false;
+            return problem;
         }
     }
     if (::rename(staging.c_str(), backup.c_str()) != 0) {
-        LogError("cannot rename the backup to", backup, errno);
+        const int error = errno;
         ::unlink(staging.c_str());
-        return false;
+        return ErrorAt("cannot rename the backup to", backup, error);
     }
-    return true;
+    return std::nullopt;
 }
 
 // Flushes the directory entry changes (the renames) to the device.
-bool SyncDirectory(const fs::path& directory) {
+std::optional<std::string> SyncDirectory(const fs::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        LogError("cannot open the directory", directory, errno);
-        return false;
-    }
+    if (fd < 0) return ErrorAt("cannot open the folder", directory, errno);
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     // Some filesystems cannot sync a directory at all; the rename is then as durable as it gets.
     if (result != 0 && error != EINVAL && error != ENOTSUP) {
-        LogError("cannot flush the directory", directory, error);
-        return false;
+        return ErrorAt("cannot flush the folder", directory, error);
     }
-    return true;
+    return std::nullopt;
+}
+
+// The file text, written in one pass so saving stays linear in the number of keys. The layout
+// is what a two-space JSON dump gives, with the version first for a person reading it.
+std::string StoreText(const std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
+    std::string text = "{\n  \"version\": " + std::to_string(FILE_VERSION) + ",\n  \"values\": {";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        text += first ? "\n    " : ",\n    ";
+        first = false;
+        text += nlohmann::json(key).dump();
+        text += ": ";
+        std::visit([&text](const auto& v) { text += nlohmann::json(v).dump(); }, value);
+    }
+    text += first ? "}\n}\n" : "\n  }\n}\n";
+    return text;
 }
 
 fs::path DirectoryOf(const fs::path& file) {
@@ -371,48 +406,96 @@ nlohmann::json PreferenceStore::ToJson() const {
 
 bool PreferenceStore::Save() {
     if (IsInMemory()) return true;
-    std::string text;
-    try {
-        // Ordered so the version heads the file for a person reading it.
-        nlohmann::ordered_json document;
-        document["version"] = FILE_VERSION;
-        auto& values = document["values"] = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : values_) {
-            std::visit([&values, &name = key](const auto& v) { values[name] = v; }, value);
+    if (!refusal_.empty()) return false;  // said once, at Load
+    if (auto problem = WriteStore()) {
+        // Said once: a failing disk would otherwise add a line at every coin change. The next
+        // save tries again.
+        if (saveProblem_.empty()) {
+            Log::Error("PreferenceStore: cannot save " + Quoted(file_) + ": " + *problem +
+                       "; the last save on disk is kept and the next save tries again");
         }
-        text = document.dump(2) + "\n";
-    } catch (const nlohmann::json::exception& error) {
-        // Unreachable while Set refuses invalid UTF-8; kept so a slip can never throw out.
-        Log::Error("PreferenceStore: cannot encode the store: " + std::string(error.what()));
+        saveProblem_ = std::move(*problem);
         return false;
     }
+    if (!saveProblem_.empty()) {
+        Log::Info("PreferenceStore: saving " + Quoted(file_) + " works again");
+        saveProblem_.clear();
+    }
+    return true;
+}
+
+std::optional<std::string> PreferenceStore::WriteStore() const {
+    const fs::path directory = DirectoryOf(file_);
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (error) return "cannot create the folder " + Quoted(directory) + ": " + error.message();
     const fs::path temporary = WithSuffix(file_, ".tmp");
-    if (!WriteFileDurably(temporary, text)) {
+    if (auto problem = WriteFileDurably(temporary, StoreText(values_))) {
         ::unlink(temporary.c_str());
-        return false;
+        return problem;
     }
-    KeepBackup(file_, WithSuffix(file_, ".bak"));
+    if (auto problem = KeepBackup(file_, WithSuffix(file_, ".bak"))) {
+        Log::Error("PreferenceStore: the backup was not kept: " + *problem);
+    }
     if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-        LogError("cannot replace", file_, errno);
+        const int renameError = errno;
         ::unlink(temporary.c_str());
-        return false;
+        return ErrorAt("cannot replace", file_, renameError);
     }
-    return SyncDirectory(DirectoryOf(file_));
+    return SyncDirectory(directory);
+}
+
+std::string PreferenceStore::Problem() const {
+    return refusal_.empty() ? saveProblem_ : refusal_;
+}
+
+// Every file of the store must be a regular file or absent; anything else was not made by the
+// store, so it is left exactly as it is and the game runs on defaults without saving.
+bool PreferenceStore::RefuseOddFiles() {
+    for (const std::string_view suffix : {"", ".bak", ".tmp"}) {
+        const fs::path file = WithSuffix(file_, suffix);
+        bool exists = false;
+        const std::string problem = KindProblem(file, exists);
+        if (problem.empty()) continue;
+        Refuse(file, problem);
+        return true;
+    }
+    return false;
+}
+
+void PreferenceStore::Refuse(const fs::path& file, const std::string& problem) {
+    refusal_ = Quoted(file) + " " + problem;
+    values_.clear();
+    Log::Error("PreferenceStore: " + refusal_ +
+               "; it is left as it is, and the game runs on defaults without saving");
 }
 
 bool PreferenceStore::Load() {
     if (IsInMemory()) return true;
+    refusal_.clear();
+    saveProblem_.clear();
+    if (RefuseOddFiles()) return false;
+    // A temporary file is only ever the start of a save that did not finish.
+    ::unlink(WithSuffix(file_, ".tmp").c_str());
+
     ReadResult main = ReadStoreFile(file_);
     if (main.status == ReadStatus::Loaded) {
         values_ = std::move(main.values);
         return true;
     }
     const fs::path backupFile = WithSuffix(file_, ".bak");
+    ReadResult backup = ReadStoreFile(backupFile);
+    // Decided before anything moves, so a refused backup leaves the main file where it is.
+    for (const auto& [file, read] : {std::pair{file_, &main}, std::pair{backupFile, &backup}}) {
+        if (read->status == ReadStatus::Refused) {
+            Refuse(file, read->problem);
+            return false;
+        }
+    }
     if (main.status == ReadStatus::Unusable) {
         Log::Error("PreferenceStore: " + Quoted(file_) + " " + main.problem);
         MoveAside(file_);
     }
-    ReadResult backup = ReadStoreFile(backupFile);
     if (backup.status == ReadStatus::Loaded) {
         Log::Info("PreferenceStore: " + Quoted(file_) + " is " +
                   (main.status == ReadStatus::Missing ? "missing" : "unusable") +

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,16 +22,24 @@ namespace hg {
 //
 // The file looks like {"version":1,"values":{"player_coins":1000,"HeartTimer":"1766400000"}}.
 //
-// Durability: Save() is the only point at which values reach the disk. It writes "<file>.tmp",
-// flushes it to the device, keeps the current file as "<file>.bak", renames the temporary file
-// over "<file>" and flushes the directory. A crash or power cut at any moment therefore leaves
-// either the previous or the new store on disk, never a torn one.
+// Durability: Save() is the only point at which values reach the disk. It creates the folder
+// when it is missing, writes "<file>.tmp", flushes it to the device, keeps the current file as
+// "<file>.bak", renames the temporary file over "<file>" and flushes the directory. A crash or
+// power cut at any moment therefore leaves either the previous or the new store on disk, never
+// a torn one; a "<file>.tmp" left by one is removed at the next Load(). A save that fails
+// leaves the file on disk as it was, is logged once (not at every later failure), and is tried
+// again at the next Save(); Problem() says why for a screen to show.
 //
 // Loading: a missing file is an empty store; when only "<file>.bak" exists (the main file was
 // lost) the backup is used. A file that cannot be read or does not hold a valid store is
 // reported with Log::Error, moved aside to "<file>.corrupt-<n>" (never deleted, so a player's
 // progress can still be recovered by hand) and the store starts from the backup when that is
 // valid (it is at most one save behind), otherwise empty.
+//
+// Only regular files are opened, read, moved aside or replaced. When the file, its backup or
+// its temporary file is anything else (a folder, a device, a pipe, a symbolic link), or the
+// store is over 4 MiB, it is refused with one log line and left exactly as it is: the store
+// starts empty and never saves.
 //
 // An empty path is the in-memory mode: nothing is ever read or written (tests, scripts).
 //
@@ -70,13 +79,18 @@ class PreferenceStore final {
     // Erases every key in memory; the file changes at the next Save().
     void DeleteAll();
 
-    // Writes every value durably (see above). Returns false, after logging what failed, when the
-    // values may not be on disk; the previous file is then left as it was. In memory: true.
+    // Writes every value durably (see above). Returns false when the values may not be on disk
+    // (logged at the first of a run of failures); the previous file is then left as it was. A
+    // refused store never saves and returns false. In memory: true.
     bool Save();
     // Replaces the values in memory with the file's (see above). Returns true when the store
     // holds the file's values or no file exists yet, false when the file could not be used.
     // In memory: does nothing and returns true.
     bool Load();
+
+    // Why the store is not saving, for a screen that tells the player: the file it refused at
+    // Load, or why the last Save failed. Empty while saves work.
+    std::string Problem() const;
 
     // Every key with its value: {"key": int or string, ...}.
     nlohmann::json ToJson() const;
@@ -87,9 +101,15 @@ class PreferenceStore final {
     using ValueMap = std::map<std::string, Value, std::less<>>;
 
     void Set(std::string_view key, Value value);
+    // Why the values could not be written, or nothing.
+    std::optional<std::string> WriteStore() const;
+    bool RefuseOddFiles();
+    void Refuse(const std::filesystem::path& file, const std::string& problem);
 
     std::filesystem::path file_;
     ValueMap values_;
+    std::string refusal_;      // set by Load: the store never saves
+    std::string saveProblem_;  // why the last Save failed, already reported
 };
 
 }  // namespace hg

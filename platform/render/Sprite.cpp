@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/assets/FieldTable.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 namespace {
@@ -90,14 +91,11 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     std::ifstream in(settingsFile, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::exception& e) {
-        return asset.Fail(settingsName + " is not valid JSON: " + e.what());
-    }
+    std::string problem;
+    const auto json = ParseJsonText(text.str(), problem, {.comments = true});
+    if (!json) return asset.Fail(settingsName + ": " + problem);
     const AssetContext settingsAsset(asset.Path(), settingsName, settingsFile);
-    const auto settings = LoadRecordAsset<SpriteSettings>(json, settingsAsset);
+    const auto settings = LoadRecordAsset<SpriteSettings>(*json, settingsAsset);
     if (!settings) return asset.Fail(settingsAsset.Error());
     if (!(settings->pixelsPerUnit > 0)) {
         return asset.Fail(settingsName + ": /pixelsPerUnit: must be greater than 0");

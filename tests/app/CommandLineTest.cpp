@@ -29,6 +29,8 @@ TEST(CommandLineParseTest, UsageErrors) {
         {"script", "a.hgs", "--now"},
         {"script", "a.hgs", "--now", "soon"},
         {"script", "a.hgs", "--now", "-5"},
+        {"script", "a.hgs", "--now", "9223372036854775807"},
+        {"script", "a.hgs", "--now", "253402300800"},
         {"script", "a.hgs", "--seed", "-1"},
         {"script", "a.hgs", "--seed=", "1"},
         {"script", "a.hgs", "--frames", "3"},
@@ -191,6 +193,25 @@ TEST_F(HuegatesProgramTest, ExitCodesForFailedMalformedAndMissingScripts) {
     EXPECT_NE(noScene.err.find("NoSuchScene"), std::string::npos) << noScene.err;
 }
 
+// Before the bounds these overflowed under UBSan or ran for ever; now nothing runs and the
+// exit names the line.
+TEST_F(HuegatesProgramTest, OutOfBoundNumbersStopTheScriptBeforeItRuns) {
+    for (const char* line : {"wait 1e300", "clock +1e300", "clock +9.3e18",
+                             "frames 9223372036854775807", "drag 0 0 1 1 2147483647"}) {
+        SCOPED_TRACE(line);
+        const Result r = Run(Script(std::string("dump\n") + line + "\n"));
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("s.hgs:2: `" + std::string(line) + "`"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing ran";
+    }
+    const Result lateNow = Run(Script("wait 2\n", "--now 9223372036854775807"));
+    EXPECT_EQ(lateNow.code, 2) << lateNow.err;
+    EXPECT_NE(lateNow.err.find("--now needs Unix seconds from 0 to 253402300799"),
+              std::string::npos)
+        << lateNow.err;
+    EXPECT_EQ(Run(Script("wait 2\n", "--now 253402300799")).code, 0);
+}
+
 TEST_F(HuegatesProgramTest, ScriptWithPrefsFileSavesAtTheEnd) {
     const fs::path prefs = dir / "prefs.json";
     const Result r =
@@ -198,6 +219,23 @@ TEST_F(HuegatesProgramTest, ScriptWithPrefsFileSavesAtTheEnd) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto saved = nlohmann::json::parse(Slurp(prefs));
     EXPECT_EQ(saved["values"]["player_coins"], 42);
+}
+
+// A store that cannot be saved (refused at open, or a disk that will not take it) makes the
+// run fail, and the player's folder stays exactly as it was.
+TEST_F(HuegatesProgramTest, ScriptWhoseStoreCannotBeSavedExitsNonZero) {
+    fs::create_directories(dir / "mydocs" / "inner");
+    std::ofstream(dir / "mydocs" / "letter.txt") << "dear";
+    std::ofstream(dir / "plain-file") << "x";
+    for (const fs::path& prefs : {dir / "mydocs", dir / "plain-file" / "prefs.json"}) {
+        SCOPED_TRACE(prefs.string());
+        const Result r = Run(Script("frames 1\n", "--prefs '" + prefs.string() + "'"));
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(prefs.string()), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Slurp(dir / "mydocs" / "letter.txt"), "dear");
+    EXPECT_TRUE(fs::is_directory(dir / "mydocs" / "inner"));
+    EXPECT_FALSE(fs::exists(dir / "mydocs.corrupt-1"));
 }
 
 TEST_F(HuegatesProgramTest, PlayRunsBoundedHeadlessAndSavesOnExit) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,17 @@ TEST_F(HeadlessBackendTest, FramesForRoundsUpToWholeFrames) {
          std::array<Case, 6>{{{0, 0}, {-1, 0}, {0.4, 24}, {7, 420}, {0.01, 1}, {1.0 / 60.0, 1}}}) {
         EXPECT_EQ(HeadlessBackend::FramesFor(c.seconds), c.frames) << c.seconds;
     }
+}
+
+// Before, these overflowed a float-to-integer cast and a signed sum (UBSan); now the clock
+// saturates far past any real date.
+TEST_F(HeadlessBackendTest, HugeTimesSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(HeadlessBackend::FramesFor(1e300), 4'000'000'000'000'000'000);
+    HeadlessBackend backend;
+    backend.StartManualClock(std::numeric_limits<int64_t>::max());
+    backend.AdvanceClock(1e300);
+    backend.Frames(2);
+    EXPECT_EQ(Clock::UtcNowSeconds(), 8'000'000'000'000'000'000);
 }
 
 TEST_F(HeadlessBackendTest, RecorderReceivesTheFacadesCallsUntilItGoes) {

@@ -87,6 +87,55 @@ TEST(ScenarioParseTest, MalformedLinesAreReportedWithTheirNumberAndText) {
     }
 }
 
+// Numbers past these bounds overflowed the clock's sums or ran for ever; a script is checked
+// whole before it runs, so they are refused with their line. The bounds themselves are taken.
+TEST(ScenarioParseTest, NumbersAreBoundedAtParseTime) {
+    struct Case {
+        std::string line;
+        std::string problem;  // empty: the line is accepted
+    };
+    const std::vector<Case> cases = {
+        {"wait 1e300", "`1e300` is not a number of seconds (0 to 3600)"},
+        {"wait 3600.5", "is not a number of seconds"},
+        {"wait 3600", ""},
+        {"clock +1e300", "`+1e300` is not a number of seconds (0 to 3162240000)"},
+        {"clock +9.3e18", "is not a number of seconds"},
+        {"clock +3162240000", ""},
+        {"frames 9223372036854775807", "is not a frame count (0 to 216000)"},
+        {"frames 216001", "is not a frame count"},
+        {"frames 216000", ""},
+        {"drag 0 0 1 1 2147483647", "is not a frame count (1 to 216000)"},
+        {"drag 0 0 1 1 216000", ""},
+        {"press 1e300 0", "`1e300` is not a world coordinate (-1000000 to 1000000)"},
+        {"move 0 -1e39", "is not a world coordinate"},
+        {"drag 0 0 1e7 1", "is not a world coordinate"},
+        {"press -1000000 1000000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ScenarioParse parse = ParseScenario("frames 1\n" + c.line + "\n");
+        if (c.problem.empty()) {
+            EXPECT_TRUE(parse.ok()) << parse.errors[0].message;
+            continue;
+        }
+        ASSERT_EQ(parse.errors.size(), 1u);
+        EXPECT_EQ(parse.errors[0].line, 2);
+        EXPECT_NE(parse.errors[0].message.find(c.problem), std::string::npos)
+            << parse.errors[0].message;
+    }
+}
+
+TEST(ScenarioParseTest, MessagesQuoteAtMostAHundredBytesOfTheLine) {
+    const std::string huge(1 << 20, '9');
+    for (const std::string& line : {"frames " + huge, "wait x" + huge, "bogus" + huge,
+                                    "expect frame > x" + huge, "key " + huge}) {
+        const ScenarioParse parse = ParseScenario(line);
+        ASSERT_EQ(parse.errors.size(), 1u);
+        EXPECT_LT(parse.errors[0].text.size() + parse.errors[0].message.size(), 400u)
+            << parse.errors[0].message.substr(0, 400);
+    }
+}
+
 TEST(ScenarioParseTest, EveryMalformedLineOfAFileIsReported) {
     const ScenarioParse parse = ParseScenario("frames 1\nbogus\nframes 2\nwait x\n");
     ASSERT_EQ(parse.errors.size(), 2u);

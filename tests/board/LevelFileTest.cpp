@@ -536,6 +536,108 @@ TEST(LevelIndex, MalformedIndexIsRefused) {
     ExpectContainsAll(error, {"none.json: cannot read the file"});
 }
 
+// ---------------------------------------------------------------------------------------------
+// Hostile files: limits that keep a board playable on a phone, and messages that stay short.
+
+// A W x H board of floor cells with `placed` one-cell blocks in reading order and `defined`
+// block definitions.
+json BoardOfSize(std::size_t width, std::size_t height, std::size_t placed, std::size_t defined) {
+    json level = json::parse(kMinimalText);
+    json rows = json::array();
+    json objects = json::array();
+    for (std::size_t r = 0; r < height; ++r) {
+        json cells = json::array();
+        json blocks = json::array();
+        for (std::size_t c = 0; c < width; ++c) {
+            cells.push_back(0);
+            blocks.push_back(r * width + c < placed ? 1 : 0);
+        }
+        rows.push_back({{"ints", cells}});
+        objects.push_back({{"ints", blocks}});
+    }
+    level["map"]["arrays"] = rows;
+    level["objectMap"]["arrays"] = objects;
+    const json group = level["colorBlockGroups"][0];
+    level["colorBlockGroups"] = json::array();
+    for (std::size_t i = 0; i < defined; ++i) level["colorBlockGroups"].push_back(group);
+    return level;
+}
+
+TEST(LevelLimits, BoardsPastSixtyFourCellsOrAThousandBlocksAreRefusedWithTheirPath) {
+    struct Case {
+        const char* name;
+        json level;
+        std::string problem;  // empty: the level loads
+    };
+    const std::vector<Case> cases = {
+        {"64 x 64 with 1,000 blocks", BoardOfSize(64, 64, 1000, 1000), ""},
+        {"65 rows", BoardOfSize(8, 65, 1, 1),
+         "map.arrays: the layout map has 65 rows; a board has at most 64"},
+        {"65 columns", BoardOfSize(65, 8, 1, 1),
+         "map.arrays[0].ints: the layout map has 65 columns; a board has at most 64"},
+        {"700 x 700", BoardOfSize(700, 700, 1, 1), "map.arrays: the layout map has 700 rows"},
+        {"1,001 blocks placed", BoardOfSize(64, 64, 1001, 1),
+         "objectMap: the level places 1001 blocks; a board has at most 1000"},
+        {"1,001 blocks defined", BoardOfSize(8, 8, 1, 1001),
+         "colorBlockGroups: the level defines 1001 blocks; a board has at most 1000"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.Write("level.json", c.level.dump());
+        const LevelLoadResult result = LoadLevelFile(file);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(result.Ok()) << result.error;
+        } else {
+            ASSERT_FALSE(result.Ok());
+            ExpectContainsAll(result.error, {file.string() + ": " + c.problem});
+        }
+    }
+}
+
+TEST(LevelLimits, DeepNestingAndLongInputGiveShortMessagesNamingTheFile) {
+    const std::string huge(1 << 20, 'k');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"arrays 70,000 deep",
+         "{\"limitTime\":" + std::string(70000, '[') + std::string(70000, ']') + "}",
+         "nests arrays and objects deeper than 64 levels (line 1, column"},
+        {"a 15 MiB number", "{\"limitTime\":" + std::string(15 << 20, '7') + "}",
+         "a number is too large"},
+        {"a long unknown key", "{\"" + huge + "\": 1}", "kkk...: unknown field"},
+        {"a long token", "{\"limitTime\": " + huge + "}", "malformed JSON (line 1, column 15"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.Write("level.json", c.text);
+        const LevelLoadResult result = LoadLevelFile(file);
+        ASSERT_FALSE(result.Ok());
+        ExpectContainsAll(result.error.substr(0, 400), {file.string() + ": ", c.problem});
+        EXPECT_LT(result.error.size(), file.string().size() + 300) << result.error.substr(0, 400);
+        EXPECT_EQ(result.error.find("json.exception"), std::string::npos) << result.error;
+    }
+}
+
+TEST(LevelIndex, DeepNestingAndLongEntriesGiveShortMessagesNamingTheFile) {
+    TempFolder folder;
+    std::string error;
+    const fs::path deep = folder.Write(
+        "deep.json", "{\"levels\":" + std::string(70000, '[') + std::string(70000, ']') + "}");
+    EXPECT_TRUE(ReadLevelIndex(deep, &error).empty());
+    ExpectContainsAll(error, {deep.string() + ": nests arrays and objects deeper than 64"});
+
+    const fs::path longEntry =
+        folder.Write("long.json", "{\"levels\": [\"../" + std::string(1 << 20, 'k') + "\"]}");
+    EXPECT_TRUE(ReadLevelIndex(longEntry, &error).empty());
+    ExpectContainsAll(error, {longEntry.string() + ": levels[0]: \"../kkk", "...\" has an empty"});
+    EXPECT_LT(error.size(), longEntry.string().size() + 300);
+}
+
 TEST(LevelDirectory, JsonFilesInNameOrderWithoutIndex) {
     TempFolder folder;
     for (const char* name :

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -125,7 +126,9 @@ TEST_F(GameFlowTest, WinningLevelThreeStoresFourBeforeLevelFourIsBuilt) {
     EXPECT_EQ(TextOf(InGame().txtLevel), "第4关");
 }
 
-TEST_F(GameFlowTest, PastTheLastLevelTheInGameScreenShowsNoBoardAndTheClockIsLeftAlone) {
+// Past the last level there is nothing to build: the player goes home, where the next level
+// will appear once it ships.
+TEST_F(GameFlowTest, PastTheLastLevelThePlayerIsBackHomeAndTheClockIsLeftAlone) {
     Store().SetInt("CurrentLevel", 10);
     LoadAndStart();
     Game().LoadGame();
@@ -138,9 +141,10 @@ TEST_F(GameFlowTest, PastTheLastLevelTheInGameScreenShowsNoBoardAndTheClockIsLef
     Game().LoadNextLevel();
     EXPECT_EQ(Store().GetInt("CurrentLevel", -1), 11);
     EXPECT_TRUE(Logged("E ❌ Không tìm thấy dữ liệu level 11!"));
-    EXPECT_EQ(Game().currentState, GameState::Playing);
-    EXPECT_TRUE(InGame().IsShown());
-    EXPECT_EQ(TextOf(InGame().txtLevel), "第11关");
+    EXPECT_EQ(Game().currentState, GameState::InHome);
+    EXPECT_FALSE(InGame().IsShown());
+    EXPECT_TRUE(Home().IsShown());
+    EXPECT_EQ(TextOf(Home().txtLevel), "第11关");
     EXPECT_EQ(Board().currentBlockCount, 0);
     EXPECT_FALSE(Game().isTimerRunning) << "stopped by the win, and not started again";
     EXPECT_EQ(Game().gameTimeLimit, 180);
@@ -150,17 +154,54 @@ TEST_F(GameFlowTest, PastTheLastLevelTheInGameScreenShowsNoBoardAndTheClockIsLef
     EXPECT_EQ(Game().currentGameTime, left);
 }
 
-// A level number past the list while the clock runs: the clock keeps running untouched.
-TEST_F(GameFlowTest, AMissingLevelDoesNotStopARunningClock) {
-    LoadAndStart();
-    Game().LoadGame();
-    RunFor(1);
-    const float left = Game().currentGameTime;
-    Game().SaveCurrentLevel(11);
-    Game().LoadGame();
-    EXPECT_TRUE(Game().isTimerRunning);
-    EXPECT_EQ(Game().currentGameTime, left);
-    EXPECT_EQ(Game().gameTimeLimit, 60);
+// A level that cannot be built leaves the player at home: no state of play, no running clock,
+// nothing spent. Before, the flow stayed in Playing with no board and, from a level in play or
+// in test mode, a running clock.
+TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string_view> levels;
+        std::function<void()> start;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a refused level file, from the play button", "refused_level",
+         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!"},
+        {"a level past the list, while a level runs", std::nullopt,
+         [this] {
+             Game().LoadGame();
+             RunFor(1);
+             Game().SaveCurrentLevel(11);
+             Game().LoadNextLevel();
+         },
+         "E ❌ Không tìm thấy dữ liệu level 12!"},
+        {"test mode without a test level", std::nullopt,
+         [this] {
+             Game().isTestMode = true;
+             Levels().testLevel.reset();
+             Game().LoadGame();
+         },
+         "E Test mode is on but the level list has no test level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();  // a fresh game each time: the managers outlive scene loads
+        SetUp();
+        Store().SetInt("player_coins", 500);
+        LoadAndStart(c.levels);
+        c.start();
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_EQ(Game().currentState, GameState::InHome);
+        EXPECT_FALSE(Game().isTimerRunning);
+        EXPECT_TRUE(Home().IsShown());
+        EXPECT_FALSE(InGame().IsShown());
+        const float left = Game().currentGameTime;
+        RunFor(2);
+        EXPECT_EQ(Game().currentState, GameState::InHome);
+        EXPECT_EQ(Game().currentGameTime, left);
+        EXPECT_TRUE(Blocks().empty());
+        EXPECT_EQ(Game().CurrentCoins, 500);
+    }
 }
 
 TEST_F(GameFlowTest, HardModeNeverExists) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -315,8 +319,7 @@ TEST_P(MalformedSceneTest, IsRefusedWithFileAndPathAndCreatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneTest,
     testing::Values(
-        MalformedCase{"bad/BadJson",
-                      "scenes/bad/BadJson.json: invalid JSON: parse error at line 1"},
+        MalformedCase{"bad/BadJson", "scenes/bad/BadJson.json: malformed JSON (line 1"},
         MalformedCase{"bad/WrongType",
                       "scenes/bad/WrongType.json: /objects/3/components/0/fields/width: expected "
                       "an integer, got \"two\""},
@@ -466,6 +469,153 @@ TEST_F(AssetsTest, LayerNamesGoThroughTheResolver) {
     EXPECT_EQ(ResolveLayerName("Default"), std::nullopt);
     SetLayerNameResolver(nullptr);
     EXPECT_EQ(ResolveLayerName("Default"), 0);
+}
+
+// --- Hostile files ------------------------------------------------------------------------
+
+std::string Repeat(std::string_view piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Designer files written into a fresh assets folder for one test.
+class HostileAssetsTest : public AssetsTest {
+  protected:
+    void SetUp() override {
+        AssetsTest::SetUp();
+        root_ = std::filesystem::temp_directory_path() /
+                ("hg-hostile-assets-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        Assets::SetRoot(root_);
+        Log::SetStderrEnabled(false);
+    }
+    void TearDown() override {
+        Log::SetStderrEnabled(true);
+        std::filesystem::remove_all(root_);
+        AssetsTest::TearDown();
+    }
+
+  public:
+    void Write(const std::string& file, const std::string& text) {
+        const auto path = root_ / file;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+  protected:
+    std::filesystem::path root_;
+};
+
+// Each file is refused with its path and builds nothing. Before the limits the nesting cases
+// overflowed the stack and the doubling templates built 2^24 objects.
+TEST_F(HostileAssetsTest, NestingAndExpansionPastTheLimitsAreRefusedWithTheirPath) {
+    struct Case {
+        const char* name;
+        std::function<void(HostileAssetsTest&)> write;  // writes scenes/Hostile.json
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"arrays 70,000 deep in the object list",
+         [](HostileAssetsTest& t) {
+             t.Write("scenes/Hostile.json",
+                     "{\"objects\":" + Repeat("[", 70000) + Repeat("]", 70000) + "}");
+         },
+         "scenes/Hostile.json: nests arrays and objects deeper than 64 levels (line 1, column 75)"},
+        {"a field value 70,000 deep",
+         [](HostileAssetsTest& t) {
+             t.Write("scenes/Hostile.json",
+                     R"({"objects":[{"components":[{"type":"TestPiece","fields":{"width":)" +
+                         Repeat("[", 70000) + Repeat("]", 70000) + "}}]}]}");
+         },
+         "scenes/Hostile.json: nests arrays and objects deeper than 64 levels"},
+        {"children 50,000 deep",
+         [](HostileAssetsTest& t) {
+             t.Write("scenes/Hostile.json", "{\"objects\":[" +
+                                                Repeat(R"({"name":"n","children":[)", 50000) +
+                                                Repeat("]}", 50000) + "]}");
+         },
+         "scenes/Hostile.json: nests arrays and objects deeper than 64 levels"},
+        {"25 templates each holding two of the one before",
+         [](HostileAssetsTest& t) {
+             t.Write("templates/T0.json", R"({"name":"leaf"})");
+             for (int i = 1; i <= 25; ++i) {
+                 const std::string inner = "templates/T" + std::to_string(i - 1);
+                 t.Write("templates/T" + std::to_string(i) + ".json",
+                         R"({"children":[{"template":")" + inner + R"("},{"template":")" + inner +
+                             R"("}]})");
+             }
+             t.Write("scenes/Hostile.json", R"({"objects":[{"template":"templates/T25"}]})");
+         },
+         "the template would hold more than 10000 objects once its templates are copied in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources::Clear();
+        c.write(*this);
+        LogCapture log;
+        const size_t before = Engine::Get().Objects().size();
+        EXPECT_FALSE(LoadScene("Hostile"));
+        EXPECT_EQ(Engine::Get().Objects().size(), before);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+    }
+}
+
+TEST_F(HostileAssetsTest, RealNestingAndSizesStillLoad) {
+    // Twenty generations of children, as deep as a designer could want.
+    Write("scenes/Deep.json",
+          "{\"objects\":[" + Repeat(R"({"name":"n","children":[)", 20) + Repeat("]}", 20) + "]}");
+    EXPECT_TRUE(LoadScene("Deep"));
+    EXPECT_EQ(Engine::Get().Objects().size(), 20u);
+}
+
+// Every message that quotes input quotes at most about 100 bytes of it, in our own words.
+// Before, a 15 MiB number gave a 15.7 MB line and some messages kept the library's ids.
+TEST_F(HostileAssetsTest, MessagesQuoteAtMostAHundredBytesOfInput) {
+    const std::string huge(1 << 20, 'k');
+    const std::string hugeNumber(1 << 20, '7');
+    struct Case {
+        const char* name;
+        std::string scene;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a number too large",
+         R"({"objects":[{"components":[{"type":"TestPiece","fields":{"width":)" + hugeNumber +
+             "}}]}]}",
+         "a number is too large"},
+        {"a broken token", "{\"objects\":[" + huge + "]}", "malformed JSON (line 1, column 13"},
+        {"an unknown key", "{\"objects\":[{\"" + huge + "\":1}]}", "unknown key \"kkkk"},
+        {"an unknown field",
+         R"({"objects":[{"components":[{"type":"TestPiece","fields":{")" + huge + R"(":1}}]}]})",
+         "TestPiece has no field \"kkk"},
+        {"a long string for a number",
+         R"({"objects":[{"components":[{"type":"TestPiece","fields":{"width":")" + huge +
+             R"("}}]}]})",
+         "expected an integer, got \"kkk"},
+        {"a long component type", R"({"objects":[{"components":[{"type":")" + huge + R"("}]}]})",
+         "unknown component type \"kkk"},
+        {"a long template path", R"({"objects":[{"template":"a/../)" + huge + R"("}]})",
+         "Refused asset path \"a/../kkk"},
+        {"a long id reference",
+         R"({"objects":[{"components":[{"type":"TestPiece","fields":{"owner":"@)" + huge +
+             R"("}}]}]})",
+         "no object with id \"kkk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources::Clear();
+        Write("scenes/Long.json", c.scene);
+        LogCapture log;
+        EXPECT_FALSE(LoadScene("Long"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0];
+        EXPECT_NE(line.find(c.message), std::string::npos) << line.substr(0, 400);
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_EQ(line.find("json.exception"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

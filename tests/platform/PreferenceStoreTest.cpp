@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -174,8 +178,8 @@ struct UnusableFileCase {
 
 TEST_F(PreferenceStoreTest, UnusableFileIsLoggedMovedAsideAndTheStoreStartsEmpty) {
     const std::vector<UnusableFileCase> cases = {
-        {"truncated", R"({"version":1,"values":{"a":1)", "not valid JSON"},
-        {"empty file", "", "not valid JSON"},
+        {"truncated", R"({"version":1,"values":{"a":1)", "malformed JSON"},
+        {"empty file", "", "malformed JSON"},
         {"array", "[1,2]", "top level is not an object"},
         {"no version", R"({"values":{}})", "\"version\""},
         {"future version", R"({"version":2,"values":{}})", "version 2 is not supported"},
@@ -241,7 +245,6 @@ TEST_F(PreferenceStoreTest, SaveThatCannotWriteReturnsFalseLogsAndKeepsTheOldFil
     };
     WriteText(dir_ / "plain-file", "x");
     const std::vector<Case> cases = {
-        {"directory missing", dir_ / "missing" / "prefs.json", {}},
         {"parent is a file", dir_ / "plain-file" / "prefs.json", {}},
         {"target is a directory", dir_ / "dir-target", dir_ / "dir-target"},
         {"temporary is a directory", file_, WithSuffix(".tmp")},
@@ -261,6 +264,169 @@ TEST_F(PreferenceStoreTest, SaveThatCannotWriteReturnsFalseLogsAndKeepsTheOldFil
     PreferenceStore reloaded(file_);
     ASSERT_TRUE(reloaded.Load());
     EXPECT_EQ(reloaded.GetInt("player_coins"), 40);
+}
+
+// --- Hostile files and bad disks ----------------------------------------------------------
+
+// What a path held before the store looked at it, to show the store left it exactly so.
+std::string Snapshot(const fs::path& path) {
+    const auto status = fs::symlink_status(path);
+    std::string shot = std::to_string(static_cast<int>(status.type())) + ":";
+    if (fs::is_directory(status)) {
+        for (const auto& entry : fs::recursive_directory_iterator(path)) {
+            shot += entry.path().filename().string() + "=" +
+                    (entry.is_regular_file() ? ReadText(entry.path()) : "") + ";";
+        }
+    } else if (fs::is_regular_file(status)) {
+        shot += ReadText(path);
+    }
+    return shot;
+}
+
+size_t ErrorLines(const LogCapture& log) {
+    return static_cast<size_t>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                             [](const auto& l) { return l.starts_with("E "); }));
+}
+
+// Only a regular file is ever opened, read, moved aside or replaced. Anything else at the
+// store's paths is refused with one line; the game runs on defaults and never saves over it.
+TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> make;  // returns the store's path
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a folder with the player's files",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "mydocs" / "inner");
+             WriteText(dir / "mydocs" / "letter.txt", "dear");
+             return dir / "mydocs";
+         },
+         "is a folder"},
+        // A device of its own (the null device's numbers) in the test's folder: a store that
+        // did move it aside would never touch the system's /dev/null.
+        {"a character device",
+         [](const fs::path& dir) {
+             if (::mknod((dir / "null").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
+                 ::mkfifo((dir / "null").c_str(), 0600);  // without the right to make devices
+             }
+             return dir / "null";
+         },
+         "is a"},
+        {"a FIFO, which must not block the start",
+         [](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+             return dir / "pipe";
+         },
+         "is a pipe"},
+        {"a symbolic link",
+         [](const fs::path& dir) {
+             WriteText(dir / "real.json", R"({"version":1,"values":{"a":1}})");
+             fs::create_symlink(dir / "real.json", dir / "link.json");
+             return dir / "link.json";
+         },
+         "symbolic link"},
+        {"a backup that is a folder",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "b.json.bak" / "keep");
+             return dir / "b.json";
+         },
+         "b.json.bak' is a folder"},
+        {"a temporary file that is a folder",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "t.json.tmp" / "keep");
+             return dir / "t.json";
+         },
+         "t.json.tmp' is a folder"},
+        {"a store over 4 MiB",
+         [](const fs::path& dir) {
+             WriteText(dir / "big.json", R"({"version":1,"values":{"a":")" +
+                                             std::string(4 * 1024 * 1024, 'x') + "\"}}");
+             return dir / "big.json";
+         },
+         "more than the 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = c.make(dir_);
+        std::map<std::string, std::string> before;
+        for (const char* suffix : {"", ".bak", ".tmp", ".corrupt-1"}) {
+            before[suffix] = Snapshot(file.string() + suffix);
+        }
+        LogCapture log;
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.Load());
+        store.SetInt("player_coins", 7);
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains(c.problem)) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains("runs on defaults without saving"));
+        EXPECT_NE(store.Problem().find(c.problem), std::string::npos) << store.Problem();
+        for (const auto& [suffix, shot] : before) {
+            EXPECT_EQ(Snapshot(file.string() + suffix), shot) << "touched " << file << suffix;
+        }
+    }
+}
+
+// A save that cannot be written is said once, never touches the last good save, is tried
+// again at the next save and works once the disk does.
+TEST_F(PreferenceStoreTest, FailingSaveIsReportedOnceAndRetried) {
+    PreferenceStore store(file_);
+    store.SetInt("player_coins", 40);
+    ASSERT_TRUE(store.Save());
+    const std::string good = ReadText(file_);
+
+    // A folder where the temporary file must go: no write can start.
+    fs::create_directories(WithSuffix(".tmp") / "inside");
+    LogCapture log;
+    for (int32_t coins = 41; coins < 45; ++coins) {
+        store.SetInt("player_coins", coins);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("next save tries again"));
+    EXPECT_FALSE(store.Problem().empty());
+    EXPECT_EQ(ReadText(file_), good);
+
+    fs::remove_all(WithSuffix(".tmp"));
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(log.Contains("works again"));
+    EXPECT_TRUE(store.Problem().empty());
+    PreferenceStore reloaded(file_);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("player_coins"), 44);
+}
+
+TEST_F(PreferenceStoreTest, MissingFoldersAreCreatedAtSave) {
+    const fs::path nested = dir_ / "new" / "deeper" / "prefs.json";
+    PreferenceStore store(nested);
+    EXPECT_TRUE(store.Load());
+    store.SetInt("player_coins", 5);
+    ASSERT_TRUE(store.Save());
+    PreferenceStore reloaded(nested);
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.GetInt("player_coins"), 5);
+}
+
+TEST_F(PreferenceStoreTest, StaleTemporaryFileIsRemovedAtOpen) {
+    WriteText(WithSuffix(".tmp"), R"({"version":1,"values":{"half":)");
+    PreferenceStore store(file_);
+    EXPECT_TRUE(store.Load());
+    EXPECT_FALSE(fs::exists(WithSuffix(".tmp")));
+}
+
+// Nesting past the limit is unusable like any broken store: moved aside byte for byte.
+TEST_F(PreferenceStoreTest, DeeplyNestedStoreIsMovedAsideWhole) {
+    const std::string deep = R"({"version":1,"values":{"a":)" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}}";
+    WriteText(file_, deep);
+    LogCapture log;
+    PreferenceStore store(file_);
+    EXPECT_FALSE(store.Load());
+    EXPECT_TRUE(log.Contains("deeper than 64 levels")) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(ReadText(WithSuffix(".corrupt-1")), deep);
 }
 
 TEST_F(PreferenceStoreTest, ProcessWideStoreOpensAFileAndCanGoBackToMemory) {

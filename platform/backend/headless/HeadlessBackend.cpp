@@ -1,5 +1,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Clock.h"
@@ -11,6 +12,10 @@ namespace {
 // Seconds given in decimal (0.4, 7) are a whole number of frames once multiplied out; the
 // tolerance keeps float noise from adding a frame.
 constexpr double kFrameTolerance = 1e-6;
+// Far past any real date, and small enough that a start plus an elapsed time, each at most
+// this, stays inside int64_t: the clock saturates here rather than overflowing.
+constexpr double kLatestSeconds = 4e18;
+constexpr auto kLatestWhole = static_cast<int64_t>(kLatestSeconds);
 }  // namespace
 
 HeadlessBackend::HeadlessBackend() {
@@ -19,7 +24,7 @@ HeadlessBackend::HeadlessBackend() {
 
 void HeadlessBackend::StartManualClock(int64_t start) {
     manualClock_ = true;
-    clockStart_ = start;
+    clockStart_ = std::clamp(start, -kLatestWhole, kLatestWhole);
     clockFrames_ = 0;
     clockShift_ = 0;
     SyncClock();
@@ -27,13 +32,14 @@ void HeadlessBackend::StartManualClock(int64_t start) {
 
 void HeadlessBackend::AdvanceClock(double seconds) {
     if (!manualClock_ || !(seconds > 0)) return;
-    clockShift_ += seconds;
+    clockShift_ = std::min(clockShift_ + seconds, kLatestSeconds);
     SyncClock();
 }
 
 void HeadlessBackend::SyncClock() const {
     if (!manualClock_) return;
-    const double elapsed = static_cast<double>(clockFrames_) / kFramesPerSecond + clockShift_;
+    const double elapsed = std::min(
+        static_cast<double>(clockFrames_) / kFramesPerSecond + clockShift_, kLatestSeconds);
     const double whole = std::floor(elapsed + kFrameTolerance);
     Clock::UseManual(clockStart_ + static_cast<int64_t>(whole));
     if (elapsed > whole) Clock::Advance(elapsed - whole);
@@ -55,7 +61,9 @@ void HeadlessBackend::Frames(int64_t count) {
 
 int64_t HeadlessBackend::FramesFor(double seconds) {
     if (!(seconds > 0)) return 0;
-    return static_cast<int64_t>(std::ceil(seconds * kFramesPerSecond - kFrameTolerance));
+    const double frames = std::ceil(seconds * kFramesPerSecond - kFrameTolerance);
+    return frames < kLatestSeconds ? static_cast<int64_t>(frames)
+                                   : static_cast<int64_t>(kLatestSeconds);
 }
 
 }  // namespace hg
