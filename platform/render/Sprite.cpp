@@ -100,8 +100,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     if (!(settings->pixelsPerUnit > 0)) {
         return asset.Fail(settingsName + ": /pixelsPerUnit: must be greater than 0");
     }
-    if (auto problem = BorderProblem(settings->border, sprite->pixelSize)) {
-        return asset.Fail(settingsName + ": /border: " + *problem);
+    if (auto misfit = BorderProblem(settings->border, sprite->pixelSize)) {
+        return asset.Fail(settingsName + ": /border: " + *misfit);
     }
     sprite->pivot = settings->pivot;
     sprite->border = settings->border;
