@@ -10,6 +10,14 @@ if(stem MATCHES "^screenshot_")
     file(REMOVE_RECURSE ${shots})
     set(extra_args --screenshots ${shots})
 endif()
+# A script that plays fixture levels names their folder under tests/data on a line of its own:
+#     # levels: loop
+file(STRINGS ${SCRIPT} levels_lines REGEX "^# levels: [A-Za-z0-9_/]+$")
+if(levels_lines)
+    list(GET levels_lines 0 levels_line)
+    string(REGEX REPLACE "^# levels: " "" levels_dir "${levels_line}")
+    list(APPEND extra_args --levels ${CMAKE_CURRENT_LIST_DIR}/../data/${levels_dir})
+endif()
 execute_process(
     COMMAND ${BIN} script ${SCRIPT} --assets ${ASSETS} ${extra_args}
     RESULT_VARIABLE code
