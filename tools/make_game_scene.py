@@ -333,8 +333,8 @@ def game_fail():
     return dialog("UIGameFail", "uiGameFail", "UIGameFail", {
         "btnReplay": "@failReplay", "btnHome": "@failHome"}, h, [
         title("挑战失败", h, "#D04A3A"),
-        icon("Heart", "heart", (-170, 110), (90, 90)),
-        caption("Caption", "-1  重玩或回家都将消耗体力", (40, 460), (620, 80), 46, INK,
+        icon("Heart", "heart", (-250, 500), (90, 90), (0.5, 0)),
+        caption("Caption", "-1  重玩或回家都将消耗", (40, 500), (520, 80), 46, INK,
                 amin=(0.5, 0)),
         button("BtnReplay", "failReplay", "重玩", (0, 260), (560, 150), ORANGE, caption_size=68),
         button("BtnHome", "failHome", "主页", (0, 90), (300, 100), BLUE, caption_size=52),
