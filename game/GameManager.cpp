@@ -262,6 +262,16 @@ void GameManager::UpdateAllCoinDisplays() {
     }
 }
 
+void GameManager::ToggleSound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleSound();
+}
+void GameManager::ToggleMusic() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleMusic();
+}
+void GameManager::ToggleShock() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleShock();
+}
+
 void GameManager::ToggleNotification() {
     Store().SetInt("Notification", Store().GetInt("Notification", 1) == 1 ? 0 : 1);
 }

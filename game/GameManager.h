@@ -82,6 +82,10 @@ class GameManager final : public Component, public BoardHost {
     // A display of the balance (a CoinDisplay component), kept once and shown the balance now.
     void RegisterCoinDisplay(Component* display);
     void UpdateAllCoinDisplays();
+    // The sound, music and vibration switches belong to the SoundManager.
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleShock();
     void ToggleNotification();
     bool IsSoundOn() const;
     bool IsMusicOn() const;
