@@ -38,7 +38,9 @@ class GameScreens {
     virtual void OnFreezing() = 0;
     virtual void OnHammer() = 0;
     virtual void OnMagic() = 0;
-    // No use of the booster left: the coin display and the booster's purchase dialog.
+    // No use of the booster left: the coin display and the booster's purchase dialog, when
+    // the scene has one.
+    virtual bool HasBuyItem() const = 0;
     virtual void ShowBuyItem(PropType type) = 0;
 };
 

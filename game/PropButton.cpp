@@ -6,7 +6,9 @@
 #include "game/GameScreens.h"
 #include "game/PropManager.h"
 #include "platform/assets/FieldTable.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -96,6 +98,11 @@ void PropButton::OnButtonClick() {
     // A freeze cannot be stacked.
     if (screens->IsFreezing() && propType == PropType::Freezing && uses >= 1) return;
     if (uses < 1) {
+        // Paused with no dialog to close, the level could never go on.
+        if (!screens->HasBuyItem()) {
+            Log::Info(Format("No {0} left, and no purchase dialog in this scene", propType));
+            return;
+        }
         game->currentState = GameState::InPause;
         screens->ShowBuyItem(propType);
         return;

@@ -250,7 +250,8 @@ def game():
                 oid="boosterIcon"),
             obj("Text", [rect((0.5, 0.5), None, (-20, 0), (520, 100)), text("", 44, INK)],
                 oid="boosterText"),
-            button("Close", "boosterClose", "取消", (-30, 0), (170, 100), GREY, (1, 0.5), 44),
+            button("Close", "boosterClose", "取消", (-30, 0), (170, 100), GREY, (1, 0.5), 44,
+                   pivot=(1, 0.5)),
         ], "boosterPanel", active=False),
     ], "uiGame")
 

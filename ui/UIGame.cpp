@@ -4,6 +4,7 @@
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "ui/ScreenSupport.h"
@@ -152,8 +153,14 @@ void UIGame::OnReplayBtnClick() {
 
 void UIGame::OnSetting() {
     PlayClick();
+    UIManager* ui = Manager();
+    // Paused with no settings dialog to close, the level could never go on.
+    if (!ui || !ui->uiSetting) {
+        Log::Info("No settings dialog in this scene to pause with");
+        return;
+    }
     if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::InPause);
-    if (UIManager* ui = Manager()) ui->ShowSetting();
+    ui->ShowSetting();
 }
 
 }  // namespace hg

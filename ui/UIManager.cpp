@@ -41,8 +41,10 @@ void UIManager::HideDialog(UIDialog* dialog) {
     if (dialog) dialog->Hide();
 }
 
-void UIManager::ShowSetting() {
-    if (uiSetting) uiSetting->Show();
+bool UIManager::ShowSetting() {
+    if (!uiSetting) return false;
+    uiSetting->Show();
+    return true;
 }
 
 void UIManager::HideAllPanels() {

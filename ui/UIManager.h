@@ -56,8 +56,8 @@ class UIManager final : public Component, public GameScreens {
     void ShowPanel(UIPanel* panel);
     void ShowDialog(UIDialog* dialog);
     void HideDialog(UIDialog* dialog);
-    // The settings dialog, opened as a pause of what is on screen.
-    void ShowSetting();
+    // The settings dialog, opened as a pause of what is on screen; false when the scene has none.
+    bool ShowSetting();
 
     // GameScreens.
     void HideAllPanels() override;
@@ -75,6 +75,7 @@ class UIManager final : public Component, public GameScreens {
     void OnFreezing() override;
     void OnHammer() override;
     void OnMagic() override;
+    bool HasBuyItem() const override { return static_cast<bool>(uiBuyItem); }
     void ShowBuyItem(PropType type) override;
 };
 
