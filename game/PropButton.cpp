@@ -77,7 +77,7 @@ void PropButton::UpdateLockState() {
     const int32_t level = game ? game->GetCurrentLevel() : 1;
     const bool locked = level < requiredLevel;
     lockMask->SetActive(locked);
-    if (levelText) levelText->text = "Lv." + std::to_string(requiredLevel);
+    if (levelText) levelText->text = Format("Lv.{0}", requiredLevel);
     if (button) button->interactable = !locked;
     if (!locked) return;
     if (addObject) addObject->SetActive(false);

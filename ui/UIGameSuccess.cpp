@@ -113,8 +113,8 @@ void UIGameSuccess::Show() {
 }
 
 void UIGameSuccess::ShowSuccess(int level) {
-    SetText(uiLevel, "Level " + std::to_string(level));
-    SetText(uiTextReward, "+" + std::to_string(rewardCoins));
+    SetText(uiLevel, Format("Level {0}", level));
+    SetText(uiTextReward, Format("+{0}", rewardCoins));
 }
 
 void UIGameSuccess::OnContinueClicked() {
