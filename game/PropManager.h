@@ -16,7 +16,7 @@ namespace hg {
 template <class T>
 class FieldTable;
 class PropButton;
-class Sprite;
+struct Sprite;
 
 // One booster's stock.
 struct PropData {

@@ -14,7 +14,7 @@ class FieldTable;
 class Button;
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 
 // The screen over a level: the level and the clock, the booster buttons, the settings and
