@@ -16,7 +16,6 @@ namespace hg {
 template <class T>
 class FieldTable;
 class BoardManager;
-class Component;
 class GameObject;
 class GameScreens;
 class LevelManager;
