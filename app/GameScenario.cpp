@@ -16,8 +16,10 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "ui/Screens.h"
+#include "ui/UIDialog.h"
+#include "ui/UIGame.h"
 #include "ui/UIPanel.h"
 
 namespace hg {
@@ -103,12 +105,30 @@ json PropsState() {
     return state;
 }
 
+// A panel inside another screen (the coin counter of the in-game screen) is part of it.
+bool InsideAnotherScreen(const Component& screen) {
+    for (const Transform* at = screen.transform().parent(); at; at = at->parent()) {
+        const GameObject& object = at->gameObject();
+        if (object.GetComponent<UIPanel>() || object.GetComponent<UIDialog>()) return true;
+    }
+    return false;
+}
+
+// Every panel and dialog of the scene, by its type, the first of each type.
+template <class Screen>
+void AddScreens(json& screens) {
+    for (Screen* screen : Engine::Get().FindComponents<Screen>()) {
+        if (InsideAnotherScreen(*screen)) continue;
+        const std::string_view name = ComponentRegistry::Get().NameOf(*screen);
+        if (!name.empty() && !screens.contains(name))
+            screens[std::string(name)] = screen->IsShown();
+    }
+}
+
 json ScreensState() {
     json screens = json::object();
-    for (UIPanel* panel : Engine::Get().FindComponents<UIPanel>()) {
-        const std::string_view name = ComponentRegistry::Get().NameOf(*panel);
-        if (!name.empty() && !screens.contains(name)) screens[std::string(name)] = panel->IsShown();
-    }
+    AddScreens<UIPanel>(screens);
+    AddScreens<UIDialog>(screens);
     return screens;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UIHitTest.h"
 
 namespace hg {
 namespace {
@@ -333,6 +334,9 @@ void BoardManager::ClearBoard() {
 // ---- pointer ----
 
 void BoardManager::HandleBlockDrag() {
+    // A press on a button or a dialog is the UI's: it neither picks nor, in a booster state,
+    // destroys the block that lies under it.
+    if (Input::GetPointerDown() && UIPointer::PressTakenByUI()) return;
     const bool pressed = Input::GetPointerDown();
     const bool released = Input::GetPointerUp();
     // A press and a release can fall in one frame (a quick tap, a tap during a slow frame).

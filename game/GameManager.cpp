@@ -6,6 +6,7 @@
 
 #include "board/BoardManager.h"
 #include "board/LevelManager.h"
+#include "game/CoinDisplay.h"
 #include "game/GameScreens.h"
 #include "game/PropManager.h"
 #include "game/SoundManager.h"
@@ -242,6 +243,7 @@ std::string GameManager::GetFormattedTime() const {
 
 void GameManager::LoadCoin() {
     CurrentCoins = Store().GetInt(COIN_KEY, 0);
+    UpdateAllCoinDisplays();
 }
 
 void GameManager::SaveCoin() {
@@ -252,6 +254,7 @@ void GameManager::SaveCoin() {
 void GameManager::AddCoins(int32_t amount) {
     CurrentCoins = SaturatedBalance(static_cast<int64_t>(CurrentCoins) + amount);
     SaveCoin();
+    UpdateAllCoinDisplays();
 }
 
 bool GameManager::SpendCoins(int32_t amount) {
@@ -259,11 +262,42 @@ bool GameManager::SpendCoins(int32_t amount) {
     // No price is negative, but spending one must not overflow the balance either.
     CurrentCoins = SaturatedBalance(static_cast<int64_t>(CurrentCoins) - amount);
     SaveCoin();
+    UpdateAllCoinDisplays();
     return true;
 }
 
 int32_t GameManager::GetCoin() const {
     return Store().GetInt(COIN_KEY, 0);
+}
+
+void GameManager::RegisterCoinDisplay(Component* display) {
+    auto* coins = dynamic_cast<CoinDisplay*>(display);
+    if (!coins) return;
+    const bool known =
+        std::any_of(coinDisplays.begin(), coinDisplays.end(),
+                    [display](const Ref<Component>& d) { return d.Get() == display; });
+    if (!known) coinDisplays.emplace_back(display);
+    coins->UpdateCoinText(CurrentCoins);
+}
+
+// Every registered display follows the balance too, not only the two the screens name: a
+// display that showed an old balance after a payment would tell the player a wrong number.
+void GameManager::UpdateAllCoinDisplays() {
+    if (GameScreens* screens = Screens()) screens->UpdateCoinDisplays(CurrentCoins);
+    for (const Ref<Component>& display : coinDisplays) {
+        if (auto* coins = dynamic_cast<CoinDisplay*>(display.Get()))
+            coins->UpdateCoinText(CurrentCoins);
+    }
+}
+
+void GameManager::ToggleSound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleSound();
+}
+void GameManager::ToggleMusic() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleMusic();
+}
+void GameManager::ToggleShock() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleShock();
 }
 
 void GameManager::ToggleNotification() {

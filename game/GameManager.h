@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "board/BoardHost.h"
 #include "board/GameState.h"
@@ -35,6 +36,8 @@ class GameManager final : public Component, public BoardHost {
     Ref<BoardManager> boardManager;
     Ref<LevelManager> levelManager;
     int32_t CurrentCoins = 0;
+    // Coin displays (CoinDisplay components) that registered, each once.
+    std::vector<Ref<Component>> coinDisplays;
     float gameTimeLimit = 180;
     float currentGameTime = 0;
     bool isTimerRunning = false;
@@ -76,6 +79,13 @@ class GameManager final : public Component, public BoardHost {
     bool SpendCoins(int32_t amount);
     bool HasEnoughCoins(int32_t amount) const { return CurrentCoins >= amount; }
     int32_t GetCoin() const;
+    // A display of the balance (a CoinDisplay component), kept once and shown the balance now.
+    void RegisterCoinDisplay(Component* display);
+    void UpdateAllCoinDisplays();
+    // The sound, music and vibration switches belong to the SoundManager.
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleShock();
     void ToggleNotification();
     bool IsSoundOn() const;
     bool IsMusicOn() const;

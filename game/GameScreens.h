@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "board/PropType.h"
+
 namespace hg {
 
 // The screens the game flow drives, as the flow sees them. The UI layer's UIManager
@@ -25,6 +29,19 @@ class GameScreens {
     // The hearts changed: the heart bar, the heart panel and the home screen, in this order,
     // show them again. Screens without heart displays have nothing to refresh.
     virtual void UpdateHeartDisplays() {}
+    // The balance changed: the coin display and the home screen show it.
+    virtual void UpdateCoinDisplays(int32_t coins) = 0;
+
+    // The boosters as the in-game screen runs them: whether a freeze of the clock is running,
+    // a freeze started, and Hammer or Magic armed to wait for the player's block.
+    virtual bool IsFreezing() const = 0;
+    virtual void OnFreezing() = 0;
+    virtual void OnHammer() = 0;
+    virtual void OnMagic() = 0;
+    // No use of the booster left: the coin display and the booster's purchase dialog, when
+    // the scene has one.
+    virtual bool HasBuyItem() const = 0;
+    virtual void ShowBuyItem(PropType type) = 0;
 };
 
 }  // namespace hg

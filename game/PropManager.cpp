@@ -1,12 +1,16 @@
 #include "game/PropManager.h"
 
+#include "game/GameManager.h"
+#include "game/GameScreens.h"
 #include "game/PropButton.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Sprite.h"
 
 namespace hg {
 namespace {
@@ -18,6 +22,9 @@ std::string StockKey(PropType type) {
 }  // namespace
 
 void PropManager::Describe(FieldTable<PropManager>& fields) {
+    fields.Add("freezingBoosterIcon", &PropManager::freezingBoosterIcon);
+    fields.Add("hammerBoosterIcon", &PropManager::hammerBoosterIcon);
+    fields.Add("magicBoosterIcon", &PropManager::magicBoosterIcon);
     fields.Add("propBtn", &PropManager::propBtn);
 }
 
@@ -31,9 +38,9 @@ void PropManager::OnDestroy() {
 }
 
 void PropManager::InitializeProps() {
-    for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
-        props[type] = PropData{type, std::string(EnumName(type))};
-    }
+    props[PropType::Freezing] = PropData{PropType::Freezing, "Freezing", freezingBoosterIcon};
+    props[PropType::Hammer] = PropData{PropType::Hammer, "Hammer", hammerBoosterIcon};
+    props[PropType::Magic] = PropData{PropType::Magic, "Magic", magicBoosterIcon};
     LoadPropUses();
 }
 
@@ -76,6 +83,13 @@ int32_t PropManager::GetPropUses(PropType type) const {
 const PropData* PropManager::GetPropData(PropType type) const {
     auto it = props.find(type);
     return it == props.end() ? nullptr : &it->second;
+}
+
+void PropManager::Freezing() {
+    if (!UseProp(PropType::Freezing)) return;
+    const GameManager* game = GameManager::Instance();
+    if (GameScreens* screens = game ? game->Screens() : nullptr) screens->OnFreezing();
+    Log::Info("Freezing used");
 }
 
 void PropManager::RefreshPropBtn() {

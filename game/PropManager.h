@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@ namespace hg {
 template <class T>
 class FieldTable;
 class PropButton;
+struct Sprite;
 
 // One booster's stock.
 struct PropData {
     PropType type = PropType::Freezing;
     std::string displayName;
+    std::shared_ptr<const Sprite> icon;
     int32_t remainingUses = 3;
     int32_t coinPrice = 1000;
 };
@@ -30,6 +33,9 @@ class PropManager final : public Component {
   public:
     static PropManager* Instance() { return instance_.Get(); }
 
+    std::shared_ptr<const Sprite> freezingBoosterIcon;
+    std::shared_ptr<const Sprite> hammerBoosterIcon;
+    std::shared_ptr<const Sprite> magicBoosterIcon;
     std::vector<Ref<PropButton>> propBtn;
     std::map<PropType, PropData> props;
     Event<PropType, int32_t> OnPropUsesChanged;
@@ -40,6 +46,8 @@ class PropManager final : public Component {
     void AddPropUses(PropType type, int32_t amount);
     int32_t GetPropUses(PropType type) const;
     const PropData* GetPropData(PropType type) const;
+    // Takes one Freezing use and, when there was one, starts the freeze on the in-game screen.
+    void Freezing();
     // Refreshes every booster button: its stock, then its lock.
     void RefreshPropBtn();
 

@@ -38,6 +38,10 @@ class SoundManager final : public Component {
     bool IsSoundOn() const;
     bool IsMusicOn() const;
     bool IsShockOn() const;
+    // Each flips its switch between 1 and 0, saves the store and applies the new state.
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleShock();
 
   protected:
     void Awake() override;

@@ -1,7 +1,6 @@
 #include "ui/UIManager.h"
 
 #include "platform/assets/FieldTable.h"
-#include "ui/Screens.h"
 
 namespace hg {
 
@@ -9,16 +8,43 @@ void UIManager::Describe(FieldTable<UIManager>& fields) {
     fields.Add("uiGame", &UIManager::uiGame);
     fields.Add("uiHome", &UIManager::uiHome);
     fields.Add("uiShop", &UIManager::uiShop);
+    fields.Add("uiShopTab", &UIManager::uiShopTab);
+    fields.Add("uiPauseDialog", &UIManager::uiPauseDialog);
+    fields.Add("uiConfirmDialog", &UIManager::uiConfirmDialog);
+    fields.Add("uiRewardDialog", &UIManager::uiRewardDialog);
+    fields.Add("uiMoreHeartDialog", &UIManager::uiMoreHeartDialog);
     fields.Add("uiSetting", &UIManager::uiSetting);
+    fields.Add("uiRevive", &UIManager::uiRevive);
     fields.Add("uiOutOfTime", &UIManager::uiOutOfTime);
+    fields.Add("uiGameFail", &UIManager::uiGameFail);
     fields.Add("uiGameSuccess", &UIManager::uiGameSuccess);
+    fields.Add("barHeartManager", &UIManager::barHeartManager);
+    fields.Add("uiHeartInfo", &UIManager::uiHeartInfo);
+    fields.Add("uiToast", &UIManager::uiToast);
+    fields.Add("uiBuyItem", &UIManager::uiBuyItem);
     fields.Add("uiTutorial", &UIManager::uiTutorial);
     fields.Add("uiCoinDisplay", &UIManager::uiCoinDisplay);
+    fields.Add("uiHeartDisplay", &UIManager::uiHeartDisplay);
+    fields.Add("uiReplay", &UIManager::uiReplay);
 }
 
 void UIManager::ShowPanel(UIPanel* panel) {
     HideAllPanels();
     if (panel) panel->Show();
+}
+
+void UIManager::ShowDialog(UIDialog* dialog) {
+    if (dialog) dialog->Show();
+}
+
+void UIManager::HideDialog(UIDialog* dialog) {
+    if (dialog) dialog->Hide();
+}
+
+bool UIManager::ShowSetting() {
+    if (!uiSetting) return false;
+    uiSetting->Show();
+    return true;
 }
 
 void UIManager::HideAllPanels() {
@@ -68,6 +94,39 @@ void UIManager::ShowOutOfTime() {
 
 void UIManager::CloseBoosterPanel() {
     if (uiGame) uiGame->OnCloseBoosterPanel();
+}
+
+void UIManager::UpdateHeartDisplays() {
+    if (barHeartManager) barHeartManager->UpdateHeartUI();
+    if (uiHeartDisplay) uiHeartDisplay->UpdateHeartUI();
+    if (uiHome) uiHome->UpdateHeartUI();
+}
+
+void UIManager::UpdateCoinDisplays(int32_t coins) {
+    if (uiCoinDisplay) uiCoinDisplay->UpdateCoinText(coins);
+    if (uiHome) uiHome->UpdateCoinText(coins);
+}
+
+bool UIManager::IsFreezing() const {
+    return uiGame && uiGame->isFreezing;
+}
+
+void UIManager::OnFreezing() {
+    if (uiGame) uiGame->OnFreezing();
+}
+
+void UIManager::OnHammer() {
+    if (uiGame) uiGame->OnHammer();
+}
+
+void UIManager::OnMagic() {
+    if (uiGame) uiGame->OnMagic();
+}
+
+// The purchase dialog is shown as a plain dialog until it learns which booster it sells.
+void UIManager::ShowBuyItem(PropType /*type*/) {
+    if (uiCoinDisplay) uiCoinDisplay->Show();
+    if (uiBuyItem) uiBuyItem->Show();
 }
 
 }  // namespace hg

@@ -3,32 +3,61 @@
 #include "game/GameScreens.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "ui/BarHeartManager.h"
+#include "ui/UICoinDisplay.h"
+#include "ui/UIDialog.h"
+#include "ui/UIGame.h"
+#include "ui/UIGameFail.h"
+#include "ui/UIGameSuccess.h"
+#include "ui/UIHeartDisplay.h"
+#include "ui/UIHeartInfo.h"
+#include "ui/UIHome.h"
+#include "ui/UIOutOfTime.h"
+#include "ui/UIPanel.h"
+#include "ui/UIReplay.h"
+#include "ui/UIRevive.h"
+#include "ui/UIToast.h"
+#include "ui/UITutorial.h"
 
 namespace hg {
 
 template <class T>
 class FieldTable;
-class UIGame;
-class UIGameSuccess;
-class UIHome;
-class UIPanel;
-class UITutorial;
 
-// Holds a reference to every screen; the game flow reaches the screens through it.
+// Holds a reference to every screen; the game flow reaches the screens through it. The shop,
+// the settings and the booster purchase dialog are held as the plain panel or dialog they
+// are shown and hidden as.
 class UIManager final : public Component, public GameScreens {
   public:
     Ref<UIGame> uiGame;
     Ref<UIHome> uiHome;
     Ref<UIPanel> uiShop;
-    Ref<UIPanel> uiSetting;
-    Ref<UIPanel> uiOutOfTime;
+    Ref<UIPanel> uiShopTab;
+    Ref<UIDialog> uiPauseDialog;
+    Ref<UIDialog> uiConfirmDialog;
+    Ref<UIDialog> uiRewardDialog;
+    Ref<UIDialog> uiMoreHeartDialog;
+    Ref<UIDialog> uiSetting;
+    Ref<UIRevive> uiRevive;
+    Ref<UIOutOfTime> uiOutOfTime;
+    Ref<UIGameFail> uiGameFail;
     Ref<UIGameSuccess> uiGameSuccess;
+    Ref<BarHeartManager> barHeartManager;
+    Ref<UIHeartInfo> uiHeartInfo;
+    Ref<UIToast> uiToast;
+    Ref<UIDialog> uiBuyItem;
     Ref<UITutorial> uiTutorial;
-    Ref<UIPanel> uiCoinDisplay;
+    Ref<UICoinDisplay> uiCoinDisplay;
+    Ref<UIHeartDisplay> uiHeartDisplay;
+    Ref<UIReplay> uiReplay;
 
     static void Describe(FieldTable<UIManager>& fields);
 
     void ShowPanel(UIPanel* panel);
+    void ShowDialog(UIDialog* dialog);
+    void HideDialog(UIDialog* dialog);
+    // The settings dialog, opened as a pause of what is on screen; false when the scene has none.
+    bool ShowSetting();
 
     // GameScreens.
     void HideAllPanels() override;
@@ -40,6 +69,14 @@ class UIManager final : public Component, public GameScreens {
     void SetTutorialVisible(bool visible) override;
     void ShowOutOfTime() override;
     void CloseBoosterPanel() override;
+    void UpdateHeartDisplays() override;
+    void UpdateCoinDisplays(int32_t coins) override;
+    bool IsFreezing() const override;
+    void OnFreezing() override;
+    void OnHammer() override;
+    void OnMagic() override;
+    bool HasBuyItem() const override { return static_cast<bool>(uiBuyItem); }
+    void ShowBuyItem(PropType type) override;
 };
 
 }  // namespace hg

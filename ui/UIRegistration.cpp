@@ -1,20 +1,31 @@
 #include "ui/UIRegistration.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "ui/Screens.h"
+#include "ui/ChangeSize.h"
+#include "ui/SafeArea.h"
 #include "ui/UIManager.h"
-#include "ui/UIPanel.h"
 
 namespace hg {
 
 void RegisterUITypes() {
     ComponentRegistry& registry = ComponentRegistry::Get();
-    // A platform widget, registered here with the screens, its only users.
     registry.Register<UIPanel>("UIPanel");
+    registry.Register<UIDialog>("UIDialog");
     registry.Register<UIHome>("UIHome");
+    registry.Register<UIHeartDisplay>("UIHeartDisplay");
+    registry.Register<BarHeartManager>("BarHeartManager");
+    registry.Register<UIHeartInfo>("UIHeartInfo");
     registry.Register<UIGame>("UIGame");
     registry.Register<UIGameSuccess>("UIGameSuccess");
+    registry.Register<UIOutOfTime>("UIOutOfTime");
+    registry.Register<UIGameFail>("UIGameFail");
+    registry.Register<UIReplay>("UIReplay");
+    registry.Register<UIRevive>("UIRevive");
+    registry.Register<UICoinDisplay>("UICoinDisplay");
     registry.Register<UITutorial>("UITutorial");
+    registry.Register<UIToast>("UIToast");
+    registry.Register<SafeArea>("SafeArea");
+    registry.Register<ChangeSize>("ChangeSize");
     registry.Register<UIManager>("UIManager");
 }
 

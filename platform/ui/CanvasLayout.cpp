@@ -22,6 +22,17 @@ Rect PlaceInside(const RectTransform& rect, Rect parent) {
             anchorY + rect.anchoredPosition.y - rect.pivot.y * height, width, height};
 }
 
+// A scaled widget (a dialog popping in or out) shrinks or grows about its pivot, its children
+// with it.
+Rect ScaleAboutPivot(Rect placed, const RectTransform& rect, Vector3 scale) {
+    if (scale.x == 1 && scale.y == 1) return placed;
+    const float pivotX = placed.x + rect.pivot.x * placed.width;
+    const float pivotY = placed.y + rect.pivot.y * placed.height;
+    const float width = placed.width * scale.x;
+    const float height = placed.height * scale.y;
+    return {pivotX - rect.pivot.x * width, pivotY - rect.pivot.y * height, width, height};
+}
+
 void VisitSubtree(GameObject& object, const std::function<void(GameObject&)>& visit) {
     if (!object.activeSelf() || object.IsBeingDestroyed()) return;
     visit(object);
@@ -36,7 +47,8 @@ Rect CanvasLayout::RectOf(const GameObject& object) {
     const Transform* parent = object.transform().parent();
     const Rect outer = parent ? RectOf(parent->gameObject()) : Rect{0, 0, kWidth, kHeight};
     const RectTransform* rect = object.GetComponent<RectTransform>();
-    return rect ? PlaceInside(*rect, outer) : outer;
+    if (!rect) return outer;
+    return ScaleAboutPivot(PlaceInside(*rect, outer), *rect, object.transform().localScale);
 }
 
 float CanvasLayout::AlphaOf(const GameObject& object) {

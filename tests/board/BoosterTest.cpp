@@ -5,6 +5,9 @@
 
 #include "board/support/BoardManagerFixture.h"
 #include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hg::test {
 namespace {
@@ -127,6 +130,38 @@ TEST_F(BoosterTest, BoosterOnTheLastBlocksWinsBeforeThePanelCloses) {
         board->ClearBoard();
         Frames(1);
     }
+}
+
+// A button over the board (the whole canvas here) takes the press: the block under it is
+// neither destroyed by an armed booster nor picked for a drag.
+TEST_F(BoosterTest, APressOnAButtonOverABlockNeverReachesTheBoard) {
+    BuildSix();
+    GameObject* cover = GameObject::Create("Cover");
+    auto* rect = cover->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    int clicks = 0;
+    cover->AddComponent<Button>()->onClick.Subscribe([&clicks] { ++clicks; });
+
+    for (GameState state : {GameState::InHammer, GameState::InMagic, GameState::Playing}) {
+        host.state = state;
+        host.calls.clear();
+        Press(Cell75(3, 1));
+        Release(Cell75(3, 1));
+        EXPECT_EQ(Blocks().size(), 6u) << EnumName(state);
+        EXPECT_TRUE(host.calls.empty()) << EnumName(state);
+        EXPECT_FALSE(board->isDragging) << EnumName(state);
+        EXPECT_FALSE(board->targetDestroyBlock) << EnumName(state);
+    }
+    EXPECT_EQ(clicks, 3) << "the button had each press";
+
+    // Without the cover the same press is the board's again.
+    Destroy(cover);
+    Frames(1);
+    host.state = GameState::InHammer;
+    Press(Cell75(3, 1));
+    EXPECT_EQ(Blocks().size(), 5u);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(GameFlowTest, StartsAtHomeWithTheCoinsLoadedAndTheClockStopped) {
     EXPECT_FALSE(Game().isTimerRunning);
     EXPECT_TRUE(Home().IsShown());
     EXPECT_FALSE(InGame().IsShown());
-    EXPECT_EQ(TextOf(Home().txtLevel), "第1关");
+    EXPECT_EQ(TextOf(Home().levelText), "1");
     EXPECT_EQ(Application::targetFrameRate, 60);
     EXPECT_EQ(BoardHost::Current(), &Game());
 }
@@ -295,7 +295,7 @@ TEST_F(GameFlowTest, ReturnToHomeLeavesTheClockRunningButNotCounting) {
 
     Game().SaveCurrentLevel(3);
     Game().ReturnToHome();
-    EXPECT_EQ(TextOf(Home().txtLevel), "第3关") << "the home screen shows the level to play";
+    EXPECT_EQ(TextOf(Home().levelText), "3") << "the home screen shows the level to play";
     Game().LoadGame();
     EXPECT_EQ(Game().gameTimeLimit, 75);
     EXPECT_EQ(Game().currentGameTime, 75);

@@ -11,22 +11,11 @@
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "ui/Screens.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace hg::test {
 namespace {
-
-// A panel that writes its name into a shared list when it is shown, so a test sees the order.
-class RecordingPanel final : public UIPanel {
-  public:
-    std::vector<std::string>* shown = nullptr;
-    void Show() override {
-        if (shown) shown->push_back(gameObject().name());
-        UIPanel::Show();
-    }
-};
 
 class LevelTimerTest : public GameSceneTest {
   protected:
@@ -37,29 +26,12 @@ class LevelTimerTest : public GameSceneTest {
         Game().LoadGame();
     }
 
-    // The out-of-time screens are not in the shipped scene yet; these stand in for them.
-    void AddOutOfTimeScreens() {
-        Screens().uiCoinDisplay = AddPanel("UICoinDisplay");
-        Screens().uiOutOfTime = AddPanel("UIOutOfTime");
-    }
-
-    RecordingPanel* AddPanel(const char* name) {
-        GameObject* object = GameObject::Create(name);
-        CanvasGroup* group = object->AddComponent<CanvasGroup>();
-        group->alpha = 0;
-        RecordingPanel* panel = object->AddComponent<RecordingPanel>();
-        panel->shown = &shownPanels;
-        return panel;
-    }
-
     std::vector<float> notified;
-    std::vector<std::string> shownPanels;
 };
 
 // A limit of 0 runs out at the first tick of play: the negative time is told first, then 0.
 TEST_F(LevelTimerTest, AZeroLimitRunsOutAtTheFirstTickAndTheDialogFollowsHalfASecondLater) {
     ASSERT_NO_FATAL_FAILURE(StartLevel("zero_time"));
-    AddOutOfTimeScreens();
     EXPECT_EQ(Game().gameTimeLimit, 0);
     EXPECT_TRUE(Game().isTimerRunning);
     EXPECT_TRUE(notified.empty());
@@ -72,12 +44,14 @@ TEST_F(LevelTimerTest, AZeroLimitRunsOutAtTheFirstTickAndTheDialogFollowsHalfASe
     EXPECT_EQ(Game().currentGameTime, 0);
     EXPECT_EQ(Game().currentState, GameState::OutOfTimer);
     EXPECT_FALSE(Game().isTimerRunning);
-    EXPECT_EQ(Screens().uiGame->txtTime->text, "00:00");
+    EXPECT_EQ(Screens().uiGame->timerText->text, "00:00");
 
     Frames(29);
-    EXPECT_TRUE(shownPanels.empty()) << "less than 0.5 s after the time-out";
+    EXPECT_FALSE(Screens().uiOutOfTime->IsShown()) << "less than 0.5 s after the time-out";
+    EXPECT_FALSE(Screens().uiCoinDisplay->IsShown());
     Frames(2);
-    EXPECT_EQ(shownPanels, (std::vector<std::string>{"UICoinDisplay", "UIOutOfTime"}));
+    EXPECT_TRUE(Screens().uiOutOfTime->IsShown());
+    EXPECT_TRUE(Screens().uiCoinDisplay->IsShown());
     EXPECT_EQ(notified.size(), 2u) << "a stopped clock tells nothing more";
 }
 

@@ -5,6 +5,8 @@
 
 #include "game/GameManager.h"
 #include "game/PropManager.h"
+#include "game/SoundManager.h"
+#include "game/VibrationManager.h"
 #include "game/support/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -130,6 +132,28 @@ TEST_F(WalletTest, NotificationsToggleBetweenOffAndOn) {
     EXPECT_FALSE(Game().IsNotificationOn());
     Game().ToggleNotification();
     EXPECT_EQ(Store().GetInt("Notification", -1), 1);
+}
+
+// The sound, music and vibration switches flip between 1 and 0 through the game manager, and
+// the vibration follows its switch at once.
+TEST_F(WalletTest, TheSoundMusicAndVibrationSwitchesToggleThroughTheGameManager) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+    Game().ToggleSound();
+    Game().ToggleMusic();
+    Game().ToggleShock();
+    EXPECT_EQ(Store().GetInt("Sound", -1), 0);
+    EXPECT_EQ(Store().GetInt("Music", -1), 0);
+    EXPECT_EQ(Store().GetInt("Shock", -1), 0);
+    EXPECT_FALSE(Game().IsSoundOn());
+    EXPECT_FALSE(Game().IsMusicOn());
+    EXPECT_EQ(VibrationManager::Instance()->isShock, 0);
+    TakeSounds();
+    SoundManager::Instance()->PlaySFX("clickSfx", 1);
+    EXPECT_TRUE(TakeSounds().empty()) << "effects are off";
+    Game().ToggleSound();
+    Game().ToggleShock();
+    EXPECT_EQ(Store().GetInt("Sound", -1), 1);
+    EXPECT_EQ(VibrationManager::Instance()->isShock, 1);
 }
 
 TEST_F(WalletTest, SwitchesAreOnWhenAbsentAndOnlyOneMeansOn) {

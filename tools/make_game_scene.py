@@ -1,0 +1,478 @@
+#!/usr/bin/env python3
+"""Writes the screens of assets/scenes/Game.json: the Canvas with every panel and dialog.
+
+The managers, the camera and the board above the Canvas are kept as the file has them; only
+the Canvas object is written anew. Layout is on the 1080 x 1920 reference canvas, origin at the
+bottom left. Run it from anywhere:  python3 tools/make_game_scene.py
+"""
+
+import json
+from pathlib import Path
+
+SCENE = Path(__file__).resolve().parent.parent / "assets" / "scenes" / "Game.json"
+
+GOLD = "#FFD66B"
+PALE = "#C9D3E3"
+INK = "#1B2433"
+ORANGE = "#F2A33A"
+BLUE = "#4A7BD0"
+GREEN = "#4CBF6B"
+GREY = "#7C8799"
+PILL = "#2A3650"
+
+
+# ---- building blocks ----
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    amax = amin if amax is None else amax
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos),
+        "sizeDelta": list(size), "pivot": list(pivot)}}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), (0, 0), (0, 0))
+
+
+def text(value="", size=48, color="#FFFFFF"):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color}}
+
+
+def image(sprite=None, color="#FFFFFF", sliced=False, raycast=True, aspect=False):
+    fields = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = "sprites/ui/" + sprite
+    if sliced:
+        fields["type"] = "Sliced"
+    if aspect:
+        fields["preserveAspect"] = True
+    return {"type": "Image", "fields": fields}
+
+
+def group(shown=False):
+    return {"type": "CanvasGroup", "fields": {
+        "alpha": 1 if shown else 0, "interactable": shown, "blocksRaycasts": shown}}
+
+
+def obj(name, components, children=(), oid=None, active=True):
+    o = {"name": name, "components": list(components)}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(value, size=64, color="#FFFFFF", pos=(0, 0)):
+    return obj("Label", [rect((0, 0), (1, 1), pos, (0, 0)), text(value, size, color)])
+
+
+def button(name, oid, caption, pos, size, color=ORANGE, amin=(0.5, 0), caption_size=64,
+           children=(), pivot=(0.5, 0.5)):
+    """A 9-sliced button of the button art, tinted, with its caption."""
+    return obj(name, [rect(amin, None, pos, size, pivot), image("button", color, sliced=True),
+                      {"type": "Button"}],
+               [label(caption, caption_size), *children], oid)
+
+
+def icon(name, sprite, pos, size, amin=(0.5, 0.5), oid=None, color="#FFFFFF"):
+    return obj(name, [rect(amin, None, pos, size), image(sprite, color, raycast=False,
+                                                         aspect=True)], oid=oid)
+
+
+def caption(name, value, pos, size=(760, 80), font=48, color=PALE, oid=None, amin=(0.5, 0)):
+    return obj(name, [rect(amin, None, pos, size), text(value, font, color)], oid=oid)
+
+
+def dim():
+    """The dimmed background of a dialog: it stops presses from reaching the board."""
+    return obj("Dim", [rect((0, 0), (1, 1), (0, 0), (2400, 3000)), image("dim", "#000000B8")])
+
+
+def card(height, children):
+    """A dialog's card, centred on the canvas."""
+    return obj("Card", [rect((0.5, 0.5), None, (0, 60), (860, height)),
+                        image("card", "#FFFFFF", sliced=True)], children)
+
+
+def dialog(name, oid, component, fields, height, children):
+    return obj(name, [stretch(), group(), {"type": component, "fields": {
+        "canvasGroup": "@" + oid, **fields}}], [dim(), card(height, children)], oid)
+
+
+def title(value, height, color=INK):
+    return caption("Title", value, (0, height / 2 - 110), (760, 120), 84, color, amin=(0.5, 0.5))
+
+
+def pill(name, sprite, value_id, oid=None, side="left", components=(), children=(),
+         value_text=""):
+    """A counter at a top corner: an icon and a number on a dark rounded strip."""
+    left = side == "left"
+    amin = (0, 1) if left else (1, 1)
+    pos = (40, -40) if left else (-40, -40)
+    pivot = (0, 1) if left else (1, 1)
+    return obj(name, [rect(amin, None, pos, (300, 104), pivot),
+                      image("button", PILL, sliced=True, raycast=False), *components],
+               [icon("Icon", sprite, (62, 0), (96, 96), (0, 0.5)),
+                obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text(value_text, 56)],
+                    oid=value_id),
+                *children], oid)
+
+
+def heart_counter(name, oid, component, prefix, shown):
+    """The heart count, the time to the next refill and the full marker."""
+    fields = {"heartValueText": "@" + prefix + "Value", "timerObject": "@" + prefix + "Timer",
+              "timerText": "@" + prefix + "TimerText", "fullText": "@" + prefix + "Full"}
+    components = [{"type": component, "fields": fields}]
+    if component == "UIHeartDisplay":
+        components.insert(0, group(shown))
+        fields["canvasGroup"] = "@" + oid
+    heart = obj("Heart", [rect((0, 0.5), None, (62, 0), (100, 100)),
+                          image("heart", raycast=False, aspect=True)],
+                [obj("Count", [rect((0, 0), (1, 1), (0, 4), (0, 0)), text("5", 46)],
+                     oid=prefix + "Value")])
+    timer = obj("Timer", [rect((0, 0), (1, 1), (50, 0), (-110, 0))],
+                [obj("Text", [stretch(), text("", 48)], oid=prefix + "TimerText")],
+                prefix + "Timer", active=False)
+    full = obj("Full", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("满", 52, GOLD)],
+               oid=prefix + "Full")
+    return obj(name, [rect((0, 1), None, (40, -40), (300, 104), (0, 1)),
+                      image("button", PILL, sliced=True, raycast=False), *components],
+               [heart, timer, full], oid)
+
+
+def coin_display(name, oid, prefix, shown, side="right", pos=None):
+    p = pill(name, "coin", prefix + "Text", oid, side,
+             [group(shown), {"type": "UICoinDisplay", "fields": {
+                 "canvasGroup": "@" + oid, "coinText": "@" + prefix + "Text"}}],
+             value_text="0")
+    return p
+
+
+def safe(name, children):
+    return obj(name, [stretch(), {"type": "SafeArea"}], children)
+
+
+# ---- the screens ----
+
+def home():
+    return obj("UIHome", [stretch(), group(), {"type": "UIHome", "fields": {
+        "levelText": "@homeLevel", "coinText": "@homeCoins", "playButton": "@homePlay",
+        "btnSetting": "@homeSetting", "btnHeart": "@homeHeart", "addHeartObj": "@homeAddHeart",
+        "btnCoin": "@homeCoin"}}], [
+        safe("Safe", [
+            obj("CoinPill", [rect((1, 1), None, (-40, -40), (300, 104), (1, 1)),
+                             image("button", PILL, sliced=True), {"type": "Button"}],
+                [icon("Icon", "coin", (62, 0), (96, 96), (0, 0.5)),
+                 obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
+                     oid="homeCoins")], "homeCoin"),
+            # Over the heart bar: the whole strip asks for more hearts while some are missing.
+            obj("BtnHeart", [rect((0, 1), None, (40, -40), (360, 104), (0, 1)),
+                             image(color="#00000000"), {"type": "Button"}],
+                [obj("AddHeart", [rect((1, 0.5), None, (-30, 0), (64, 64)),
+                                  image("badge_plus", raycast=False)], oid="homeAddHeart")],
+                "homeHeart"),
+            button("BtnSetting", "homeSetting", "设置", (-40, -170), (200, 96), BLUE, (1, 1),
+                   44, pivot=(1, 1)),
+            caption("Title", "HueGates", (0, -420), (900, 160), 120, GOLD, amin=(0.5, 1)),
+            caption("Subtitle", "把方块滑出同色的门", (0, -580), (900, 80), 52, PALE,
+                    amin=(0.5, 1)),
+        ]),
+        caption("LevelCaption", "关卡", (0, 860), (400, 70), 48),
+        caption("TxtLevel", "", (0, 770), (400, 110), 96, "#FFFFFF", "homeLevel"),
+        button("PlayButton", "homePlay", "开始", (0, 540), (560, 190), GREEN, caption_size=88),
+    ], "uiHome")
+
+
+def booster(name, oid, prop, sprite, level):
+    p = oid
+    return obj(name, [rect((0.5, 0), None, BOOSTER_POS[prop], (210, 210)),
+                      image("button", "#3B4B6E", sliced=True), {"type": "Button"},
+                      {"type": "PropButton", "fields": {
+                          "button": "@" + p, "iconImage": "@" + p + "Icon",
+                          "usesText": "@" + p + "Uses", "levelText": "@" + p + "Level",
+                          "addObject": "@" + p + "Add", "countObject": "@" + p + "Count",
+                          "lockMask": "@" + p + "Lock", "propType": prop,
+                          "requiredLevel": level}}], [
+        obj("Icon", [rect((0.5, 0.5), None, (0, 6), (150, 150)),
+                     image(sprite, raycast=False, aspect=True)], oid=p + "Icon"),
+        obj("Count", [rect((1, 1), None, (-16, -16), (76, 76)), image("badge", raycast=False)],
+            [obj("Uses", [stretch(), text("3", 44, INK)], oid=p + "Uses")], p + "Count"),
+        obj("Add", [rect((1, 1), None, (-16, -16), (76, 76)),
+                    image("badge_plus", raycast=False)], oid=p + "Add", active=False),
+        obj("Lock", [stretch(), image("button", "#141A26D0", sliced=True, raycast=False)],
+            [obj("LockIcon", [rect((0.5, 0.5), None, (0, 20), (100, 100)),
+                              image("lock", raycast=False, aspect=True)]),
+             obj("Level", [rect((0.5, 0), None, (0, 34), (200, 56)), text("Lv.1", 40, GOLD)],
+                 oid=p + "Level")], p + "Lock", active=False),
+    ], oid)
+
+
+BOOSTER_POS = {"Freezing": (-250, 190), "Hammer": (0, 190), "Magic": (250, 190)}
+
+
+def game():
+    return obj("UIGame", [stretch(), group(), {"type": "UIGame", "fields": {
+        "txtLevel": "@gameLevel", "btnFreezing": "@btnFreezing", "btnHammer": "@btnHammer",
+        "btnMagic": "@btnMagic", "btnSetting": "@gameSetting", "replayBtn": "@gameReplay",
+        "timerText": "@gameTime", "freezingBackground": "@freezeBackground",
+        "freezingBanner": "@freezeBanner", "boosterPanel": "@boosterPanel",
+        "boosterText": "@boosterText", "boosterIcon": "@boosterIcon",
+        "magicIcon": "sprites/ui/booster_magic", "hammerIcon": "sprites/ui/booster_hammer",
+        "closeBoosterPanel": "@boosterClose"}}], [
+        # An icy tint over the board while the clock is frozen; it lets presses through.
+        obj("FreezingBackground", [stretch(), image(color="#7FD4FF30", raycast=False)],
+            oid="freezeBackground", active=False),
+        safe("Safe", [
+            caption("TxtLevel", "", (0, -48), (500, 80), 56, "#FFFFFF", "gameLevel",
+                    (0.5, 1)),
+            obj("Clock", [rect((0.5, 1), None, (0, -140), (250, 90), (0.5, 1)),
+                          image("button", PILL, sliced=True, raycast=False)],
+                [obj("Text", [stretch(), text("00:00", 56, GOLD)], oid="gameTime")]),
+            obj("FreezingBanner", [rect((0.5, 1), None, (0, -240), (420, 70), (0.5, 1)),
+                                   image("button", "#3FA9E0", sliced=True, raycast=False)],
+                [label("时间冻结中", 44)], "freezeBanner", active=False),
+            coin_display("GameCoins", "gameCoins", "gameCoins", True),
+            button("BtnSetting", "gameSetting", "暂停", (-40, -170), (150, 90), BLUE, (1, 1),
+                   44, pivot=(1, 1)),
+            button("ReplayBtn", "gameReplay", "重玩", (40, -170), (150, 90), BLUE, (0, 1), 44,
+                   pivot=(0, 1)),
+        ]),
+        booster("BtnFreezing", "btnFreezing", "Freezing", "booster_freeze", 1),
+        booster("BtnHammer", "btnHammer", "Hammer", "booster_hammer", 2),
+        booster("BtnMagic", "btnMagic", "Magic", "booster_magic", 3),
+        obj("BoosterPanel", [rect((0.5, 0), None, (0, 190), (960, 230)),
+                             image("card", "#FFFFFF", sliced=True)], [
+            obj("Icon", [rect((0, 0.5), None, (110, 0), (150, 150)),
+                         image("booster_hammer", raycast=False, aspect=True)],
+                oid="boosterIcon"),
+            obj("Text", [rect((0.5, 0.5), None, (-20, 0), (520, 100)), text("", 44, INK)],
+                oid="boosterText"),
+            button("Close", "boosterClose", "取消", (-30, 0), (170, 100), GREY, (1, 0.5), 44,
+                   pivot=(1, 0.5)),
+        ], "boosterPanel", active=False),
+    ], "uiGame")
+
+
+def tutorial():
+    hand_path = {"length": 1.6, "wrapMode": "Loop", "curves": [
+        {"path": "Hand", "property": "AnchoredPosition", "smooth": True, "keys": [
+            {"time": 0, "value": [40, -60]}, {"time": 0.8, "value": [40, 200]},
+            {"time": 1.6, "value": [40, -60]}]}]}
+    return obj("UITutorial", [stretch(), group(), {"type": "UITutorial"},
+                              {"type": "Animation", "fields": {"clip": hand_path}}], [
+        obj("Hint", [rect((0.5, 0), None, (0, 400), (900, 90)),
+                     image("button", "#1B2433C0", sliced=True, raycast=False)],
+            [label("按住方块, 拖到同色的门", 46)]),
+        obj("Hand", [rect((0.5, 0.5), None, (40, -60), (150, 190), (0.2, 0.9)),
+                     image("hand", raycast=False, aspect=True)]),
+    ], "uiTutorial")
+
+
+def success():
+    h = 1060
+    return obj("UIGameSuccess", [stretch(), group(), {"type": "UIGameSuccess", "fields": {
+        "uiLevel": "@successLevel", "uiTextReward": "@successReward",
+        "uiTextX2Reward": "@successX2", "btnHome": "@successHome", "btnX2Coin": "@successX2Btn",
+        "btnContinue": "@successContinue", "rewardCoins": 40, "confetti1": "@confetti1",
+        "confetti2": "@confetti2", "textCanvas": "@successTexts",
+        "coinTemplate": "templates/ui/Coin", "coinBar": "@coinDisplayIcon", "coinCount": 10,
+        "spreadRadius": 120, "flyDuration": 1, "delayBetweenCoins": 0.1}}], [
+        dim(),
+        card(h, [
+            obj("Ribbon", [rect((0.5, 1), None, (0, 60), (620, 150), (0.5, 1)),
+                           image("button", ORANGE, sliced=True, raycast=False)],
+                [label("过关!", 84)]),
+            caption("UiLevel", "", (0, -150), (600, 90), 60, INK, "successLevel", (0.5, 1)),
+            obj("Texts", [rect((0.5, 1), None, (0, -260), (700, 150), (0.5, 1)),
+                          {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
+                caption("Caption", "奖励金币", (-150, 0), (300, 80), 52, GREY, amin=(0.5, 0.5)),
+                icon("Coin", "coin", (40, 0), (90, 90)),
+                caption("UiTextReward", "", (150, 0), (160, 90), 72, "#E0A020", "successReward",
+                        (0.5, 0.5)),
+            ], "successTexts"),
+            obj("BtnX2Coin", [rect((0.5, 0), None, (0, 420), (620, 160)),
+                              image("button", GREEN, sliced=True), {"type": "Button"},
+                              {"type": "CanvasGroup", "fields": {"alpha": 0}}], [
+                caption("Label", "看视频 双倍领取", (0, 24), (600, 70), 52, "#FFFFFF",
+                        amin=(0.5, 0.5)),
+                caption("UiTextX2Reward", "", (30, -36), (200, 60), 48, GOLD, "successX2",
+                        (0.5, 0.5)),
+                icon("Coin", "coin", (-60, -36), (56, 56)),
+            ], "successX2Btn"),
+            obj("BtnContinue", [rect((0.5, 0), None, (0, 240), (620, 150)),
+                                image("button", ORANGE, sliced=True), {"type": "Button"},
+                                {"type": "CanvasGroup", "fields": {"alpha": 0}}],
+                [label("继续", 72)], "successContinue"),
+            button("BtnHome", "successHome", "主页", (0, 90), (300, 100), BLUE, caption_size=52),
+        ]),
+    ], "uiSuccess")
+
+
+def out_of_time():
+    h = 900
+    return dialog("UIOutOfTime", "uiOutOfTime", "UIOutOfTime", {
+        "btnClose": "@outClose", "btnContinueByCoin": "@outCoin",
+        "btnContinueByAds": "@outAds"}, h, [
+        title("时间到!", h, "#D04A3A"),
+        caption("Caption", "再加20秒, 继续挑战", (0, 600), font=54, color=INK),
+        obj("BtnContinueByCoin", [rect((0.5, 0), None, (0, 420), (640, 150)),
+                                  image("button", ORANGE, sliced=True), {"type": "Button"}], [
+            icon("Coin", "coin", (-170, 0), (84, 84)),
+            caption("Label", "1000  +20秒", (40, 0), (420, 80), 60, "#FFFFFF",
+                    amin=(0.5, 0.5))], "outCoin"),
+        button("BtnContinueByAds", "outAds", "看视频  +20秒", (0, 250), (640, 140), GREEN,
+               caption_size=56),
+        button("BtnClose", "outClose", "放弃", (0, 90), (300, 100), GREY, caption_size=52),
+    ])
+
+
+def game_fail():
+    h = 760
+    return dialog("UIGameFail", "uiGameFail", "UIGameFail", {
+        "btnReplay": "@failReplay", "btnHome": "@failHome"}, h, [
+        title("挑战失败", h, "#D04A3A"),
+        icon("Heart", "heart", (-250, 500), (90, 90), (0.5, 0)),
+        caption("Caption", "-1  重玩或回家都将消耗", (40, 500), (520, 80), 46, INK,
+                amin=(0.5, 0)),
+        button("BtnReplay", "failReplay", "重玩", (0, 260), (560, 150), ORANGE, caption_size=68),
+        button("BtnHome", "failHome", "主页", (0, 90), (300, 100), BLUE, caption_size=52),
+    ])
+
+
+def replay():
+    h = 700
+    return dialog("UIReplay", "uiReplay", "UIReplay", {
+        "replayBtn": "@replayYes", "closeBtn": "@replayNo"}, h, [
+        title("重新开始?", h),
+        caption("Caption", "重玩将消耗1点体力", (0, 420), font=50, color=INK),
+        button("ReplayBtn", "replayYes", "重玩", (0, 240), (560, 150), ORANGE, caption_size=68),
+        button("CloseBtn", "replayNo", "继续游戏", (0, 80), (360, 110), BLUE, caption_size=52),
+    ])
+
+
+def revive():
+    h = 760
+    return dialog("UIRevive", "uiRevive", "UIRevive", {
+        "btnPlayByAd": "@reviveAd", "btnPlayByCoin": "@reviveCoin",
+        "btnClose": "@reviveClose"}, h, [
+        title("复活", h),
+        obj("BtnPlayByCoin", [rect((0.5, 0), None, (0, 420), (600, 150)),
+                              image("button", ORANGE, sliced=True), {"type": "Button"}], [
+            icon("Coin", "coin", (-160, 0), (84, 84)),
+            caption("Label", "900  复活", (40, 0), (380, 80), 60, "#FFFFFF", amin=(0.5, 0.5))],
+            "reviveCoin"),
+        button("BtnPlayByAd", "reviveAd", "看视频复活", (0, 250), (600, 140), GREEN,
+               caption_size=56),
+        button("BtnClose", "reviveClose", "放弃", (0, 90), (300, 100), GREY, caption_size=52),
+    ])
+
+
+def heart_info():
+    h = 900
+    return dialog("UIHeartInfo", "uiHeartInfo", "UIHeartInfo", {
+        "uiHeartCount": "@infoCount", "uiTimerObject": "@infoTimer",
+        "timerText": "@infoTimerText", "uiBtnAd": "@infoAd", "uiBtnCoin": "@infoCoin",
+        "uiBtnClose": "@infoClose"}, h, [
+        title("体力", h),
+        obj("Heart", [rect((0.5, 0), None, (0, 570), (180, 180)),
+                      image("heart", raycast=False, aspect=True)],
+            [obj("Count", [rect((0, 0), (1, 1), (0, 6), (0, 0)), text("", 80)],
+                 oid="infoCount")]),
+        obj("Timer", [rect((0.5, 0), None, (0, 450), (700, 70))], [
+            caption("Caption", "下一次恢复", (-110, 0), (320, 70), 46, GREY, amin=(0.5, 0.5)),
+            caption("Text", "", (130, 0), (220, 70), 52, INK, "infoTimerText", (0.5, 0.5))],
+            "infoTimer"),
+        obj("BtnBuyHeart", [rect((0.5, 0), None, (0, 270), (640, 150)),
+                            image("button", ORANGE, sliced=True), {"type": "Button"}], [
+            icon("Coin", "coin", (-200, 0), (84, 84)),
+            caption("Label", "1000  补满体力", (40, 0), (460, 80), 56, "#FFFFFF",
+                    amin=(0.5, 0.5))], "infoCoin"),
+        button("BtnAd", "infoAd", "看视频", (-150, 90), (280, 100), GREEN, caption_size=48),
+        button("BtnClose", "infoClose", "关闭", (150, 90), (280, 100), GREY, caption_size=48),
+    ])
+
+
+def toast():
+    return obj("UIToast", [rect((0.5, 0), None, (0, 620), (900, 110)),
+                           {"type": "CanvasGroup", "fields": {
+                               "alpha": 0, "interactable": False, "blocksRaycasts": False}},
+                           {"type": "UIToast", "fields": {
+                               "uiToast": "@uiToast", "uiTxt": "@toastText",
+                               "uiBack": "@toastBack"}}],
+               [obj("Back", [rect((0.5, 0.5), None, (0, 0), (900, 110)),
+                             image("button", "#1B2433E0", sliced=True, raycast=False)],
+                    [obj("Text", [stretch(), text("", 46)], oid="toastText")], "toastBack")],
+               "uiToast")
+
+
+def canvas():
+    return {
+        "name": "Canvas", "id": "canvas",
+        "components": [{"type": "UIManager", "fields": {
+            "uiGame": "@uiGame", "uiHome": "@uiHome", "uiRevive": "@uiRevive",
+            "uiOutOfTime": "@uiOutOfTime", "uiGameFail": "@uiGameFail",
+            "uiGameSuccess": "@uiSuccess", "barHeartManager": "@heartBar",
+            "uiHeartInfo": "@uiHeartInfo", "uiToast": "@uiToast", "uiTutorial": "@uiTutorial",
+            "uiCoinDisplay": "@uiCoinDisplay", "uiHeartDisplay": "@uiHeartDisplay",
+            "uiReplay": "@uiReplay"}}],
+        "children": [
+            home(),
+            game(),
+            tutorial(),
+            # Hearts at the top left over home and play alike.
+            safe("HeartBarArea", [heart_counter("HeartBar", "heartBar", "BarHeartManager",
+                                                "bar", True)]),
+            success(),
+            out_of_time(),
+            game_fail(),
+            replay(),
+            revive(),
+            heart_info(),
+            # The counters that come over the dialogs that sell with coins or hearts.
+            safe("DisplaysArea", [
+                heart_counter("UIHeartDisplay", "uiHeartDisplay", "UIHeartDisplay", "panel",
+                              False),
+                obj("UICoinDisplay", [rect((1, 1), None, (-40, -40), (300, 104), (1, 1)),
+                                      image("button", PILL, sliced=True, raycast=False),
+                                      group(False), {"type": "UICoinDisplay", "fields": {
+                                          "canvasGroup": "@uiCoinDisplay",
+                                          "coinText": "@coinDisplayText"}}],
+                    [icon("Icon", "coin", (62, 0), (96, 96), (0, 0.5), "coinDisplayIcon"),
+                     obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
+                         oid="coinDisplayText")], "uiCoinDisplay"),
+            ]),
+            toast(),
+        ],
+    }
+
+
+def confetti(name, oid, x, color):
+    return {"name": name, "id": oid, "position": [x, 5, 0], "components": [
+        {"type": "ParticleSystem", "fields": {
+            "startColor": color, "burstCount": 60, "startSpeed": 7, "startLifetime": 1.6,
+            "startSize": 0.18, "spreadAngle": 70, "emitDirection": [0, 1],
+            "gravityModifier": 0.6}}]}
+
+
+def main():
+    scene = json.loads(SCENE.read_text(encoding="utf-8"))
+    keep = [o for o in scene["objects"] if o.get("name") not in ("Canvas", "Confetti1",
+                                                                  "Confetti2")]
+    for o in keep:
+        if o.get("name") == "PropManager":
+            o["components"] = [{"type": "PropManager", "fields": {
+                "freezingBoosterIcon": "sprites/ui/booster_freeze",
+                "hammerBoosterIcon": "sprites/ui/booster_hammer",
+                "magicBoosterIcon": "sprites/ui/booster_magic",
+                "propBtn": ["@btnFreezing", "@btnHammer", "@btnMagic"]}}]
+    scene["objects"] = keep + [confetti("Confetti1", "confetti1", -2.5, "#FFD66B"),
+                               confetti("Confetti2", "confetti2", 2.5, "#FF7AA8"),
+                               canvas()]
+    SCENE.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

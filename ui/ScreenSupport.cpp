@@ -1,0 +1,27 @@
+#include "ui/ScreenSupport.h"
+
+#include "game/GameManager.h"
+#include "game/SoundManager.h"
+#include "ui/UIManager.h"
+
+namespace hg {
+
+int CurrentLevel() {
+    const GameManager* game = GameManager::Instance();
+    return game ? game->GetCurrentLevel() : 1;
+}
+
+UIManager* Manager() {
+    const GameManager* game = GameManager::Instance();
+    return game ? dynamic_cast<UIManager*>(game->Screens()) : nullptr;
+}
+
+void PlayClick() {
+    PlaySound("clickSfx");
+}
+
+void PlaySound(const char* clipField) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(clipField, 1);
+}
+
+}  // namespace hg

@@ -1,0 +1,52 @@
+#include "ui/UIDialog.h"
+
+#include "platform/assets/FieldTable.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace hg {
+
+void UIDialog::Describe(FieldTable<UIDialog>& fields) {
+    fields.Add("canvasGroup", &UIDialog::canvasGroup);
+}
+
+void UIDialog::Awake() {
+    if (canvasGroup) originalScale = canvasGroup->transform().localScale;
+}
+
+void UIDialog::ShowWithEffect() {
+    CanvasGroup* group = canvasGroup.Get();
+    if (!group) return;
+    StopEffect();
+    group->blocksRaycasts = true;
+    group->interactable = true;
+    group->alpha = 0;
+    Transform& scaled = group->transform();
+    scaled.localScale = {0, 0, 0};
+    DOFade(*group, 1, kShowSeconds);
+    DOScale(scaled, originalScale, kShowSeconds).SetEase(Ease::OutBack);
+}
+
+void UIDialog::HideWithEffect() {
+    CanvasGroup* group = canvasGroup.Get();
+    if (!group) return;
+    StopEffect();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    DOFade(*group, 0, kHideSeconds);
+    DOScale(group->transform(), {0, 0, 0}, kHideSeconds).SetEase(Ease::InBack);
+}
+
+void UIDialog::StopEffect() {
+    Tweens::Kill(*canvasGroup);
+    Tweens::Kill(canvasGroup->transform());
+}
+
+bool UIDialog::IsShown() const {
+    return canvasGroup && canvasGroup->alpha > 0;
+}
+
+}  // namespace hg

@@ -1,0 +1,166 @@
+#include "ui/UIGame.h"
+
+#include "game/GameManager.h"
+#include "game/HeartManager.h"
+#include "platform/assets/FieldTable.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+#include "ui/ScreenSupport.h"
+#include "ui/UIManager.h"
+
+namespace hg {
+
+void UIGame::Describe(FieldTable<UIGame>& fields) {
+    fields.AddBase<UIPanel>();
+    fields.Add("txtLevel", &UIGame::txtLevel);
+    fields.Add("btnFreezing", &UIGame::btnFreezing);
+    fields.Add("btnHammer", &UIGame::btnHammer);
+    fields.Add("btnMagic", &UIGame::btnMagic);
+    fields.Add("btnSetting", &UIGame::btnSetting);
+    fields.Add("replayBtn", &UIGame::replayBtn);
+    fields.Add("bannerAd", &UIGame::bannerAd);
+    fields.Add("timerText", &UIGame::timerText);
+    fields.Add("freezingBackground", &UIGame::freezingBackground);
+    fields.Add("freezingBanner", &UIGame::freezingBanner);
+    fields.Add("boosterPanel", &UIGame::boosterPanel);
+    fields.Add("boosterText", &UIGame::boosterText);
+    fields.Add("boosterIcon", &UIGame::boosterIcon);
+    fields.Add("magicIcon", &UIGame::magicIcon);
+    fields.Add("hammerIcon", &UIGame::hammerIcon);
+    fields.Add("closeBoosterPanel", &UIGame::closeBoosterPanel);
+}
+
+void UIGame::Start() {
+    if (GameManager* game = GameManager::Instance()) {
+        game->OnTimerChanged.Subscribe([ref = Ref<UIGame>(this)](float left) {
+            if (UIGame* screen = ref.Get()) screen->UpdateTimerDisplay(left);
+        });
+    }
+    Bind(replayBtn, this, &UIGame::OnReplayBtnClick);
+    Bind(btnSetting, this, &UIGame::OnSetting);
+    Bind(closeBoosterPanel, this, &UIGame::OnCloseBoosterPanel);
+}
+
+void UIGame::UpdateUI() {
+    SetText(txtLevel, Format("第{0}关", CurrentLevel()));
+    StopFreezing();
+}
+
+void UIGame::Show() {
+    UIPanel::Show();
+}
+
+void UIGame::Hide() {
+    PlayClick();
+    UIPanel::Hide();
+}
+
+void UIGame::UpdateTimerDisplay(float /*timeRemaining*/) {
+    if (const GameManager* game = GameManager::Instance())
+        SetText(timerText, game->GetFormattedTime());
+}
+
+void UIGame::OnHammer() {
+    ArmBooster(GameState::InHammer, "选择你想要清除的方块", hammerIcon);
+}
+
+void UIGame::OnMagic() {
+    ArmBooster(GameState::InMagic, "选择你想要清除的颜色~", magicIcon);
+}
+
+void UIGame::ArmBooster(GameState state, const char* hint,
+                        const std::shared_ptr<const Sprite>& icon) {
+    if (GameManager* game = GameManager::Instance()) game->SetGameState(state);
+    SetActive(boosterPanel, true);
+    SetText(boosterText, hint);
+    if (boosterIcon) boosterIcon->sprite = icon;
+    DisableBoosterBtn();
+}
+
+void UIGame::OnCloseBoosterPanel() {
+    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::Playing);
+    SetActive(boosterPanel, false);
+    EnableBoosterBtn();
+}
+
+void UIGame::DisableBoosterBtn() {
+    SetBoosterButtonsActive(false);
+}
+
+void UIGame::EnableBoosterBtn() {
+    SetBoosterButtonsActive(true);
+}
+
+void UIGame::SetBoosterButtonsActive(bool active) {
+    SetActive(btnFreezing, active);
+    SetActive(btnHammer, active);
+    SetActive(btnMagic, active);
+}
+
+void UIGame::OnFreezing() {
+    if (isFreezing) return;
+    if (freezingRoutine != 0) StopRoutine(freezingRoutine);
+    freezingRoutine = StartRoutine(DoFreezing());
+}
+
+// Counts real time frame by frame, so neither the time scale nor a pause dialog stretches it.
+Routine UIGame::DoFreezing() {
+    isFreezing = true;
+    SetActive(freezingBackground, true);
+    SetActive(freezingBanner, true);
+    if (GameManager* game = GameManager::Instance()) game->StopTimer();
+    const float freezeTime = kFreezeSeconds;
+    float elapsed = 0;
+    while (elapsed < freezeTime) {
+        elapsed += Time::unscaledDeltaTime();
+        co_await NextFrame{};
+    }
+    freezingRoutine = 0;
+    EndFreeze();
+}
+
+// The freeze's routine goes with it: left running, it would resume the clock 20 s after the
+// freeze began whatever stopped the clock since (the replay dialog, a new level's freeze).
+void UIGame::StopFreezing() {
+    if (!isFreezing) return;
+    if (freezingRoutine != 0) StopRoutine(freezingRoutine);
+    freezingRoutine = 0;
+    EndFreeze();
+}
+
+void UIGame::EndFreeze() {
+    if (GameManager* game = GameManager::Instance()) game->ResumeTimer();
+    isFreezing = false;
+    SetActive(freezingBackground, false);
+    SetActive(freezingBanner, false);
+}
+
+void UIGame::OnReplayBtnClick() {
+    PlayClick();
+    const HeartManager* hearts = HeartManager::Instance();
+    const int32_t count = hearts ? hearts->GetHeart() : 0;
+    if (GameManager* game = GameManager::Instance()) game->StopTimer();
+    UIManager* ui = Manager();
+    if (!ui) return;
+    if (count <= 0) {
+        if (ui->uiHeartInfo) ui->uiHeartInfo->Show();
+    } else if (ui->uiReplay) {
+        ui->uiReplay->Show();
+    }
+}
+
+void UIGame::OnSetting() {
+    PlayClick();
+    UIManager* ui = Manager();
+    // Paused with no settings dialog to close, the level could never go on.
+    if (!ui || !ui->uiSetting) {
+        Log::Info("No settings dialog in this scene to pause with");
+        return;
+    }
+    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::InPause);
+    ui->ShowSetting();
+}
+
+}  // namespace hg

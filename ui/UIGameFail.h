@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "ui/UIDialog.h"
+
+namespace hg {
+
+template <class T>
+class FieldTable;
+class Button;
+
+// The level is lost: play it again or go home, either way for a heart.
+class UIGameFail final : public UIDialog {
+  public:
+    Ref<Button> btnReplay;
+    Ref<Button> btnHome;
+
+    static void Describe(FieldTable<UIGameFail>& fields);
+
+    void Show() override { ShowWithEffect(); }
+    void OnReplay();
+    void OnClose();
+
+  protected:
+    void Start() override;
+};
+
+}  // namespace hg

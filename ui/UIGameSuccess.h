@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "ui/UIPanel.h"
+
+namespace hg {
+
+template <class T>
+class FieldTable;
+class Button;
+class CanvasGroup;
+class GameObject;
+class ParticleSystem;
+class Template;
+class Text;
+
+// The win screen: pays the level's reward (doubled after a rewarded video), flies coins to
+// the coin counter and, when the last one lands, loads the next level.
+class UIGameSuccess final : public UIPanel {
+  public:
+    Ref<Text> uiLevel;
+    Ref<Text> uiTextReward;
+    Ref<Text> uiTextX2Reward;
+    Ref<Button> btnHome;
+    Ref<Button> btnX2Coin;
+    Ref<Button> btnContinue;
+    int32_t rewardCoins = 40;
+    Ref<ParticleSystem> confetti1;
+    Ref<ParticleSystem> confetti2;
+    Ref<CanvasGroup> textCanvas;
+    std::shared_ptr<const Template> coinTemplate;
+    Ref<GameObject> coinBar;
+    int32_t coinCount = 10;
+    float spreadRadius = 50;
+    float flyDuration = 1;
+    float delayBetweenCoins = 0.1f;
+    std::vector<Ref<GameObject>> coinPool;
+    int32_t completedCoins = 0;
+    bool isActiveCoinPooling = false;
+
+    static void Describe(FieldTable<UIGameSuccess>& fields);
+
+    // The texts of the level just won; the payment buttons wait, transparent and off.
+    void InitUI();
+    void Show() override;
+    void ShowSuccess(int level);
+    void OnContinueClicked();
+    // The reward doubled, after a rewarded video; it replaces the plain reward.
+    void OnX2CoinClicked();
+    // Back home without a reward; the won level stays the one to play.
+    void OnHomeClicked();
+    // Coins burst from a point of the canvas and fly one after another to the coin counter.
+    void PlayCoinAnimation(Vector2 from);
+
+  protected:
+    void Start() override;
+
+  private:
+    void Pay(int32_t coins);
+    void FillCoinPool();
+    void OnCoinArrived(GameObject& coin);
+    void FinishCoinAnimation();
+    void SetPaymentButtonsInteractable(bool interactable);
+    Vector2 CanvasCentreOf(const GameObject& object) const;
+};
+
+}  // namespace hg

@@ -1,0 +1,61 @@
+#include "ui/UIOutOfTime.h"
+
+#include "game/GameManager.h"
+#include "platform/assets/FieldTable.h"
+#include "ui/RewardedVideo.h"
+#include "ui/ScreenSupport.h"
+#include "ui/UIManager.h"
+
+namespace hg {
+
+void UIOutOfTime::Describe(FieldTable<UIOutOfTime>& fields) {
+    fields.AddBase<UIDialog>();
+    fields.Add("btnClose", &UIOutOfTime::btnClose);
+    fields.Add("btnContinueByCoin", &UIOutOfTime::btnContinueByCoin);
+    fields.Add("btnContinueByAds", &UIOutOfTime::btnContinueByAds);
+}
+
+void UIOutOfTime::Start() {
+    Bind(btnClose, this, &UIOutOfTime::OnCloseClicked);
+    Bind(btnContinueByCoin, this, &UIOutOfTime::OnContinueByCoinClicked);
+    Bind(btnContinueByAds, this, &UIOutOfTime::OnContinueByAdsClicked);
+}
+
+void UIOutOfTime::OnCloseClicked() {
+    PlayClick();
+    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::GameOver);
+    Hide();
+    if (UIManager* ui = Manager(); ui && ui->uiGameFail) ui->uiGameFail->Show();
+}
+
+void UIOutOfTime::OnContinueByCoinClicked() {
+    PlayClick();
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->HasEnoughCoins(kContinuePrice)) return;
+    const GameState state = game->GetGameState();
+    if (state == GameState::InPause || state == GameState::OutOfTimer) {
+        game->SetGameState(GameState::Playing);
+    }
+    game->SpendCoins(kContinuePrice);
+    Hide();
+    game->ExtendTimer(kExtraSeconds);
+}
+
+void UIOutOfTime::OnContinueByAdsClicked() {
+    OpenRewardedVideo([ref = Ref<UIOutOfTime>(this)] {
+        if (UIOutOfTime* self = ref.Get()) self->ContinueLevel();
+    });
+}
+
+void UIOutOfTime::ContinueLevel() {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    const GameState state = game->GetGameState();
+    if (state == GameState::InPause || state == GameState::OutOfTimer) {
+        game->SetGameState(GameState::Playing);
+    }
+    game->ExtendTimer(kExtraSeconds);
+    Hide();
+}
+
+}  // namespace hg
