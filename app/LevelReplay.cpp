@@ -48,6 +48,11 @@ class Lines final {
     Lines& Press(Vector2 at) { return Add("press", PointerCommand{PointerAction::Press, at}); }
     Lines& MoveTo(Vector2 at) { return Add("move", PointerCommand{PointerAction::Move, at}); }
     Lines& Release() { return Add("release", PointerCommand{PointerAction::Release, {}}); }
+    Lines& Tap(std::string type, std::string field) {
+        Target target{std::move(type), std::move(field)};
+        std::string text = "tap " + target.ToString();
+        return Add(std::move(text), TapCommand{std::move(target)});
+    }
 
     Scenario Take() { return std::move(scenario_); }
 
@@ -149,9 +154,14 @@ class LevelPlay final {
         } else {
             result.won = true;
         }
+        // Leave the win screen as a player does, so the next level starts with it closed.
         Lines finish;
         finish.Wait(kWinSeconds);
-        Run(finish.Take(), "the win");
+        if (result.won) finish.Tap("UIGameSuccess", "btnHome").Frames(1);
+        if (auto failure = Run(finish.Take(), "the win"); failure && result.won) {
+            result.won = false;
+            result.failure = *failure;
+        }
         return result;
     }
 

@@ -183,6 +183,9 @@ void GameManager::GameWin() {
 
 Routine GameManager::GameWinIE() {
     co_await WaitSeconds{1};
+    // In that second the player may have gone home or started another level: the win screen
+    // then would stand over the new level and take its presses.
+    if (currentState != GameState::LevelComplete) co_return;
     if (GameScreens* screens = Screens()) screens->ShowGameSuccess();
     PlaySoundEffect("fireworks", 1);
     co_await WaitSeconds{3};

@@ -25,7 +25,6 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "support/ScratchFolder.h"
-#include "ui/Screens.h"
 #include "ui/UIManager.h"
 
 namespace hg::test {
@@ -144,7 +143,7 @@ TEST_F(GameFlowTest, PastTheLastLevelThePlayerIsBackHomeAndTheClockIsLeftAlone) 
     EXPECT_EQ(Game().currentState, GameState::InHome);
     EXPECT_FALSE(InGame().IsShown());
     EXPECT_TRUE(Home().IsShown());
-    EXPECT_EQ(TextOf(Home().txtLevel), "第11关");
+    EXPECT_EQ(TextOf(Home().levelText), "11");
     EXPECT_EQ(Board().currentBlockCount, 0);
     EXPECT_FALSE(Game().isTimerRunning) << "stopped by the win, and not started again";
     EXPECT_EQ(Game().gameTimeLimit, 180);
@@ -393,6 +392,39 @@ TEST_F(GameFlowTest, AWinFromAnyStateShowsTheSuccessScreen) {
         EXPECT_FALSE(Game().isTimerRunning);
         RunFor(1);
         EXPECT_TRUE(Success().IsShown()) << EnumName(before);
+        Engine::Get().Reset();
+    }
+}
+
+// The win screen comes a second after the win only if the level is still won then: a level
+// started or a return home in that second must not get the win screen over it.
+TEST_F(GameFlowTest, TheSuccessScreenComesOnlyWhileTheLevelIsStillWon) {
+    const struct {
+        const char* meanwhile;
+        void (*act)(GameManager&);
+        bool shown;
+        GameState after;
+    } cases[] = {
+        {"nothing", [](GameManager&) {}, true, GameState::LevelComplete},
+        {"the player goes home", [](GameManager& game) { game.ReturnToHome(); }, false,
+         GameState::InHome},
+        {"another level starts",
+         [](GameManager& game) {
+             game.ReturnToHome();
+             game.LoadGame();
+         },
+         false, GameState::Playing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        LoadAndStart();
+        Game().LoadGame();
+        Game().GameWin();
+        RunFor(0.5);
+        c.act(Game());
+        RunFor(1);
+        EXPECT_EQ(Success().IsShown(), c.shown);
+        EXPECT_EQ(Game().currentState, c.after);
         Engine::Get().Reset();
     }
 }

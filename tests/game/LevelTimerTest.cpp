@@ -160,15 +160,13 @@ TEST_F(LevelTimerTest, TheOutOfTimeDialogComesOnlyWhileStillOutOfTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meanwhile);
-        shownPanels.clear();
         ASSERT_NO_FATAL_FAILURE(StartLevel("zero_time"));
-        AddOutOfTimeScreens();
         Frames(1);
         ASSERT_EQ(Game().currentState, GameState::OutOfTimer);
         Frames(10);
         c.act(Game());
         RunFor(2);
-        EXPECT_EQ(!shownPanels.empty(), c.dialog);
+        EXPECT_EQ(Screens().uiOutOfTime->IsShown(), c.dialog);
         EXPECT_EQ(Game().currentState, c.after);
         TearDown();
         SetUp();
