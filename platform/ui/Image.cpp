@@ -66,7 +66,7 @@ void Image::Awake() {
     UIPointer::Get();
 }
 
-std::vector<ImageQuad> Image::Quads(Rect rect) const {
+ImageQuads Image::Quads(Rect rect) const {
     if (rect.width <= 0 || rect.height <= 0) return {};
     switch (type) {
         case ImageType::Sliced:
@@ -89,7 +89,7 @@ Rect Image::FittedRect(Rect rect) const {
     return {rect.x + (rect.width - width) / 2, rect.y + (rect.height - height) / 2, width, height};
 }
 
-std::vector<ImageQuad> Image::SlicedQuads(Rect rect) const {
+ImageQuads Image::SlicedQuads(Rect rect) const {
     if (!sprite || !sprite->HasImage() || sprite->border.IsEmpty()) {
         return {{rect, kWholeSprite}};
     }
@@ -110,7 +110,7 @@ std::vector<ImageQuad> Image::SlicedQuads(Rect rect) const {
                                   rect.y + rect.height};
     const std::array<float, 4> us{0, border.left / pixels.x, 1 - border.right / pixels.x, 1};
     const std::array<float, 4> vs{0, border.bottom / pixels.y, 1 - border.top / pixels.y, 1};
-    std::vector<ImageQuad> quads;
+    ImageQuads quads;
     for (size_t row = 0; row < 3; ++row) {
         for (size_t column = 0; column < 3; ++column) {
             const float width = xs[column + 1] - xs[column];

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -38,6 +40,31 @@ struct ImageQuad {
     constexpr bool operator==(const ImageQuad&) const = default;
 };
 
+// The pieces of one image: at most nine (a 9-slice), kept inline so that drawing an image
+// every frame allocates nothing.
+class ImageQuads final {
+  public:
+    static constexpr size_t kMost = 9;
+
+    ImageQuads() = default;
+    ImageQuads(std::initializer_list<ImageQuad> quads) {
+        for (const ImageQuad& quad : quads) push_back(quad);
+    }
+
+    void push_back(const ImageQuad& quad) {
+        if (count_ < kMost) quads_[count_++] = quad;
+    }
+    const ImageQuad* begin() const { return quads_.data(); }
+    const ImageQuad* end() const { return quads_.data() + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const ImageQuad& operator[](size_t index) const { return quads_[index]; }
+
+  private:
+    std::array<ImageQuad, kMost> quads_{};
+    size_t count_ = 0;
+};
+
 // A picture widget: a sprite, tinted by its colour, over its object's rectangle. Without a
 // sprite it is a plain rectangle of its colour (a dimmed background, a bar's track).
 //
@@ -66,7 +93,7 @@ class Image final : public Component {
 
     // The rectangles that draw this image inside `rect` (canvas units): one for a simple
     // image, up to nine for a sliced one, none for an empty fill.
-    std::vector<ImageQuad> Quads(Rect rect) const;
+    ImageQuads Quads(Rect rect) const;
 
   protected:
     // Pointer routing exists from the first raycast target on, so it can stop presses.
@@ -74,7 +101,7 @@ class Image final : public Component {
 
   private:
     Rect FittedRect(Rect rect) const;
-    std::vector<ImageQuad> SlicedQuads(Rect rect) const;
+    ImageQuads SlicedQuads(Rect rect) const;
     ImageQuad FilledQuad(Rect rect) const;
 };
 

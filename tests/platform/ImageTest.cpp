@@ -49,7 +49,7 @@ void ExpectRect(Rect actual, Rect expected, const std::string& what) {
 TEST_F(ImageTest, SimpleImageCoversItsRectangleOrFitsInsideItKeepingItsShape) {
     image->sprite = Frame();
     const Rect rect{100, 200, 300, 300};
-    const std::vector<ImageQuad> quads = image->Quads(rect);
+    const ImageQuads quads = image->Quads(rect);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0], (ImageQuad{rect, {0, 0, 1, 1}}));
 
@@ -63,7 +63,7 @@ TEST_F(ImageTest, SimpleImageCoversItsRectangleOrFitsInsideItKeepingItsShape) {
 TEST_F(ImageTest, SlicedImageKeepsItsBorderAndStretchesItsMiddle) {
     image->sprite = Frame();
     image->type = ImageType::Sliced;
-    const std::vector<ImageQuad> quads = image->Quads({0, 0, 200, 100});
+    const ImageQuads quads = image->Quads({0, 0, 200, 100});
     ASSERT_EQ(quads.size(), 9u);
     // Bottom left corner, the stretched middle and the top right corner, canvas and sprite.
     EXPECT_EQ(quads[0], (ImageQuad{{0, 0, 10, 4}, {0, 0, 0.25f, 0.2f}}));
@@ -81,7 +81,7 @@ TEST_F(ImageTest, SlicedImageSmallerThanItsBorderShrinksBothEdgesAlike) {
     image->sprite = Frame();
     image->type = ImageType::Sliced;
     // 8 units wide for 10 + 6 of border: both edges at half size, no middle column.
-    const std::vector<ImageQuad> quads = image->Quads({0, 0, 8, 100});
+    const ImageQuads quads = image->Quads({0, 0, 8, 100});
     ASSERT_EQ(quads.size(), 6u);
     ExpectRect(quads[0].canvas, {0, 0, 5, 4}, "left");
     ExpectRect(quads[1].canvas, {5, 0, 3, 4}, "right");
@@ -110,7 +110,7 @@ TEST_F(ImageTest, FilledImageShowsItsShareFromTheChosenEnd) {
         image->fillMethod = c.method;
         image->fillOrigin = c.origin;
         image->fillAmount = c.amount;
-        const std::vector<ImageQuad> quads = image->Quads({0, 0, 200, 100});
+        const ImageQuads quads = image->Quads({0, 0, 200, 100});
         ASSERT_EQ(quads.size(), 1u);
         const std::string what = std::string(EnumName(c.method)) + " from " +
                                  std::to_string(c.origin) + " at " + std::to_string(c.amount);
