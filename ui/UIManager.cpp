@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include "platform/assets/FieldTable.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
 
@@ -26,6 +27,7 @@ void UIManager::Describe(FieldTable<UIManager>& fields) {
     fields.Add("uiCoinDisplay", &UIManager::uiCoinDisplay);
     fields.Add("uiHeartDisplay", &UIManager::uiHeartDisplay);
     fields.Add("uiReplay", &UIManager::uiReplay);
+    fields.Add("saveProblemNotice", &UIManager::saveProblemNotice);
 }
 
 void UIManager::ShowPanel(UIPanel* panel) {
@@ -127,6 +129,23 @@ void UIManager::OnMagic() {
 void UIManager::ShowBuyItem(PropType /*type*/) {
     if (uiCoinDisplay) uiCoinDisplay->Show();
     if (uiBuyItem) uiBuyItem->Show();
+}
+
+void UIManager::LateUpdate() {
+    TellSaveProblemOnce();
+}
+
+void UIManager::TellSaveProblemOnce() {
+    const PreferenceStore& store = PreferenceStore::Instance();
+    if (!store.HasProblem()) {
+        saveProblemTold_ = false;
+        return;
+    }
+    if (saveProblemTold_ || !uiToast) return;
+    // A toast already up drops the request; try again next frame rather than lose the notice.
+    if (uiToast->isShowing) return;
+    uiToast->ShowToast(saveProblemNotice, kSaveProblemSeconds);
+    saveProblemTold_ = true;
 }
 
 }  // namespace hg

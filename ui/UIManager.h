@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/GameScreens.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -50,6 +52,8 @@ class UIManager final : public Component, public GameScreens {
     Ref<UICoinDisplay> uiCoinDisplay;
     Ref<UIHeartDisplay> uiHeartDisplay;
     Ref<UIReplay> uiReplay;
+    // Shown once when the store cannot keep the player's progress; the log says why.
+    std::string saveProblemNotice = "进度无法保存";
 
     static void Describe(FieldTable<UIManager>& fields);
 
@@ -77,6 +81,19 @@ class UIManager final : public Component, public GameScreens {
     void OnMagic() override;
     bool HasBuyItem() const override { return static_cast<bool>(uiBuyItem); }
     void ShowBuyItem(PropType type) override;
+
+    // How long the notice that progress is not being saved stays on screen.
+    static constexpr float kSaveProblemSeconds = 6;
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    // The player learns once, on screen, that progress is not being saved: the store cannot
+    // write its file or refused it at start. Told again only after saving has worked meanwhile.
+    void TellSaveProblemOnce();
+
+    bool saveProblemTold_ = false;
 };
 
 }  // namespace hg

@@ -64,8 +64,8 @@ class PreferenceStore final {
     static PreferenceStore& Instance();
     // Points the process-wide store at `file` and loads it; returns what Load() returns.
     // The app calls this once at start. On a clean exit it must call Instance().Save() so values
-    // written without an immediate save (such as the current level) are kept; values changed
-    // after the last Save() are lost if the process dies.
+    // written without an immediate save are kept; values changed after the last Save() are lost
+    // if the process dies.
     static bool Open(std::filesystem::path file);
     // Makes the process-wide store an empty in-memory store.
     static void UseInMemory();
@@ -91,6 +91,7 @@ class PreferenceStore final {
     // Why the store is not saving, for a screen that tells the player: the file it refused at
     // Load, or why the last Save failed. Empty while saves work.
     std::string Problem() const;
+    bool HasProblem() const { return !refusal_.empty() || !saveProblem_.empty(); }
 
     // Every key with its value: {"key": int or string, ...}.
     nlohmann::json ToJson() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "board/BoardManager.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIHitTest.h"
+#include "support/ScratchFolder.h"
 #include "ui/HeartCounter.h"
 #include "ui/SafeArea.h"
 #include "ui/UIManager.h"
@@ -354,6 +357,42 @@ TEST(HeartCounterTest, TimesReadAsThePlayerExpects) {
     EXPECT_EQ(HeartCounter::FormatInfiniteTime(7384), "02:03:04");
     EXPECT_EQ(HeartCounter::FormatInfiniteTime(3599), "59:59");
     EXPECT_EQ(HeartCounter::FormatInfiniteTime(3600), "01:00:00");
+}
+
+// A store that cannot keep the player's progress says so on screen, once, not only in the log.
+TEST_F(ScreensTest, AStoreThatCannotSaveIsToldOnScreenOnce) {
+    namespace fs = std::filesystem;
+    const fs::path folder = testing_support::ScratchFolder("screens_save_problem");
+    const struct {
+        const char* what;
+        fs::path file;
+    } cases[] = {
+        {"the store's path is a folder", folder / "a_folder"},
+        {"its parent is a file", folder / "a_file" / "prefs.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "a_folder");
+        std::ofstream(folder / "a_file") << "not a folder";
+        PreferenceStore::Open(c.file);
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        Store().SetInt("player_coins", 5);
+        Store().Save();
+        Frames(2);
+        UIToast& toast = *Screens().uiToast;
+        EXPECT_TRUE(toast.isShowing);
+        EXPECT_EQ(TextOf(toast.uiTxt), "进度无法保存");
+        RunFor(UIManager::kSaveProblemSeconds + 1);
+        EXPECT_FALSE(toast.isShowing);
+        Store().Save();
+        Frames(2);
+        EXPECT_FALSE(toast.isShowing) << "told once, not at every save";
+        TearDown();
+        SetUp();
+    }
+    PreferenceStore::UseInMemory();
+    fs::remove_all(folder);
 }
 
 }  // namespace
