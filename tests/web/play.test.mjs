@@ -73,10 +73,11 @@ async function openGame(page, url) {
     s.state === "InHome" && s.screens?.UIHome === true && s.web.buttons.some((b) => b.text === "开始"));
 }
 
+// Waits until a button showing `text` can be pressed (a dialog's buttons come in after it).
 async function buttonAt(page, text) {
-  const s = await state(page);
+  const s = await waitForState(page, `a button showing "${text}" that can be pressed`,
+    (st) => st.web?.buttons?.some((b) => b.text === text));
   const button = s.web.buttons.find((b) => b.text === text);
-  assert.ok(button, `no button showing "${text}" can be pressed; buttons: ${JSON.stringify(s.web.buttons)}`);
   return page.evaluate((x, y) => window.hgScreenToPage([x, y]), button.x, button.y);
 }
 
