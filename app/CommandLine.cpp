@@ -27,7 +27,10 @@ Options for every command:
 
 Options for play:
   --frames N          stop after N frames
-  --debug-keys        let the debug keys (L, Delete, Space) act
+  --lang zh|en        play in Chinese or in English (the language button's choice)
+  --size WxH          the window's size in pixels (default 540x960; kept within the display)
+  --debug-keys        let the debug keys act: L gives 30 s of infinite hearts, Delete and
+                      Space erase every saved value
   --notch             simulate a notched phone: the top 5.5 % and the bottom 2.5 % of the
                       screen are outside the safe area
 
@@ -37,6 +40,7 @@ Options for script:
   --now SECONDS       the UTC clock starts at this Unix time (default: the real time)
   --seed N            the random source's seed (default: 1, so runs repeat)
   --screenshots DIR   where `screenshot` writes its pictures
+  --lang zh|en        the language of the texts, as for play
   --debug-keys        accepted; debug keys are always on in scenario runs
   --notch             simulate a notched phone, as for play
 
@@ -56,13 +60,15 @@ struct OptionSpec {
     unsigned commands;
 };
 
-constexpr std::array<OptionSpec, 11> kOptions{{
+constexpr std::array<OptionSpec, 13> kOptions{{
     {"--assets", true, kAll},
     {"--prefs", true, kAll},
     {"--help", false, kAll},
     {"--debug-keys", false, kPlay | kScript},
     {"--notch", false, kPlay | kScript},
     {"--frames", true, kPlay},
+    {"--lang", true, kPlay | kScript},
+    {"--size", true, kPlay},
     {"--scene", true, kScript},
     {"--levels", true, kScript},
     {"--now", true, kScript},
@@ -84,6 +90,19 @@ std::optional<T> ReadWhole(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+// "540x960": two whole numbers from 1 to 16384 joined by an x.
+std::optional<std::pair<int, int>> ReadWindowSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = ReadWhole<int>(text.substr(0, x));
+    const auto height = ReadWhole<int>(text.substr(x + 1));
+    constexpr int kLargest = 16384;
+    if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
 }
 
 struct GivenOption {
@@ -120,6 +139,14 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         auto frames = ReadWhole<int64_t>(value);
         if (!frames || *frames < 0) return UsageError{"--frames needs a frame count, not " + value};
         line.frames = frames;
+    } else if (name == "--lang") {
+        if (value != "zh" && value != "en") return UsageError{"--lang is zh or en, not " + value};
+        line.launch.lang = value;
+    } else if (name == "--size") {
+        auto size = ReadWindowSize(value);
+        if (!size)
+            return UsageError{"--size needs WIDTHxHEIGHT in pixels, such as 540x960, not " + value};
+        line.launch.windowSize = size;
     } else if (name == "--scene") {
         line.launch.scene = value;
     } else if (name == "--levels") {

@@ -3,12 +3,19 @@
 # A script named screenshot_*.hgs also gets --screenshots: a folder of its own under the build
 # tree (kept after the run, to look at), and every `screenshot NAME` of the script must have
 # written NAME.png there.
+#
+# Scripts open the "Game" scene directly (`--scene Game`, which skips the launch hook), except
+# launch_*.hgs, which start as a player's run does: the first scene, "health", the splash, then
+# "Game".
 get_filename_component(stem ${SCRIPT} NAME_WE)
 set(extra_args)
+if(NOT stem MATCHES "^launch_")
+    list(APPEND extra_args --scene Game)
+endif()
 if(stem MATCHES "^screenshot_")
     set(shots ${CMAKE_CURRENT_BINARY_DIR}/screenshots/${stem})
     file(REMOVE_RECURSE ${shots})
-    set(extra_args --screenshots ${shots})
+    list(APPEND extra_args --screenshots ${shots})
 endif()
 execute_process(
     COMMAND ${BIN} script ${SCRIPT} --assets ${ASSETS} ${extra_args}
