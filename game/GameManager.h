@@ -105,6 +105,11 @@ class GameManager final : public Component, public BoardHost {
     void OnDestroy() override;
 
   private:
+    // The home state with its screen, as the game starts and as a reloaded scene shows it.
+    void EnterHome();
+    // Takes over the board and screens of a copy made by loading the scene again; the level
+    // list stays the surviving LevelManager's.
+    void BindSceneOf(const GameManager& copy);
     Routine GameWinIE();
     Routine OutOfTimeIE();
     void UpdateTimer();

@@ -121,7 +121,8 @@ void Constant::clickKF() {
     if (isTest) return;
     Log::Info("clickKF");
     if (CallsHost()) {
-        HostActivity::Call("openDialog", "客服邮箱", HostSettings::Current().customerServiceAddress);
+        HostActivity::Call("openDialog", "客服邮箱",
+                           HostSettings::Current().customerServiceAddress);
     }
 }
 
