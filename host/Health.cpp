@@ -45,22 +45,32 @@ void Health::Start() {
         DownHealth();
         return;
     }
-    ShowAdvice(bridge->getRuanZhu());
+    rightsHolder_ = bridge->getRuanZhu();
+    ShowAdvice();
     Invoke("DownHealth", kAdviceSeconds, [this] { DownHealth(); });
 }
 
-void Health::ShowAdvice(const std::string& rightsHolder) const {
-    GameObject* panel = health.Get();
-    if (!panel) return;
-    panel->SetActive(true);
+Text* Health::AgencyText() const {
+    const GameObject* panel = health.Get();
+    if (!panel) return nullptr;
     for (Transform* child : panel->transform().children()) {
-        if (child->gameObject().name() != "Agency") continue;
-        if (Text* text = child->gameObject().GetComponent<Text>()) {
-            const auto label = LocalizationManager::GetInstance().GetValue(kRightsHolderKey);
-            text->text = label.value_or(kRightsHolderLabel) + rightsHolder;
-        }
-        return;
+        if (child->gameObject().name() == "Agency") return child->gameObject().GetComponent<Text>();
     }
+    return nullptr;
+}
+
+void Health::ShowAdvice() {
+    if (GameObject* panel = health.Get()) panel->SetActive(true);
+    Update();
+}
+
+void Health::Update() {
+    if (!rightsHolder_) return;
+    Text* text = AgencyText();
+    if (!text) return;
+    const auto label = LocalizationManager::GetInstance().GetValue(kRightsHolderKey);
+    std::string shown = label.value_or(kRightsHolderLabel) + *rightsHolder_;
+    if (text->text != shown) text->text = std::move(shown);
 }
 
 void Health::DownHealth() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -10,6 +11,7 @@ namespace hg {
 template <class T>
 class FieldTable;
 class GameObject;
+class Text;
 
 // The health-advice screen every run begins with. On most channels it shows the advice with
 // the rights holder's name for 3 seconds; on "none", "overseas" and "hwedu" it moves on at
@@ -36,9 +38,15 @@ class Health final : public Component {
 
   protected:
     void Start() override;
+    // The label follows a language switch while the advice shows.
+    void Update() override;
 
   private:
-    void ShowAdvice(const std::string& rightsHolder) const;
+    void ShowAdvice();
+    Text* AgencyText() const;
+
+    // The host's answer, asked once when the advice shows.
+    std::optional<std::string> rightsHolder_;
 };
 
 }  // namespace hg

@@ -5,11 +5,11 @@
 # written NAME.png there.
 #
 # Scripts open the "Game" scene directly (`--scene Game`, which skips the launch hook), except
-# launch_*.hgs, which start as a player's run does: the first scene, "health", the splash, then
+# [screenshot_]launch_*.hgs, which start as a player's run does: the first scene, "health", the splash, then
 # "Game".
 get_filename_component(stem ${SCRIPT} NAME_WE)
 set(extra_args)
-if(NOT stem MATCHES "^launch_")
+if(NOT stem MATCHES "(^|_)launch_")
     list(APPEND extra_args --scene Game)
 endif()
 if(stem MATCHES "^screenshot_")
