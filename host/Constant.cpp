@@ -14,6 +14,16 @@ std::string Show(bool value) {
     return value ? "True" : "False";
 }
 
+bool AskHost(std::string_view method, bool fallback) {
+    return HostActivity::CallBool(method, fallback);
+}
+int32_t AskHost(std::string_view method, int32_t fallback) {
+    return HostActivity::CallInt(method, fallback);
+}
+std::string AskHost(std::string_view method, const std::string& fallback) {
+    return HostActivity::CallString(method, fallback);
+}
+
 }  // namespace
 
 Constant* Constant::instance() {
@@ -57,53 +67,51 @@ void Constant::openVideo(std::function<void()> call) {
     }
 }
 
+// A getter's answer: fixed in test mode, the field off the host, the host's (kept in the field)
+// inside it.
+template <class T>
+T Constant::Answer(std::string_view method, T& field, T testAnswer) const {
+    if (isTest) return testAnswer;
+    if (CallsHost()) field = AskHost(method, field);
+    return field;
+}
+
 bool Constant::getReward() {
     Log::Info("getReward：" + Show(bReward));
-    if (isTest) return false;
-    if (CallsHost()) bReward = HostActivity::CallBool("getReward", bReward);
-    return bReward;
+    return Answer("getReward", bReward, false);
 }
 
 std::string Constant::getChannel() {
     Log::Info("getChannel：" + sChannel);
-    if (isTest) return "none";
-    if (CallsHost()) sChannel = HostActivity::CallString("getChannel", sChannel);
-    return sChannel;
+    return Answer("getChannel", sChannel, std::string("none"));
 }
 
 int32_t Constant::getAge() {
     Log::Info("getAge：" + std::to_string(nAge));
-    if (isTest) return 18;
-    if (CallsHost()) nAge = HostActivity::CallInt("getAge", nAge);
-    return nAge;
+    return Answer("getAge", nAge, 18);
 }
 
+// Not kept in a field: off the host the name is the game's own setting.
 std::string Constant::getRuanZhu() {
     Log::Info("getRuanZhu");
     if (isTest) return "";
-    if (CallsHost()) return HostActivity::CallString("getRuanZhu", "");
+    if (CallsHost()) return AskHost("getRuanZhu", std::string());
     return HostSettings::Current().rightsHolder;
 }
 
 int32_t Constant::getStatus() {
     Log::Info("getStatus" + std::to_string(nStatus));
-    if (isTest) return 0;
-    if (CallsHost()) nStatus = HostActivity::CallInt("getStatus", nStatus);
-    return nStatus;
+    return Answer("getStatus", nStatus, 0);
 }
 
 bool Constant::getAdProj() {
     Log::Info("getAdProj" + Show(bAdProj));
-    if (isTest) return false;
-    if (CallsHost()) bAdProj = HostActivity::CallBool("getAdProj", bAdProj);
-    return bAdProj;
+    return Answer("getAdProj", bAdProj, false);
 }
 
 int32_t Constant::getPlan() {
     Log::Info("getPlan" + std::to_string(nPlan));
-    if (isTest) return 0;
-    if (CallsHost()) nPlan = HostActivity::CallInt("getPlan", nPlan);
-    return nPlan;
+    return Answer("getPlan", nPlan, 0);
 }
 
 void Constant::moreGame() {

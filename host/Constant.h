@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -61,6 +62,8 @@ class Constant final : public Component {
   private:
     // Host calls go out only outside test mode and inside a host application.
     bool CallsHost() const;
+    template <class T>
+    T Answer(std::string_view method, T& field, T testAnswer) const;
 
     static inline Ref<Constant> instance_;
 };

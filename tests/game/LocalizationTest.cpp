@@ -25,6 +25,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/FreshEngine.h"
 
 namespace hg {
 namespace {
@@ -34,22 +35,10 @@ using Table = LocalizationManager::Table;
 
 class LocalizationTest : public testing::Test {
   protected:
-    void SetUp() override {
-        log = std::make_unique<LogCapture>();
-        Log::SetStderrEnabled(false);
-        Engine::Get().Reset();
-        PreferenceStore::UseInMemory();
-        Assets::SetRoot(HG_TEST_ASSETS);
-        LocalizationManager::Forget();
-        LocalizationManager::SetChannelSource(nullptr);
-    }
+    void SetUp() override { LocalizationManager::SetChannelSource(nullptr); }
     void TearDown() override {
-        Engine::Get().Reset();
-        LocalizationManager::Forget();
         LocalizationManager::SetChannelSource(nullptr);
-        Assets::SetRoot(HG_TEST_ASSETS);
         if (!folder.empty()) fs::remove_all(folder);
-        Log::SetStderrEnabled(true);
     }
 
     // An assets folder holding only this text table.
@@ -62,7 +51,8 @@ class LocalizationTest : public testing::Test {
     static void Frame() { Engine::Get().Frame(1.0 / 60); }
     static LocalizationManager& Texts() { return LocalizationManager::GetInstance(); }
 
-    std::unique_ptr<LogCapture> log;
+    test::FreshEngine world;
+    LogCapture* log = &world.log;
     fs::path folder;
 };
 

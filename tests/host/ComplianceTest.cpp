@@ -26,6 +26,7 @@
 #include "platform/system/Browser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "support/FreshEngine.h"
 
 namespace hg {
 namespace {
@@ -35,23 +36,6 @@ using Lines = std::vector<std::string>;
 
 class ComplianceTest : public testing::Test {
   protected:
-    void SetUp() override {
-        log = std::make_unique<LogCapture>();
-        Log::SetStderrEnabled(false);
-        Engine::Get().Reset();
-        PreferenceStore::UseInMemory();
-        HostSettings::Forget();
-        LocalizationManager::Forget();
-        Time::timeScale = 1;
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        HostSettings::Forget();
-        LocalizationManager::Forget();
-        Time::timeScale = 1;
-        Log::SetStderrEnabled(true);
-    }
-
     // Opens a scene as `script --scene` does (no launch hook), or as a player's run does.
     void Open(std::optional<std::string> scene) {
         LaunchOptions options;
@@ -77,8 +61,8 @@ class ComplianceTest : public testing::Test {
         return Time::time() - start;
     }
 
+    test::FreshEngine world;
     HeadlessBackend backend;
-    std::unique_ptr<LogCapture> log;
 };
 
 TEST_F(ComplianceTest, APlayersRunGoesFromTheFirstSceneToHealthAndHealthIsNotLoadedAgain) {

@@ -28,6 +28,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "support/FreshEngine.h"
 
 namespace hg {
 namespace {
@@ -37,23 +38,7 @@ using BTN = ButtonMgr::BTN;
 
 class HostBridgeTest : public testing::Test {
   protected:
-    void SetUp() override {
-        log = std::make_unique<LogCapture>();
-        Log::SetStderrEnabled(false);
-        Engine::Get().Reset();
-        PreferenceStore::UseInMemory();
-        Assets::SetRoot(HG_TEST_ASSETS);
-        HostSettings::Forget();
-        LocalizationManager::Forget();
-        HostActivity::StartMessageDelivery();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        HostSettings::Forget();
-        LocalizationManager::Forget();
-        DebugKeys::SetEnabled(false);
-        Log::SetStderrEnabled(true);
-    }
+    void SetUp() override { HostActivity::StartMessageDelivery(); }
 
     Constant& MakeBridge(bool isTest) {
         bridge = GameObject::Create("Constant")->AddComponent<Constant>();
@@ -77,8 +62,9 @@ class HostBridgeTest : public testing::Test {
         backend.Frame();
     }
 
+    test::FreshEngine world;
+    LogCapture* log = &world.log;
     HeadlessBackend backend;
-    std::unique_ptr<LogCapture> log;
     Constant* bridge = nullptr;
 };
 

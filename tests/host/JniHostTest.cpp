@@ -19,9 +19,19 @@
 #include "platform/core/Time.h"
 #include "platform/host/HostActivity.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/FreshEngine.h"
 
 #ifdef HG_JNI_TEST_JAR
 #include "platform/host/jni/JniHost.h"
+#endif
+
+#if defined(HG_JNI_TEST_JAR) && defined(__SANITIZE_ADDRESS__)
+// The JVM is never destroyed (a process can create only one), so LeakSanitizer finds the
+// memory it keeps for itself at exit. Only allocations made inside the JVM's own libraries are
+// excused; the bridge's own memory is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\nleak:libjimage.so\n";
+}
 #endif
 
 namespace hg {
@@ -44,12 +54,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
 class JniHostTest : public testing::Test {
   protected:
     void SetUp() override {
-        log = std::make_unique<LogCapture>();
-        Log::SetStderrEnabled(false);
-        Engine::Get().Reset();
-        PreferenceStore::UseInMemory();
-        Assets::SetRoot(HG_TEST_ASSETS);
-        HostSettings::Forget();
         HostActivity::StartMessageDelivery();
         std::string error;
         JavaVM* vm = DesktopJvm::Start(HG_JNI_TEST_JAR, error);
@@ -66,12 +70,7 @@ class JniHostTest : public testing::Test {
         Frame();
         log->Clear();
     }
-    void TearDown() override {
-        host.reset();
-        Engine::Get().Reset();
-        HostSettings::Forget();
-        Log::SetStderrEnabled(true);
-    }
+    void TearDown() override { host.reset(); }
 
     static void Frame() { Engine::Get().Frame(1.0 / 60); }
     static std::vector<std::string> TakeHostCalls() {
@@ -81,7 +80,8 @@ class JniHostTest : public testing::Test {
         HostActivity::Call("set", key, value);
     }
 
-    std::unique_ptr<LogCapture> log;
+    test::FreshEngine world;
+    LogCapture* log = &world.log;
     std::unique_ptr<JniHost> host;
     Constant* bridge = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/FreshEngine.h"
 #include "ui/ClearData.h"
 #include "ui/ForceQuit.h"
 #include "ui/Pause.h"
@@ -30,22 +31,11 @@ namespace {
 class SplashTest : public testing::Test {
   protected:
     void SetUp() override {
-        log = std::make_unique<LogCapture>();
-        Log::SetStderrEnabled(false);
-        Engine::Get().Reset();
-        PreferenceStore::UseInMemory();
-        Time::timeScale = 1;
         LaunchOptions options;
         options.assets = HG_TEST_ASSETS;
         options.scene = "ScriptTest";
         ASSERT_TRUE(PrepareGame(options, "ui_tests"));
         ASSERT_TRUE(StartGame(options));
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        Time::timeScale = 1;
-        DebugKeys::SetEnabled(false);
-        Log::SetStderrEnabled(true);
     }
 
     SplashScreen& MakeSplash(float duration) {
@@ -65,8 +55,8 @@ class SplashTest : public testing::Test {
         while (Time::time() - start < seconds - 1e-9) backend.Frame();
     }
 
+    test::FreshEngine world;
     HeadlessBackend backend;
-    std::unique_ptr<LogCapture> log;
     Image* bar = nullptr;
     Text* percent = nullptr;
     CanvasGroup* group = nullptr;
