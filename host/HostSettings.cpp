@@ -1,5 +1,6 @@
 #include "host/HostSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -46,9 +47,10 @@ std::optional<HostSettings> HostSettings::Load(const std::filesystem::path& asse
         }
         settings.*member = value->get<std::string>();
     }
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         const bool known = std::any_of(kKeys.begin(), kKeys.end(),
-                                       [&](const auto& entry) { return key == entry.first; });
+                                       [&key](const auto& entry) { return key == entry.first; });
         if (!known) {
             return Refuse("have an unknown key \"" + key +
                           "\"; the keys are rightsHolder, customerServiceAddress and "
