@@ -43,6 +43,9 @@ MessageQueue& Messages() {
 class MessageDelivery final : public EngineSystem {
   public:
     MessageDelivery() { Engine::Get().AddSystem(this); }
+    ~MessageDelivery() override { Engine::Get().RemoveSystem(this); }
+    MessageDelivery(const MessageDelivery&) = delete;
+    MessageDelivery& operator=(const MessageDelivery&) = delete;
     void OnFrameStage(FrameStage stage) override {
         if (stage == FrameStage::Input) HostActivity::DeliverMessages();
     }

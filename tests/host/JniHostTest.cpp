@@ -118,6 +118,30 @@ TEST_F(JniHostTest, EveryHostMethodIsCalledByNameWithItsArgumentAndResultTypes) 
     EXPECT_TRUE(log->Contains("getChannel：xiaomi"));  // the value before the call
 }
 
+TEST_F(JniHostTest, TextThatIsNotUtf8ReachesTheHostAsReplacementCharacters) {
+    // An overlong NUL, a lone continuation byte and a cut-off three-byte character.
+    bridge->showTip(
+        "a\xC0\x80"
+        "b\x80"
+        "c\xE4\xB8");
+    EXPECT_EQ(TakeHostCalls(), std::vector<std::string>{"showTip a\uFFFD"
+                                                        "b\uFFFD"
+                                                        "c\uFFFD"});
+}
+
+TEST(JniSignatureTest, TheArgumentsAndTheExpectedResultMakeTheSignature) {
+    const std::vector<HostArgument> none;
+    const std::vector<HostArgument> number{int32_t{0}};
+    const std::vector<HostArgument> texts{std::string("客服邮箱"), std::string("a@b")};
+    EXPECT_EQ(JniHost::Signature(none, HostResult::None), "()V");
+    EXPECT_EQ(JniHost::Signature(none, HostResult::Bool), "()Z");
+    EXPECT_EQ(JniHost::Signature(none, HostResult::Int), "()I");
+    EXPECT_EQ(JniHost::Signature(none, HostResult::String), "()Ljava/lang/String;");
+    EXPECT_EQ(JniHost::Signature(number, HostResult::None), "(I)V");
+    EXPECT_EQ(JniHost::Signature(texts, HostResult::None),
+              "(Ljava/lang/String;Ljava/lang/String;)V");
+}
+
 TEST_F(JniHostTest, ARewardArrivesOnTheMainThreadAtTheNextFrame) {
     int rewards = 0;
     bridge->openVideo([&] { ++rewards; });

@@ -43,6 +43,9 @@ std::u16string ToUtf16(std::string_view text) {
                 }
             }
         }
+        // An overlong form (a character written with more bytes than it needs) is no character.
+        constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (length > 1 && code != 0xFFFD && code < kSmallest[length]) code = 0xFFFD;
         if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
         if (code >= 0x10000) {
             code -= 0x10000;
