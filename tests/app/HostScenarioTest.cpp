@@ -55,3 +55,29 @@ TEST(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) 
 
 }  // namespace
 }  // namespace hg
+
+namespace hg {
+namespace {
+
+TEST(HostScenarioTest, TheLangOptionSetsTheLanguageOnceTheFirstSceneHasLoaded) {
+    LogCapture log;
+    Log::SetStderrEnabled(false);
+    Engine::Get().Reset();
+    PreferenceStore::UseInMemory();
+    LocalizationManager::Forget();
+    HeadlessBackend backend;
+    LaunchOptions options;
+    options.assets = HG_TEST_ASSETS;
+    options.lang = "en";
+    ASSERT_TRUE(PrepareGame(options, "app_tests"));
+    ASSERT_TRUE(StartGame(options));
+    backend.Frames(3);  // through the health advice, which writes the channel's language
+    EXPECT_EQ(Scenes::ActiveName(), "health");
+    EXPECT_EQ(LocalizationManager::GetInstance().language(), "en");
+    Engine::Get().Reset();
+    LocalizationManager::Forget();
+    Log::SetStderrEnabled(true);
+}
+
+}  // namespace
+}  // namespace hg
