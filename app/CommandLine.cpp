@@ -30,7 +30,10 @@ Options for every command:
 
 Options for play:
   --frames N          stop after N frames
-  --debug-keys        let the debug keys (L, Delete, Space) act
+  --lang zh|en        play in Chinese or in English (the language button's choice)
+  --size WxH          the window's size in pixels (default 540x960; kept within the display)
+  --debug-keys        let the debug keys act: L gives 30 s of infinite hearts, Delete and
+                      Space erase every saved value
   --notch             simulate a notched phone: the top 5.5 % and the bottom 2.5 % of the
                       screen are outside the safe area
 
@@ -42,6 +45,7 @@ Options for script:
   --screenshots DIR   where `screenshot` writes its pictures
   --window            draw and present every frame in a window, as a player's run does
                       (SDL's offscreen driver where there is no display); same results
+  --lang zh|en        the language of the texts, as for play
   --debug-keys        accepted; debug keys are always on in scenario runs
   --notch             simulate a notched phone, as for play
 
@@ -72,6 +76,8 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--debug-keys", false, kPlay | kScript},
     {"--notch", false, kPlay | kScript},
     {"--frames", true, kPlay},
+    {"--lang", true, kPlay | kScript},
+    {"--size", true, kPlay},
     {"--scene", true, kScript},
     {"--levels", true, kScript},
     {"--now", true, kScript},
@@ -94,6 +100,19 @@ std::optional<T> ReadWhole(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+// "540x960": two whole numbers from 1 to 16384 joined by an x.
+std::optional<std::pair<int, int>> ReadWindowSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = ReadWhole<int>(text.substr(0, x));
+    const auto height = ReadWhole<int>(text.substr(x + 1));
+    constexpr int kLargest = 16384;
+    if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
 }
 
 struct GivenOption {
@@ -131,6 +150,15 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         if (!frames || *frames < 0)
             return UsageError{"--frames needs a frame count, not " + Excerpt(value)};
         line.frames = frames;
+    } else if (name == "--lang") {
+        if (value != "zh" && value != "en") return UsageError{"--lang is zh or en, not " + Excerpt(value)};
+        line.launch.lang = value;
+    } else if (name == "--size") {
+        auto size = ReadWindowSize(value);
+        if (!size)
+            return UsageError{"--size needs WIDTHxHEIGHT in pixels, such as 540x960, not " +
+                              Excerpt(value)};
+        line.launch.windowSize = size;
     } else if (name == "--scene") {
         line.launch.scene = value;
     } else if (name == "--levels") {

@@ -9,10 +9,13 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Registration.h"
 #include "board/LevelManager.h"
+#include "game/LocalizationManager.h"
+#include "host/Health.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/LayerNames.h"
 #include "platform/assets/SceneLoader.h"
@@ -22,6 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/host/HostActivity.h"
 #include "platform/input/DebugKeys.h"
 #include "platform/json/JsonText.h"
 #include "platform/physics/LayerMask.h"
@@ -80,6 +84,8 @@ void RegisterOnce() {
     registered = true;
     RegisterAllComponents();
     RegisterScenarioSupport();
+    // A player's run begins with the health advice, whatever scene the project opens with.
+    AddLaunchHook(&Health::Initialize);
 }
 
 // A clean exit saves, even after a failed start: what the player had is kept. The scene is
@@ -200,6 +206,7 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0) {
                                                    : std::nullopt);
     RegisterOnce();
     InstallSceneLoader();
+    HostActivity::StartMessageDelivery();
     DebugKeys::SetEnabled(options.debugKeys);
     Screen::SimulateInsets(options.notch ? Screen::kNotchedPhone : ScreenInsets{});
     return true;
@@ -219,6 +226,7 @@ bool StartGame(const LaunchOptions& options) {
         Log::Error("The scene " + scene + " could not be opened");
         return false;
     }
+    if (options.lang) LocalizationManager::GetInstance().setLang(*options.lang);
     return true;
 }
 
@@ -254,7 +262,10 @@ int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const c
 
     // The window opens before the first scene, so the scene starts on the window's screen size.
     std::string whyNoWindow;
-    if (auto window = SdlBackend::Open(SdlWindowOptions{}, whyNoWindow)) {
+    SdlWindowOptions windowOptions;
+    if (options.windowSize)
+        std::tie(windowOptions.width, windowOptions.height) = *options.windowSize;
+    if (auto window = SdlBackend::Open(windowOptions, whyNoWindow)) {
         return PlayInWindow(*window, options, frames);
     }
     std::fprintf(stderr,

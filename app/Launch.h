@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hg {
 
@@ -23,6 +24,11 @@ struct LaunchOptions {
     bool debugKeys = false;
     // Simulate a notched phone's safe area on the desktop (--notch).
     bool notch = false;
+    // The texts' language (--lang zh|en), set once the first scene has loaded, over the one
+    // the channel and the saves would give.
+    std::optional<std::string> lang;
+    // The window's size in pixels (--size WxH).
+    std::optional<std::pair<int, int>> windowSize;
 
     static const LaunchOptions& Current();
     static void SetCurrent(LaunchOptions options);

@@ -1,11 +1,14 @@
 #include "app/Registration.h"
 
 #include "app/GameScenario.h"
+#include "app/HostScenario.h"
 #include "app/ScenarioState.h"
 #include "board/BoardRegistration.h"
 #include "game/GameRegistration.h"
+#include "host/HostRegistration.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "ui/SplashRegistration.h"
 #include "ui/UIRegistration.h"
 
 namespace hg {
@@ -26,10 +29,13 @@ void RegisterAllComponents() {
     RegisterBoardTypes();
     RegisterGameTypes();
     RegisterUITypes();
+    RegisterSplashTypes();
+    RegisterHostTypes();
 }
 
 void RegisterScenarioSupport() {
     RegisterGameScenarioSupport();
+    RegisterHostScenarioSupport();
     RegisterTextReader(ReadTextWidget);
 }
 

@@ -304,12 +304,30 @@ Component* FirstComponentOf(const ComponentDescriptor& type) {
     return nullptr;
 }
 
+std::map<std::string, NamedTargets, std::less<>>& NamedTargetTypes() {
+    static std::map<std::string, NamedTargets, std::less<>> types;
+    return types;
+}
+
+const NamedTargets* NamedTargetsFor(const Target& target) {
+    if (!target.field) return nullptr;
+    const auto found = NamedTargetTypes().find(target.type);
+    if (found == NamedTargetTypes().end()) return nullptr;
+    const auto& names = found->second.names;
+    return std::find(names.begin(), names.end(), *target.field) != names.end() ? &found->second
+                                                                               : nullptr;
+}
+
 }  // namespace
+
+void RegisterNamedTargets(std::string type, NamedTargets targets) {
+    NamedTargetTypes().insert_or_assign(std::move(type), std::move(targets));
+}
 
 std::optional<std::string> CheckTarget(const Target& target) {
     const ComponentDescriptor* type = ComponentRegistry::Get().Find(target.type);
     if (!type) return "no component type `" + target.type + "` is registered in this build";
-    if (!target.field) return std::nullopt;
+    if (!target.field || NamedTargetsFor(target)) return std::nullopt;
     const int index = type->FieldIndex(*target.field);
     if (index < 0) {
         return "`" + target.type + "` has no designer-set field `" + *target.field +
@@ -323,6 +341,10 @@ std::optional<std::string> CheckTarget(const Target& target) {
 
 TargetLookup ResolveTarget(const Target& target) {
     if (auto problem = CheckTarget(target)) return *problem;
+    if (const NamedTargets* named = NamedTargetsFor(target)) {
+        if (Object* object = named->find(*target.field)) return object;
+        return "the scene has no " + target.type + " " + *target.field;
+    }
     const ComponentDescriptor& type = *ComponentRegistry::Get().Find(target.type);
     Component* component = FirstComponentOf(type);
     if (!component) return "the scene has no " + target.type;

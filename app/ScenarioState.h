@@ -88,6 +88,15 @@ TargetLookup ResolveTarget(const Target& target);
 // field), checked before a script runs; nothing when it can.
 std::optional<std::string> CheckTarget(const Target& target);
 
+// A component type whose instances a script tells apart by a name of their own rather than by
+// a field: `ButtonMgr.AGE` is the object of the ButtonMgr whose name is AGE. `find` answers
+// that object, or none when the scene has no such instance.
+struct NamedTargets {
+    std::vector<std::string> names;
+    std::function<Object*(std::string_view name)> find;
+};
+void RegisterNamedTargets(std::string type, NamedTargets targets);
+
 // Reads the text a widget shows, for `expect text`: the UI layer registers a reader for its
 // text widget (the target may be the widget component or the object that carries it); a
 // reader answers none for a target it does not know. Readers are asked in registration order.

@@ -49,6 +49,11 @@ void GameManager::Describe(FieldTable<GameManager>& fields) {
 }
 
 void GameManager::Awake() {
+    // The scene was loaded again: the manager that survives takes over this copy's board and
+    // screens, which are the ones on screen now, and this copy goes.
+    if (GameManager* survivor = Instance(); survivor && survivor != this) {
+        survivor->BindSceneOf(*this);
+    }
     if (!ClaimSingleInstance(instance_, this)) return;
     Application::targetFrameRate = 60;
     BoardHost::Install(this);
@@ -63,9 +68,23 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     LoadCoin();
+    EnterHome();
+}
+
+void GameManager::EnterHome() {
     isTimerRunning = false;
     currentState = GameState::InHome;
     if (GameScreens* screens = Screens()) screens->ShowHome();
+}
+
+// The new screens wake after this manager's copy, so home is shown once they have started.
+void GameManager::BindSceneOf(const GameManager& copy) {
+    uiManager = copy.uiManager;
+    boardManager = copy.boardManager;
+    Invoke("EnterHome", 0, [this] {
+        LoadCoin();
+        EnterHome();
+    });
 }
 
 GameScreens* GameManager::Screens() const {

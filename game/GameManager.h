@@ -118,6 +118,11 @@ class GameManager final : public Component, public BoardHost {
   private:
     const BoardData* BoardRecord(const BoardData* record, int32_t level) const;
     void StayHome();
+    // The home state with its screen, as the game starts and as a reloaded scene shows it.
+    void EnterHome();
+    // Takes over the board and screens of a copy made by loading the scene again; the level
+    // list stays the surviving LevelManager's.
+    void BindSceneOf(const GameManager& copy);
     Routine GameWinIE();
     Routine OutOfTimeIE();
     void UpdateTimer();

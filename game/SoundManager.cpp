@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "game/Switches.h"
+#include "game/VibrationManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
 namespace {
@@ -44,7 +46,10 @@ void SoundManager::Awake() {
 
 // The music always starts; the switch mutes it rather than stopping it.
 void SoundManager::Start() {
-    if (!backgroundMusic.empty() && IsMusicOn()) Audio::PlayMusic("backgroundMusic", true);
+    sourcesMade_ = true;
+    Audio::SetMusicVolume(kMusicVolume);
+    if (!backgroundMusic.empty()) Audio::PlayMusic("backgroundMusic", true);
+    LoadSettings();
 }
 
 void SoundManager::OnDestroy() {
@@ -64,9 +69,43 @@ void SoundManager::PlaySFX(std::string_view clipField, float volume) {
         Log::Error("SoundManager has no clip field " + std::string(clipField));
         return;
     }
-    // A muted effect source plays nothing that anyone hears.
-    if (clip->empty() || !IsSoundOn()) return;
+    // Before start-up there is no effects source to play on.
+    if (clip->empty() || !sourcesMade_) return;
     Audio::PlayEffect(clipField, volume);
+}
+
+void SoundManager::FlipSwitch(const char* key, bool wasOn) {
+    PreferenceStore& store = PreferenceStore::Instance();
+    store.SetInt(key, wasOn ? 0 : 1);
+    store.Save();
+}
+
+void SoundManager::ToggleSound() {
+    FlipSwitch("Sound", IsSoundOn());
+    SetSound(IsSoundOn());
+}
+
+void SoundManager::ToggleMusic() {
+    FlipSwitch("Music", IsMusicOn());
+    SetMusic(IsMusicOn());
+}
+
+void SoundManager::ToggleShock() {
+    FlipSwitch("Shock", IsShockOn());
+    if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Refresh();
+}
+
+void SoundManager::LoadSettings() {
+    SetMusic(IsMusicOn());
+    SetSound(IsSoundOn());
+}
+
+void SoundManager::SetMusic(bool isOn) {
+    if (sourcesMade_) Audio::SetMusicMuted(!isOn);
+}
+
+void SoundManager::SetSound(bool isOn) {
+    if (sourcesMade_) Audio::SetEffectsMuted(!isOn);
 }
 
 bool SoundManager::IsSoundOn() const {

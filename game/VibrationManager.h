@@ -10,6 +10,10 @@ namespace hg {
 template <class T>
 class FieldTable;
 
+// The vibration strengths of the game's vocabulary; the board plays its own haptic pattern and
+// no operation takes one of these.
+enum class HapticType { Light = 0, Medium = 1, Heavy = 2 };
+
 // Holds the vibration switch in memory for the board's haptic feedback.
 class VibrationManager final : public Component {
   public:

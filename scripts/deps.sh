@@ -10,6 +10,7 @@ packages=(
     nlohmann-json3-dev libbox2d-dev zlib1g-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     python3
+    openjdk-17-jdk-headless
     "$@"
 )
 

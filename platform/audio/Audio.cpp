@@ -22,6 +22,18 @@ void Audio::StopMusic() {
     if (AudioBackend* backend = CurrentBackend()) backend->StopMusic();
 }
 
+void Audio::SetMusicVolume(float volume) {
+    if (AudioBackend* backend = CurrentBackend()) backend->SetMusicVolume(volume);
+}
+
+void Audio::SetMusicMuted(bool muted) {
+    if (AudioBackend* backend = CurrentBackend()) backend->SetMusicMuted(muted);
+}
+
+void Audio::SetEffectsMuted(bool muted) {
+    if (AudioBackend* backend = CurrentBackend()) backend->SetEffectsMuted(muted);
+}
+
 void Audio::SetBackend(AudioBackend* backend) {
     CurrentBackend() = backend;
 }

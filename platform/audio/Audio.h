@@ -15,6 +15,12 @@ class AudioBackend {
     // Replaces the music that is playing, if any.
     virtual void PlayMusic(std::string_view name, bool loop) = 0;
     virtual void StopMusic() = 0;
+    // The music's own volume (0..1), under the master volume.
+    virtual void SetMusicVolume(float volume) = 0;
+    // A muted source keeps playing unheard, so unmuting resumes where the track has got to;
+    // muting the effects silences those still playing as well.
+    virtual void SetMusicMuted(bool muted) = 0;
+    virtual void SetEffectsMuted(bool muted) = 0;
 };
 
 // The volume of all audio output together, independent of any source's own volume or mute.
@@ -30,6 +36,9 @@ class Audio final {
     static void PlayEffect(std::string_view name, float volume);
     static void PlayMusic(std::string_view name, bool loop);
     static void StopMusic();
+    static void SetMusicVolume(float volume);
+    static void SetMusicMuted(bool muted);
+    static void SetEffectsMuted(bool muted);
 
     // The backend is not owned; the caller removes it (nullptr) before destroying it.
     static void SetBackend(AudioBackend* backend);

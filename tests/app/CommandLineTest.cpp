@@ -47,6 +47,15 @@ TEST(CommandLineParseTest, UsageErrors) {
         {"levels", "solve"},
         {"levels", "render", "a.json"},
         {"levels", "check", "--now", "1"},
+        {"--lang", "fr"},
+        {"--lang"},
+        {"levels", "check", "--lang", "en"},
+        {"--size", "540"},
+        {"--size", "0x960"},
+        {"--size", "540x-1"},
+        {"--size", "540x960x2"},
+        {"--size", "99999x960"},
+        {"script", "a.hgs", "--size", "540x960"},
     };
     for (const auto& args : bad) {
         std::string line;
@@ -89,6 +98,17 @@ TEST(CommandLineParseTest, PlayHelpAndLevels) {
     EXPECT_EQ(std::get<CommandLine>(check).levelFiles.size(), 2u);
     EXPECT_EQ(std::get<CommandLine>(Parse({"levels", "solve", "a.json"})).subcommand,
               Subcommand::LevelsSolve);
+}
+
+TEST(CommandLineParseTest, LanguageAndWindowSize) {
+    const auto play = Parse({"--lang", "en", "--size=720x1280"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(play)) << std::get<UsageError>(play).message;
+    EXPECT_EQ(std::get<CommandLine>(play).launch.lang, "en");
+    EXPECT_EQ(std::get<CommandLine>(play).launch.windowSize, (std::pair{720, 1280}));
+    const auto script = Parse({"script", "s.hgs", "--lang=zh"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(script));
+    EXPECT_EQ(std::get<CommandLine>(script).launch.lang, "zh");
+    EXPECT_FALSE(std::get<CommandLine>(Parse({})).launch.lang) << "the saved choice otherwise";
 }
 
 // Runs the built huegates program and collects what it printed.

@@ -584,8 +584,11 @@ TEST(SdlAudioTest, NoAudioDeviceIsOneLineSayingTheGameRunsSilent) {
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(dir / "out");
         std::vector<std::string> lines;
+        // The game's own info lines (the host bridge logs each call) are not about sound;
+        // anything else, such as a driver's complaint, is.
         for (std::string line; std::getline(in, line);) {
-            if (line != "huegates: stopped after 2 frames") lines.push_back(line);
+            const bool gameInfo = line.starts_with("I ") && line.find("audio") == std::string::npos;
+            if (line != "huegates: stopped after 2 frames" && !gameInfo) lines.push_back(line);
         }
         if (c.silent) {
             ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
@@ -615,9 +618,9 @@ class ScreenshotCommandTest : public testing::Test {
 
     int Run(const std::string& extra) {
         const std::string command = std::string("'") + HG_HUEGATES_BIN + "' script '" +
-                                    (dir / "s.hgs").string() + "' --assets '" HG_TEST_ASSETS "' " +
-                                    extra + " >/dev/null 2>'" + (dir / "err").string() +
-                                    "' </dev/null";
+                                    (dir / "s.hgs").string() +
+                                    "' --scene Game --assets '" HG_TEST_ASSETS "' " + extra +
+                                    " >/dev/null 2>'" + (dir / "err").string() + "' </dev/null";
         const int status = std::system(command.c_str());
         std::ifstream in(dir / "err");
         std::ostringstream text;

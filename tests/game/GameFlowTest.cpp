@@ -302,7 +302,7 @@ TEST_F(GameFlowTest, ReturnToHomeLeavesTheClockRunningButNotCounting) {
     EXPECT_LT(Game().currentGameTime, 75);
 }
 
-TEST_F(GameFlowTest, TheManagersOfAReloadedSceneGiveWayToTheFirstOnes) {
+TEST_F(GameFlowTest, TheManagersOfAReloadedSceneGiveWayToTheFirstOnesWhichBindToItsBoardAndScreens) {
     LoadAndStart();
     Game().LoadGame();
     GameManager* game = &Game();
@@ -327,8 +327,18 @@ TEST_F(GameFlowTest, TheManagersOfAReloadedSceneGiveWayToTheFirstOnes) {
     EXPECT_EQ(Engine::Get().FindComponents<SoundManager>().size(), 1u);
     EXPECT_EQ(Engine::Get().FindComponents<VibrationManager>().size(), 1u);
     EXPECT_EQ(BoardHost::Current(), game) << "the copy never took the board over";
-    EXPECT_EQ(game->currentState, GameState::Playing) << "the copy reset nothing";
     EXPECT_EQ(Engine::Get().FindComponents<UIManager>().size(), 1u) << "the scene itself went";
+    // The survivor plays on the new scene's board and screens, from home: the level that was
+    // playing went with the old board.
+    EXPECT_EQ(game->boardManager.Get(), Engine::Get().FindComponent<BoardManager>());
+    EXPECT_EQ(game->uiManager.Get(), &Engine::Get().FindComponent<UIManager>()->gameObject());
+    EXPECT_EQ(game->currentState, GameState::InHome);
+    EXPECT_TRUE(Engine::Get().FindComponent<UIHome>()->IsShown());
+    game->LoadGame();
+    Frames(1);
+    EXPECT_EQ(game->currentState, GameState::Playing);
+    EXPECT_GT(Board().currentBlockCount, 0);
+    EXPECT_TRUE(Engine::Get().FindComponent<UIGame>()->IsShown());
 }
 
 // The win: the last block leaves, and one second of game time later the success screen comes

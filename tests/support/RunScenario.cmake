@@ -14,6 +14,12 @@ if(levels_lines)
     string(REGEX REPLACE "^# levels: *([^ ]+).*$" "\\1" levels_folder "${levels_line}")
     list(APPEND extra_args --levels ${DATA}/${levels_folder})
 endif()
+# Scripts open the "Game" scene directly (`--scene Game`, which skips the launch hook), except
+# [screenshot_]launch_*.hgs, which start as a player's run does: the first scene, "health", the
+# splash, then "Game".
+if(NOT stem MATCHES "(^|_)launch_")
+    list(APPEND extra_args --scene Game)
+endif()
 if(stem MATCHES "^screenshot_")
     set(shots ${CMAKE_CURRENT_BINARY_DIR}/screenshots/${stem})
     file(REMOVE_RECURSE ${shots})

@@ -1,5 +1,6 @@
 #include "platform/backend/headless/HeadlessRecorder.h"
 
+#include <charconv>
 #include <utility>
 
 namespace hg {
@@ -8,6 +9,7 @@ HeadlessRecorder::HeadlessRecorder() {
     Audio::SetBackend(this);
     Haptics::SetBackend(this);
     HostActivity::SetBackend(this);
+    Browser::SetBackend(this);
 }
 
 HeadlessRecorder::~HeadlessRecorder() {
@@ -16,6 +18,7 @@ HeadlessRecorder::~HeadlessRecorder() {
     if (Audio::Backend() == this) Audio::SetBackend(nullptr);
     if (Haptics::Backend() == this) Haptics::SetBackend(nullptr);
     if (HostActivity::Backend() == this) HostActivity::SetBackend(nullptr);
+    if (Browser::Backend() == this) Browser::SetBackend(nullptr);
 }
 
 void HeadlessRecorder::Note(std::vector<std::string>& list, std::string entry) {
@@ -23,7 +26,7 @@ void HeadlessRecorder::Note(std::vector<std::string>& list, std::string entry) {
 }
 
 void HeadlessRecorder::PlayEffect(std::string_view name, float) {
-    Note(sounds_, std::string(name));
+    Note(sounds_, effectsMuted_ ? std::string(name) + " (muted)" : std::string(name));
 }
 
 void HeadlessRecorder::PlayMusic(std::string_view name, bool) {
@@ -39,9 +42,40 @@ void HeadlessRecorder::Impact(HapticStrength strength) {
     Note(haptics_, std::string(EnumName(strength)));
 }
 
-HostAnswer HeadlessRecorder::Call(std::string_view method, std::span<const HostArgument> args) {
+HostAnswer HeadlessRecorder::Call(std::string_view method, std::span<const HostArgument> args,
+                                  HostResult result) {
     Note(hostCalls_, HostActivity::Describe(method, args));
+    const auto answer = hostAnswers_.find(method);
+    if (answer == hostAnswers_.end()) return {};
+    const std::string& text = answer->second;
+    switch (result) {
+        case HostResult::Bool:
+            if (text == "true" || text == "false") return HostAnswer(text == "true");
+            return {};
+        case HostResult::Int: {
+            int32_t number = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error == std::errc() && end == text.data() + text.size() && !text.empty()) {
+                return HostAnswer(number);
+            }
+            return {};
+        }
+        case HostResult::String:
+            return HostAnswer(text);
+        case HostResult::None:
+            return {};
+    }
     return {};
+}
+
+bool HeadlessRecorder::OpenURL(std::string_view url) {
+    urls_.emplace_back(url);
+    return true;
+}
+
+void HeadlessRecorder::SetHostAnswer(std::string method, std::string answer) {
+    hostAnswers_.insert_or_assign(std::move(method), std::move(answer));
 }
 
 std::vector<std::string> HeadlessRecorder::TakeSounds() {

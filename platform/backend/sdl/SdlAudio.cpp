@@ -168,7 +168,11 @@ void SdlAudio::PlayEffect(std::string_view name, float volume) {
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     // Every voice busy: this effect is dropped, which a burst of the same sound hides.
     if (channel < 0) return;
-    Mix_Volume(channel, MixerVolume(volume * AudioListener::masterVolume));
+    if (channelVolumes_.size() <= static_cast<size_t>(channel)) {
+        channelVolumes_.resize(static_cast<size_t>(channel) + 1, 1.0f);
+    }
+    channelVolumes_[static_cast<size_t>(channel)] = volume;
+    Mix_Volume(channel, MixerVolume(EffectsGain() * volume));
 }
 
 void SdlAudio::PlayMusic(std::string_view name, bool loop) {
@@ -188,8 +192,32 @@ void SdlAudio::StopMusic() {
     if (open_) Mix_HaltMusic();
 }
 
+void SdlAudio::SetMusicVolume(float volume) {
+    musicVolume_ = volume;
+    FollowMasterVolume();
+}
+
+void SdlAudio::SetMusicMuted(bool muted) {
+    musicMuted_ = muted;
+    FollowMasterVolume();
+}
+
+void SdlAudio::SetEffectsMuted(bool muted) {
+    effectsMuted_ = muted;
+    FollowMasterVolume();
+}
+
+float SdlAudio::EffectsGain() const {
+    return effectsMuted_ ? 0.0f : AudioListener::masterVolume;
+}
+
 void SdlAudio::FollowMasterVolume() {
-    if (open_) Mix_VolumeMusic(MixerVolume(AudioListener::masterVolume));
+    if (!open_) return;
+    Mix_VolumeMusic(MixerVolume(musicMuted_ ? 0.0f : AudioListener::masterVolume * musicVolume_));
+    for (size_t channel = 0; channel < channelVolumes_.size(); ++channel) {
+        const int id = static_cast<int>(channel);
+        if (Mix_Playing(id)) Mix_Volume(id, MixerVolume(EffectsGain() * channelVolumes_[channel]));
+    }
 }
 
 }  // namespace hg

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 
@@ -32,9 +33,13 @@ class SdlAudio final : public AudioBackend {
     void PlayEffect(std::string_view name, float volume) override;
     void PlayMusic(std::string_view name, bool loop) override;
     void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+    void SetMusicMuted(bool muted) override;
+    void SetEffectsMuted(bool muted) override;
 
-    // Brings the music's loudness in line with AudioListener::masterVolume (once a frame, so
-    // a change of the master volume reaches music that is already playing).
+    // Brings the loudness of the music and of the effects still playing in line with
+    // AudioListener::masterVolume and the mutes (once a frame, so a change of the master
+    // volume reaches sounds that are already playing).
     void FollowMasterVolume();
 
     bool HasDevice() const { return open_; }
@@ -45,6 +50,7 @@ class SdlAudio final : public AudioBackend {
 
   private:
     Mix_Chunk* EffectFor(std::string_view name);
+    float EffectsGain() const;
     _Mix_Music* MusicFor(std::string_view name);
     std::optional<std::filesystem::path> FileOrReport(std::string_view name);
 
@@ -53,6 +59,11 @@ class SdlAudio final : public AudioBackend {
     std::unordered_map<std::string, Mix_Chunk*> effects_;
     std::unordered_map<std::string, _Mix_Music*> music_;
     std::set<std::string, std::less<>> reported_;
+    float musicVolume_ = 1;
+    bool musicMuted_ = false;
+    bool effectsMuted_ = false;
+    // Each mixer channel's own effect volume, so the master volume and the mute scale it.
+    std::vector<float> channelVolumes_;
 };
 
 }  // namespace hg

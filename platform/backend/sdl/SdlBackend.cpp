@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlBrowser.h"
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
 #include "platform/core/Time.h"
@@ -133,12 +134,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, st
     backend->FollowWindowSize();
     backend->scene_ = std::make_unique<SdlSceneRenderer>(backend->renderer_);
     backend->audio_ = std::make_unique<SdlAudio>();
+    backend->browser_ = std::make_unique<SdlBrowser>();
     Engine::Get().AddSystem(backend.get());
     return backend;
 }
 
 SdlBackend::~SdlBackend() {
     Engine::Get().RemoveSystem(this);
+    browser_.reset();
     audio_.reset();
     scene_.reset();
     DropCanvas();

@@ -16,6 +16,7 @@ union SDL_Event;
 namespace hg {
 
 class SdlAudio;
+class SdlBrowser;
 class SdlLibraries;
 class SdlSceneRenderer;
 
@@ -87,6 +88,7 @@ class SdlBackend final : private EngineSystem {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlBrowser> browser_;
     SDL_Texture* canvas_ = nullptr;
     int outputWidth_ = 0;
     int outputHeight_ = 0;

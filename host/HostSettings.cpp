@@ -1,0 +1,77 @@
+#include "host/HostSettings.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/assets/AssetsFolder.h"
+#include "platform/core/Log.h"
+#include "platform/system/Browser.h"
+
+namespace hg {
+namespace {
+
+using Member = std::string HostSettings::*;
+constexpr std::array<std::pair<const char*, Member>, 3> kKeys{{
+    {"rightsHolder", &HostSettings::rightsHolder},
+    {"customerServiceAddress", &HostSettings::customerServiceAddress},
+    {"agreementAddress", &HostSettings::agreementAddress},
+}};
+
+std::optional<HostSettings>& Cached() {
+    static std::optional<HostSettings> settings;
+    return settings;
+}
+
+std::optional<HostSettings> Refuse(const std::string& why) {
+    Log::Error(std::string("The settings ") + HostSettings::kFile + " " + why);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<HostSettings> HostSettings::Load(const std::filesystem::path& assetsRoot) {
+    std::ifstream in(assetsRoot / kFile, std::ios::binary);
+    if (!in) return Refuse("cannot be opened in " + assetsRoot.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (json.is_discarded() || !json.is_object()) return Refuse("are not a JSON object");
+    HostSettings settings;
+    for (const auto& [key, member] : kKeys) {
+        const auto value = json.find(key);
+        if (value == json.end() || !value->is_string()) {
+            return Refuse(std::string("need \"") + key + "\" as a text");
+        }
+        settings.*member = value->get<std::string>();
+    }
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
+        const bool known = std::any_of(kKeys.begin(), kKeys.end(),
+                                       [&key](const auto& entry) { return key == entry.first; });
+        if (!known) {
+            return Refuse("have an unknown key \"" + key +
+                          "\"; the keys are rightsHolder, customerServiceAddress and "
+                          "agreementAddress");
+        }
+    }
+    if (!Browser::IsWebAddress(settings.agreementAddress)) {
+        return Refuse("need an http or https address as \"agreementAddress\", not \"" +
+                      settings.agreementAddress + "\"");
+    }
+    return settings;
+}
+
+const HostSettings& HostSettings::Current() {
+    std::optional<HostSettings>& cached = Cached();
+    if (!cached) cached = Load(Assets::Root()).value_or(HostSettings{});
+    return *cached;
+}
+
+void HostSettings::Forget() {
+    Cached().reset();
+}
+
+}  // namespace hg
