@@ -118,37 +118,4 @@ bool SoundManager::IsShockOn() const {
     return IsSwitchOn("Shock");
 }
 
-namespace {
-
-// Writes the switch's other value and saves at once: a switch the player flipped must hold
-// after a crash.
-void FlipSwitch(std::string_view key) {
-    PreferenceStore& store = PreferenceStore::Instance();
-    store.SetInt(key, IsSwitchOn(key) ? 0 : 1);
-    store.Save();
-}
-
-}  // namespace
-
-// Effects read the switch as they start, so the next one follows it.
-void SoundManager::ToggleSound() {
-    FlipSwitch("Sound");
-}
-
-// The audio layer has no mute, so music that is switched off stops, and starts again from
-// its beginning when switched on.
-void SoundManager::ToggleMusic() {
-    FlipSwitch("Music");
-    if (!IsMusicOn()) {
-        Audio::StopMusic();
-    } else if (!backgroundMusic.empty()) {
-        Audio::PlayMusic("backgroundMusic", true);
-    }
-}
-
-void SoundManager::ToggleShock() {
-    FlipSwitch("Shock");
-    if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Refresh();
-}
-
 }  // namespace hg

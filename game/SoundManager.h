@@ -48,10 +48,6 @@ class SoundManager final : public Component {
     bool IsSoundOn() const;
     bool IsMusicOn() const;
     bool IsShockOn() const;
-    // Each flips its switch between 1 and 0, saves the store and applies the new state.
-    void ToggleSound();
-    void ToggleMusic();
-    void ToggleShock();
     // Mutes the music and the effects whose switches are off.
     void LoadSettings();
     // Mute a source exactly when isOn is false; before the sources exist, nothing.

@@ -141,6 +141,15 @@ def shown_characters(root):
                 raise BadTextAsset(f"{relative}: not readable JSON ({error})") from error
         for text in _json_strings(document):
             note(text, relative)
+    # Text tables (My/lang.txt): every line is shown text, keys aside, in one language or
+    # another.
+    for path in _walk(os.path.join(root, "assets"), (".txt",)):
+        relative = os.path.relpath(path, root)
+        if relative.startswith(os.path.join("assets", "fonts")):
+            continue  # the font's licence, never shown
+        with open(path, encoding="utf-8") as file:
+            for number, line in enumerate(file, start=1):
+                note(line.rstrip("\r\n"), f"{relative}:{number}")
     for folder in CODE_FOLDERS:
         for path in _walk(os.path.join(root, folder), CODE_EXTENSIONS):
             relative = os.path.relpath(path, root)

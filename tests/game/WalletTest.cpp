@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/GameManager.h"
 #include "game/PropManager.h"
@@ -149,7 +151,7 @@ TEST_F(WalletTest, TheSoundMusicAndVibrationSwitchesToggleThroughTheGameManager)
     EXPECT_EQ(VibrationManager::Instance()->isShock, 0);
     TakeSounds();
     SoundManager::Instance()->PlaySFX("clickSfx", 1);
-    EXPECT_TRUE(TakeSounds().empty()) << "effects are off";
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"clickSfx (muted)"}) << "effects are off";
     Game().ToggleSound();
     Game().ToggleShock();
     EXPECT_EQ(Store().GetInt("Sound", -1), 1);

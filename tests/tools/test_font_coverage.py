@@ -50,10 +50,16 @@ class NewTexts(unittest.TestCase):
         return check_font_coverage.missing_characters(self.root, font)
 
     def test_text_asset(self):
-        self.write("assets/scenes/Shop.json", '{"fields": {"text": "商店' + ABSENT + '"}}')
+        self.write("assets/scenes/Shop.json", '{"fields": {"text": "闩' + ABSENT + '"}}')
         missing = dict(self.missing())
         self.assertEqual(missing[ABSENT], os.path.join("assets", "scenes", "Shop.json"))
-        self.assertIn("商", missing)
+        self.assertIn("闩", missing)
+
+    def test_text_table_lines(self):
+        self.write("assets/My/lang.txt", "ok=开始=Start\nshop=闩=Shop" + ABSENT)
+        missing = dict(self.missing())
+        self.assertEqual(missing, {"闩": os.path.join("assets", "My", "lang.txt") + ":2",
+                                   ABSENT: os.path.join("assets", "My", "lang.txt") + ":2"})
 
     def test_code_literals_but_not_log_lines(self):
         self.write("ui/Shop.cpp", "\n".join([
