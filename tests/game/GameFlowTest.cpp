@@ -204,7 +204,7 @@ TEST_F(GameFlowTest, ReplayRebuildsTheSameLevelWithAFullClock) {
         ASSERT_EQ(Blocks().size(), 1u);
         EXPECT_NEAR(Blocks()[0]->transform().position().x, 0, 1e-3);
         EXPECT_NEAR(Blocks()[0]->transform().position().y, 0.5, 1e-3);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
     }
 }
 
@@ -352,7 +352,7 @@ TEST_F(GameFlowTest, AWinFromAnyStateShowsTheSuccessScreen) {
         EXPECT_FALSE(Game().isTimerRunning);
         RunFor(1);
         EXPECT_TRUE(Success().IsShown()) << EnumName(before);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
     }
 }
 

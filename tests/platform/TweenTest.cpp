@@ -22,8 +22,8 @@ constexpr float kNear = 1e-4f;
 
 class TweenTest : public testing::Test {
   protected:
-    void SetUp() override { Engine::Get().Reset(); }
-    void TearDown() override { Engine::Get().Reset(); }
+    void SetUp() override { Engine::Get().ResetForTest(); }
+    void TearDown() override { Engine::Get().ResetForTest(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
     }
@@ -551,7 +551,7 @@ TEST_F(TweenTest, EngineResetClearsTweensAndTheyRunAgainAfterwards) {
     Transform& before = NewTransform("before");
     int done = 0;
     const Tween old = DOLocalMove(before, {1, 0, 0}, 0.1f).OnComplete([&] { ++done; });
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     EXPECT_FALSE(old.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
     Transform& after = NewTransform("after");
