@@ -532,7 +532,7 @@ TEST_F(TweenTest, CallbacksMayStartKillAndCompleteTweensSafely) {
 
 TEST_F(TweenTest, AHandleToAnEndedTweenDoesNothing) {
     Transform& t = NewTransform("t");
-    const Tween old = DOLocalMove(t, {1, 0, 0}, 0.1f);
+    Tween old = DOLocalMove(t, {1, 0, 0}, 0.1f);
     Frames(6);
     ASSERT_FALSE(old.IsActive());
     // A new tween may take the old one's slot; the old handle must not reach it.
@@ -567,7 +567,7 @@ TEST_F(TweenTest, MisuseIsLoggedAndChangesNothing) {
     const Tween move = DOLocalMove(t, {1, 0, 0}, 0.1f).SetLoops(0).SetDelay(-1);
     EXPECT_TRUE(log.Contains("SetLoops"));
     EXPECT_TRUE(log.Contains("delay"));
-    const Sequence first = Sequence::Create().Append(move);
+    Sequence first = Sequence::Create().Append(move);
     Sequence::Create().Append(move);
     EXPECT_TRUE(log.Contains("one sequence only"));
     move.Kill();
