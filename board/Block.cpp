@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHost.h"
-#include "board/BoardManager.h"
 #include "board/Catalogues.h"
 #include "board/Gate.h"
 #include "platform/assets/FieldTable.h"
@@ -36,15 +34,6 @@ struct SideRays {
     int32_t sideLength = 0;
     Vector2 offsetAxis{};
 };
-
-// The layers the first two rays look at: the board's designer-set gate mask when a board is
-// in play, else the gates' own layer.
-int GateRayMask() {
-    if (BoardHost* host = BoardHost::Current()) {
-        if (BoardManager* board = host->Board()) return board->gateLayer;
-    }
-    return Block::GATE_LAYER_MASK;
-}
 
 // A body at rest: it neither moves nor turns nor falls until a drag makes it dynamic again.
 void MakeResting(Rigidbody2D& body) {
@@ -192,6 +181,10 @@ GateDirection Block::ConvertToGateDirection(ColorBlockRotate rotate) {
 }
 
 bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
+    return CanBeAbsorbedByRaycast(gate, GATE_LAYER_MASK);
+}
+
+bool Block::CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const {
     SideRays side;
     switch (ConvertToGateDirection(gate.colorBlockRotate)) {
         case GateDirection::Bottom:
@@ -211,11 +204,10 @@ bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
 
     const Vector2 o = side.origin->position().xy();
     const Vector2 k = side.offsetAxis * (static_cast<float>(side.sideLength) * kSideRayOffsetShare);
-    const int boardMask = GateRayMask();
     // Every ray is cast each time, so the test costs the same whichever ray misses.
     const std::array<RaycastHit2D, 3> hits{
-        Physics2D::Raycast(o, side.direction, RAY_DISTANCE, boardMask),
-        Physics2D::Raycast(o - k, side.direction, RAY_DISTANCE, boardMask),
+        Physics2D::Raycast(o, side.direction, RAY_DISTANCE, gateMask),
+        Physics2D::Raycast(o - k, side.direction, RAY_DISTANCE, gateMask),
         Physics2D::Raycast(o + k, side.direction, RAY_DISTANCE, GATE_LAYER_MASK),
     };
     bool allCount = true;
@@ -236,12 +228,16 @@ bool Block::IsValidGateHit(const RaycastHit2D& hit) const {
 }
 
 void Block::StartMovingToGate() {
-    isMovingToGate = true;
+    exit_ = BlockExit::Sliding;
     lastCollisionCheckTime = Time::time();
 }
 
+void Block::EndCancelledExit() {
+    if (exit_ == BlockExit::SpringingBack) exit_ = BlockExit::OnBoard;
+}
+
 void Block::Update() {
-    if (!isMovingToGate) return;
+    if (exit_ != BlockExit::Sliding) return;
     // Overlap queries are the costly part of the slide, so they run at a fixed pace rather
     // than every frame.
     if (Time::time() - lastCollisionCheckTime < collisionCheckInterval) return;
@@ -268,15 +264,19 @@ void Block::CheckForCollisions() {
 }
 
 void Block::HandleCollision() {
-    isMovingToGate = false;
+    exit_ = BlockExit::SpringingBack;
     // Stopping the slide without completing it keeps its removal from ever running.
     Tweens::Kill(transform(), false);
     if (rb) MakeResting(*rb);
+    SpringBack();
+    absorptionCancelled.Invoke(*this);
+}
 
+void Block::SpringBack() {
     Transform& t = transform();
     const Ref<Block> self = this;
-    // The sequence has no target of its own, so the board's cancel call below, which stops
-    // the tweens made on this transform, leaves the spring-back running.
+    // The sequence has no target of its own, so a kill of the tweens made on this transform
+    // leaves the spring-back running.
     Sequence::Create()
         .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
         .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
@@ -285,13 +285,8 @@ void Block::HandleCollision() {
             Block* block = self.Get();
             if (!block) return;
             block->transform().SetPosition(block->lastSnapPosition);
-            block->isMoving = false;
-            block->isAbsorbing = false;
+            block->EndCancelledExit();
         });
-
-    if (BoardHost* host = BoardHost::Current()) {
-        if (BoardManager* board = host->Board()) board->OnBlockAbsorptionCancelled(this);
-    }
 }
 
 }  // namespace hg

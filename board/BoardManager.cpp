@@ -90,14 +90,6 @@ Vector2 RayDirectionFacing(ColorBlockRotate rotate) {
     }
 }
 
-void MakeStill(Rigidbody2D& body) {
-    body.SetVelocity({});
-    body.SetAngularVelocity(0);
-    body.bodyType = RigidbodyType2D::Static;
-    body.gravityScale = 0;
-    body.freezeRotation = true;
-}
-
 void DestroyChildrenOf(const Ref<Transform>& parent) {
     if (!parent) return;
     // Destruction is deferred to the end of the frame, but copy anyway so the walk does not
@@ -263,9 +255,11 @@ void BoardManager::BuildBlocks(ObjectFactory& factory, const BoardData& data) {
                 continue;
             }
             const ColorBlockGroup& definition = data.colorBlockGroups[index];
-            factory.CreateBlock(definition.name, definition.colorBlockRotate,
-                                definition.colorBlockObject.moveType, definition.colorId,
-                                CellCentre(column, row, width, height), blocksParent.Get());
+            GameObject* object = factory.CreateBlock(
+                definition.name, definition.colorBlockRotate, definition.colorBlockObject.moveType,
+                definition.colorId, CellCentre(column, row, width, height), blocksParent.Get());
+            if (Block* block = object ? object->GetComponent<Block>() : nullptr)
+                WatchExitOf(*block);
             // Counted even when the catalogue had no template: the level data promised a block.
             ++currentBlockCount;
         }
@@ -377,7 +371,7 @@ void BoardManager::HandlePress() {
     if (state != GameState::Playing || !picked) return;
     // A block sliding out through a gate belongs to its exit; dragging it would fight the
     // slide and could start a second exit for it.
-    if (picked->isAbsorbing) return;
+    if (picked->isAbsorbing()) return;
     StartDrag(*picked, pointer);
 }
 
@@ -477,7 +471,7 @@ void BoardManager::CheckGateAbsorption() {
     for (const Ref<Gate>& candidate : gateList) {
         Gate* gate = candidate.Get();
         if (!gate || gate->colorId != block->colorId) continue;
-        if (!block->CanBeAbsorbedByRaycast(*gate)) continue;
+        if (!block->CanBeAbsorbedByRaycast(*gate, gateLayer)) continue;
         StartRoutine(AbsorbBlockToGate(block, GateUnderCentreRay(*block, *gate)));
         return;
     }
@@ -511,8 +505,6 @@ Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
     PlaySoundEffect("blockBreak");
     PulseGate(*gate);
     block->StartMovingToGate();
-    block->StartMoving();
-    block->StartAbsorbing();
     if (VibrationOn()) StartRoutine(PlayHaptic());
 
     float duration = 0;
@@ -549,7 +541,6 @@ void BoardManager::PulseGate(Gate& gate) {
 void BoardManager::FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2 direction) {
     // Removed by a booster or a board clear while it slid: that removal has counted it.
     if (IsRemoved(block)) return;
-    block.StopMovingToGate();
     if (blockBreakVfx && gate && gate->centerPoint) {
         blockBreakVfx->PlayBreakEffect(block.colorId, gate->centerPoint->position(), direction);
     }
@@ -570,12 +561,17 @@ Routine BoardManager::PlayHaptic() {
     Haptics::Impact(HapticStrength::Light);
 }
 
+void BoardManager::WatchExitOf(Block& block) {
+    const Ref<BoardManager> board = this;
+    block.absorptionCancelled.Subscribe([board](Block& cancelled) {
+        if (board) board->OnBlockAbsorptionCancelled(&cancelled);
+    });
+}
+
+// The block has stopped its slide, put its body to rest and started its spring-back; for the
+// board the exit is over, and the block may be dragged again.
 void BoardManager::OnBlockAbsorptionCancelled(Block* block) {
-    if (!block) return;
-    Tweens::Kill(block->transform());
-    block->StopMoving();
-    block->StopAbsorbing();
-    if (Rigidbody2D* body = block->rb.Get()) MakeStill(*body);
+    if (block) block->EndCancelledExit();
 }
 
 void BoardManager::CheckGameWin() {
@@ -634,15 +630,11 @@ void BoardManager::RemoveBlockObject(Block& block) {
 }
 
 void BoardManager::MarkRemoved(Block& block) {
-    // Handles of objects torn down at the end of an earlier frame read as none: drop them.
-    std::erase_if(removedBlocks_, [](const Ref<Block>& removed) { return !removed; });
-    if (!IsRemoved(block)) removedBlocks_.emplace_back(&block);
+    block.LeaveBoard();
 }
 
 bool BoardManager::IsRemoved(const Block& block) const {
-    return std::any_of(
-        removedBlocks_.begin(), removedBlocks_.end(),
-        [&](const Ref<Block>& removed) { return removed && removed.Id() == block.Id(); });
+    return block.HasLeftBoard();
 }
 
 }  // namespace hg

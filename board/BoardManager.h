@@ -83,6 +83,8 @@ class BoardManager final : public Component {
     void CheckGateAbsorption();
     Routine AbsorbBlockToGate(Block* block, Gate* gate);
     Routine PlayHaptic();
+    // Hears of the block's cancelled exits; the board does this for every block it builds.
+    void WatchExitOf(Block& block);
     void OnBlockAbsorptionCancelled(Block* block);
     void CheckGameWin();
 
@@ -136,8 +138,6 @@ class BoardManager final : public Component {
     void RemoveBlockObject(Block& block);
     void MarkRemoved(Block& block);
     bool IsRemoved(const Block& block) const;
-
-    std::vector<Ref<Block>> removedBlocks_;
 };
 
 }  // namespace hg

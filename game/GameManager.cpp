@@ -263,10 +263,6 @@ bool GameManager::IsNotificationOn() const {
     return IsSwitchOn("Notification");
 }
 
-BoardManager* GameManager::Board() const {
-    return boardManager.Get();
-}
-
 void GameManager::SetTutorialVisible(bool visible) {
     if (GameScreens* screens = Screens()) screens->SetTutorialVisible(visible);
 }

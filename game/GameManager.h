@@ -89,7 +89,6 @@ class GameManager final : public Component, public BoardHost {
     GameState CurrentState() const override { return currentState; }
     int CurrentLevel() const override { return GetCurrentLevel(); }
     void WinLevel() override { GameWin(); }
-    BoardManager* Board() const override;
     void SetTutorialVisible(bool visible) override;
     void PlaySoundEffect(std::string_view clipField, float volume) override;
     bool VibrationOn() const override;

@@ -382,7 +382,6 @@ TEST_F(GameFlowTest, TheBoardSeesTheGamesStateLevelSwitchAndBoosters) {
     BoardHost& host = *BoardHost::Current();
     EXPECT_EQ(host.CurrentState(), GameState::InHome);
     EXPECT_EQ(host.CurrentLevel(), 4);
-    EXPECT_EQ(host.Board(), &Board());
     EXPECT_FALSE(host.VibrationOn());
     VibrationManager::Instance()->isShock = 1;
     EXPECT_TRUE(host.VibrationOn());
