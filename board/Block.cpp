@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BlockBody.h"
+#include "board/BoardGeometry.h"
 #include "board/Catalogues.h"
 #include "board/Gate.h"
 #include "platform/assets/FieldTable.h"
@@ -24,25 +26,6 @@ namespace hg {
 namespace {
 
 constexpr const char* kBlockTag = "Block";
-constexpr float kSideRayOffsetShare = 0.45f;
-
-// One side of the block as the ray test sees it: where the rays start, where they go, and
-// along which axis the two outer rays are spread.
-struct SideRays {
-    Transform* origin = nullptr;
-    Vector2 direction{};
-    int32_t sideLength = 0;
-    Vector2 offsetAxis{};
-};
-
-// A body at rest: it neither moves nor turns nor falls until a drag makes it dynamic again.
-void MakeResting(Rigidbody2D& body) {
-    body.SetVelocity({0, 0});
-    body.SetAngularVelocity(0);
-    body.bodyType = RigidbodyType2D::Static;
-    body.gravityScale = 0;
-    body.freezeRotation = true;
-}
 
 }  // namespace
 
@@ -167,48 +150,38 @@ void Block::ShowDragging(bool show) {
 }
 
 GateDirection Block::ConvertToGateDirection(ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return GateDirection::Bottom;
-        case ColorBlockRotate::Rotate90:
-            return GateDirection::Right;
-        case ColorBlockRotate::Rotate180:
-            return GateDirection::Top;
-        case ColorBlockRotate::Rotate270:
-            return GateDirection::Left;
+    return SideFacing(rotate).side;
+}
+
+Transform* Block::SidePoint(GateDirection side) const {
+    switch (side) {
+        case GateDirection::Bottom:
+            return CenterBottomPoint();
+        case GateDirection::Right:
+            return CenterRightPoint();
+        case GateDirection::Left:
+            return CenterLeftPoint();
+        case GateDirection::Top:
+            break;
     }
-    return GateDirection::Top;
+    return CenterTopPoint();
 }
 
 bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
-    return CanBeAbsorbedByRaycast(gate, GATE_LAYER_MASK);
+    return CanBeAbsorbedByRaycast(gate, Gate::OpeningLayerMask());
 }
 
 bool Block::CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const {
-    SideRays side;
-    switch (ConvertToGateDirection(gate.colorBlockRotate)) {
-        case GateDirection::Bottom:
-            side = {centerBottomPoint.Get(), {0, -1}, width, {1, 0}};
-            break;
-        case GateDirection::Right:
-            side = {centerRightPoint.Get(), {1, 0}, height, {0, 1}};
-            break;
-        case GateDirection::Left:
-            side = {centerLeftPoint.Get(), {-1, 0}, height, {0, 1}};
-            break;
-        case GateDirection::Top:
-            side = {centerTopPoint.Get(), {0, 1}, width, {1, 0}};
-            break;
-    }
-    if (!side.origin) return false;
-
-    const Vector2 o = side.origin->position().xy();
-    const Vector2 k = side.offsetAxis * (static_cast<float>(side.sideLength) * kSideRayOffsetShare);
+    const FacingSide side = SideFacing(gate.colorBlockRotate);
+    const Transform* origin = SidePoint(side.side);
+    if (!origin) return false;
+    const float length = side.LengthOf(static_cast<float>(width), static_cast<float>(height));
+    const std::array<Vector2, 3> from = SideRayOrigins(side, origin->position().xy(), length);
     // Every ray is cast each time, so the test costs the same whichever ray misses.
     const std::array<RaycastHit2D, 3> hits{
-        Physics2D::Raycast(o, side.direction, RAY_DISTANCE, gateMask),
-        Physics2D::Raycast(o - k, side.direction, RAY_DISTANCE, gateMask),
-        Physics2D::Raycast(o + k, side.direction, RAY_DISTANCE, GATE_LAYER_MASK),
+        Physics2D::Raycast(from[0], side.outward, RAY_DISTANCE, gateMask),
+        Physics2D::Raycast(from[1], side.outward, RAY_DISTANCE, gateMask),
+        Physics2D::Raycast(from[2], side.outward, RAY_DISTANCE, Gate::OpeningLayerMask()),
     };
     bool allCount = true;
     for (const RaycastHit2D& hit : hits) allCount = IsValidGateHit(hit) && allCount;

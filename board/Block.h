@@ -39,8 +39,6 @@ class Block final : public Component {
   public:
     static constexpr float RAY_DISTANCE = 0.25f;
     static constexpr const char* GATE_TAG = "Gate";
-    static constexpr int GATE_LAYER = 12;
-    static constexpr int GATE_LAYER_MASK = 1 << GATE_LAYER;
 
     BlockGroupName name = BlockGroupName::O1;
     ColorBlockRotate colorBlockRotate = ColorBlockRotate::None;
@@ -87,7 +85,7 @@ class Block final : public Component {
     void SetColor(int32_t colorID, const ColorConfigSO* colorConfig);
     void ShowDragging(bool show);
     // The first two rays look at the layers of `gateMask` (the board's designer-set mask), the
-    // third at the gate layer only; without a mask all three look at the gate layer.
+    // third at the gates' opening layer only; without a mask all three look at that layer.
     bool CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const;
     bool CanBeAbsorbedByRaycast(const Gate& gate) const;
     bool CanBeAbsorbedByGate(const Gate& gate) const { return CanBeAbsorbedByRaycast(gate); }
@@ -98,6 +96,8 @@ class Block final : public Component {
     Transform* CenterTopPoint() const;
     Transform* CenterRightPoint() const;
     Transform* CenterBottomPoint() const;
+    // The side point on that side.
+    Transform* SidePoint(GateDirection side) const;
 
     // The exit slide starts: the watch for other blocks is on from now.
     void StartMovingToGate();

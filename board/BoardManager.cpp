@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Block.h"
+#include "board/BlockBody.h"
 #include "board/BlockBreakVfx.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardHost.h"
@@ -60,34 +61,6 @@ void CloseBoosterPanel() {
 bool VibrationOn() {
     const BoardHost* host = BoardHost::Current();
     return host && host->VibrationOn();
-}
-
-// The side point a block casts its gate rays from and their direction, for a gate of that
-// orientation (the same table the block's own ray test uses).
-Transform* SidePointFacing(const Block& block, ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return block.CenterBottomPoint();
-        case ColorBlockRotate::Rotate90:
-            return block.CenterRightPoint();
-        case ColorBlockRotate::Rotate270:
-            return block.CenterLeftPoint();
-        default:
-            return block.CenterTopPoint();
-    }
-}
-
-Vector2 RayDirectionFacing(ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return {0, -1};
-        case ColorBlockRotate::Rotate90:
-            return {1, 0};
-        case ColorBlockRotate::Rotate270:
-            return {-1, 0};
-        default:
-            return {0, 1};
-    }
 }
 
 void DestroyChildrenOf(const Ref<Transform>& parent) {
@@ -390,16 +363,7 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     currentVelocity = {};
     isDragging = true;
     block.ShowDragging(true);
-    if (Rigidbody2D* body = block.rb.Get()) {
-        body->bodyType = RigidbodyType2D::Dynamic;
-        body->gravityScale = 0;
-        body->linearDrag = 0;
-        body->angularDrag = 0;
-        body->freezeRotation = true;
-        body->interpolation = RigidbodyInterpolation2D::Interpolate;
-        body->collisionDetectionMode = CollisionDetectionMode2D::Continuous;
-        body->sleepMode = RigidbodySleepMode2D::NeverSleep;
-    }
+    if (Rigidbody2D* body = block.rb.Get()) MakeDragged(*body);
 }
 
 void BoardManager::HandleRelease() {
@@ -478,11 +442,11 @@ void BoardManager::CheckGateAbsorption() {
 }
 
 Gate* BoardManager::GateUnderCentreRay(const Block& block, Gate& candidate) const {
-    const Transform* origin = SidePointFacing(block, candidate.colorBlockRotate);
+    const FacingSide side = SideFacing(candidate.colorBlockRotate);
+    const Transform* origin = block.SidePoint(side.side);
     if (!origin) return &candidate;
     const RaycastHit2D hit =
-        Physics2D::Raycast(origin->position().xy(), RayDirectionFacing(candidate.colorBlockRotate),
-                           Block::RAY_DISTANCE, gateLayer);
+        Physics2D::Raycast(origin->position().xy(), side.outward, Block::RAY_DISTANCE, gateLayer);
     if (!hit) return &candidate;
     const Transform* owner = hit.collider->transform().parent();
     const Gate* hitGate = owner ? owner->GetComponent<Gate>() : nullptr;

@@ -8,6 +8,7 @@
 
 #include "board/BoardData.h"
 #include "board/Catalogues.h"
+#include "board/Gate.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -20,7 +21,6 @@ class FieldTable;
 class Block;
 class BlockBreakVfx;
 class Camera;
-class Gate;
 class GameObject;
 class ObjectFactory;
 class Plane;
@@ -62,7 +62,7 @@ class BoardManager final : public Component {
     std::vector<Ref<Gate>> gates;
     Ref<Block> currentBlock;
     std::vector<Ref<Gate>> gateList;
-    int32_t gateLayer = 1 << 12;
+    int32_t gateLayer = Gate::OpeningLayerMask();
     Ref<BlockBreakVfx> blockBreakVfx;
     int32_t currentBlockCount = 0;
     Ref<Block> targetDestroyBlock;

@@ -308,7 +308,7 @@ class BlockRayTest : public BoardPiecesTest {
         GameObject* strip = GameObject::Create("Opening", &root->transform());
         strip->transform().localPosition = {};
         strip->SetTag("Gate");
-        strip->SetLayer(Block::GATE_LAYER);
+        strip->SetLayer(Gate::OpeningLayer());
         BoxCollider2D* box = strip->AddComponent<BoxCollider2D>();
         box->size = {1.04f, 0.18f};
         box->offset = {0, -0.39f};
@@ -424,7 +424,7 @@ TEST_F(BlockRayTest, TheFirstTwoRaysUseTheBoardsGateMask) {
     Gate* gate = TopGate(ColorGateName::Gate3, 2);
     Block* block = TopBlock(BlockGroupName::I3, 2);
     ASSERT_TRUE(gate && block);
-    EXPECT_TRUE(block->CanBeAbsorbedByRaycast(*gate, 1 << Block::GATE_LAYER));
+    EXPECT_TRUE(block->CanBeAbsorbedByRaycast(*gate, Gate::OpeningLayerMask()));
     EXPECT_FALSE(block->CanBeAbsorbedByRaycast(*gate, 0));
 }
 
