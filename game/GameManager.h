@@ -25,7 +25,7 @@ class LevelManager;
 class GameManager final : public Component, public BoardHost {
   public:
     static constexpr std::string_view COIN_KEY = "player_coins";
-    static constexpr std::string_view CURRENT_LEVEL_KEY = "CurrentLevel";
+    static constexpr std::string_view kCurrentLevelKey = "CurrentLevel";
 
     static GameManager* Instance() { return instance_.Get(); }
 
