@@ -16,6 +16,9 @@ class Destruction final {
   public:
     void Queue(GameObject* object);
     void Queue(Component* component);
+    // Whether anything waits for the end of the frame. While nothing does, no live object or
+    // component is queued for destruction, so the frame need not ask each one.
+    bool AnyQueued() const { return !objectQueue_.empty() || !componentQueue_.empty(); }
 
     // Runs the hooks of everything queued, and of what those hooks destroy in turn, until
     // nothing is left; false when nothing was queued.

@@ -128,6 +128,10 @@ void Engine::EndBuild() {
     }
 }
 
+bool Engine::Doomed(const Component& component) const {
+    return destruction_.AnyQueued() && component.IsQueuedForDestruction();
+}
+
 void Engine::RunStarts() {
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
@@ -136,7 +140,7 @@ void Engine::RunStarts() {
     for (Component* c : pending) ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Find(id));
-        if (!c || c->started_ || c->IsQueuedForDestruction()) continue;
+        if (!c || c->started_ || Doomed(*c)) continue;
         if (!c->onEnableCalled_) continue;  // disabled before its first frame: Start waits
         c->started_ = true;
         c->Start();
@@ -148,7 +152,7 @@ void Engine::RunUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->onEnableCalled_ && !c->IsQueuedForDestruction()) c->Update();
+        if (c->started_ && c->onEnableCalled_ && !Doomed(*c)) c->Update();
     }
 }
 
@@ -156,7 +160,7 @@ void Engine::RunLateUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->onEnableCalled_ && !c->IsQueuedForDestruction()) c->LateUpdate();
+        if (c->started_ && c->onEnableCalled_ && !Doomed(*c)) c->LateUpdate();
     }
 }
 

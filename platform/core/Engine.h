@@ -105,6 +105,8 @@ class Engine final {
 
     void RegisterComponent(Component* component);
     void RunSystems(FrameStage stage);
+    // Destroyed this frame (it or an ancestor): it gets no further Start, Update or LateUpdate.
+    bool Doomed(const Component& component) const;
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
