@@ -53,7 +53,7 @@ json BlockState(const Block& block) {
             {"moveType", EnumName(block.moveType)},
             {"x", p.x},
             {"y", p.y},
-            {"moving", block.isMoving}};
+            {"moving", block.isMoving()}};
 }
 
 json GateState(const Gate& gate, const std::string& shape) {

@@ -92,7 +92,7 @@ void RegisterOnce() {
 // torn down while the backend still stands, so every OnDestroy runs against a whole platform.
 int FinishPlay(int code, int64_t framesRun) {
     if (!PreferenceStore::Instance().Save()) code = 1;
-    Engine::Get().Reset();
+    Engine::Get().Shutdown();
     std::fprintf(stderr, "huegates: stopped after %lld frames\n",
                  static_cast<long long>(framesRun));
     return code;

@@ -255,7 +255,7 @@ std::vector<ReplayResult> ReplaySolutions(const LaunchOptions& options, const ch
                          .Play(levels[i].solution->moves);
         results[i].frames = runner.backend().FramesRun() - before;
     }
-    Engine::Get().Reset();
+    Engine::Get().Shutdown();
     PreferenceStore::UseInMemory();
     Log::SetStderrEnabled(true);
     return results;

@@ -474,7 +474,7 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
         if (outcome == ScriptOutcome::Passed) outcome = ScriptOutcome::Failed;
     }
     // Tear the scene down while the platform is still whole, so every OnDestroy runs.
-    Engine::Get().Reset();
+    Engine::Get().Shutdown();
     window.reset();
     PreferenceStore::UseInMemory();
     if (outcome == ScriptOutcome::Passed) {

@@ -67,7 +67,7 @@ BoardData LargeLevel() {
 // A game scene reduced to what the board needs: camera, factory, parents and the board.
 BoardManager& MakeScene() {
     Log::SetStderrEnabled(false);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     Assets::SetRoot(HG_BENCH_ASSETS);
     RegisterBoardTypes();
     LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json");
@@ -95,7 +95,7 @@ BoardManager& MakeScene() {
 }
 
 void EndScene() {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     Log::SetStderrEnabled(true);
 }
 

@@ -13,11 +13,11 @@ class Idle final : public Component {
 
 void BM_FrameOfIdleObjects(benchmark::State& state) {
     Engine& engine = Engine::Get();
-    engine.Reset();
+    engine.ResetForTest();
     for (int i = 0; i < state.range(0); ++i) GameObject::Create("idle")->AddComponent<Idle>();
     engine.Frame(1.0 / 60);  // runs every Start once
     for (auto _ : state) engine.Frame(1.0 / 60);
-    engine.Reset();
+    engine.ResetForTest();
 }
 BENCHMARK(BM_FrameOfIdleObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,7 @@ namespace {
 
 void BM_FrameOfRunningTweens(benchmark::State& state) {
     Engine& engine = Engine::Get();
-    engine.Reset();
+    engine.ResetForTest();
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         Transform& t = GameObject::Create("mover")->transform();
@@ -24,7 +24,7 @@ void BM_FrameOfRunningTweens(benchmark::State& state) {
         state.SkipWithError("tweens ended during the benchmark");
     }
     state.SetItemsProcessed(state.iterations() * count);
-    engine.Reset();
+    engine.ResetForTest();
 }
 BENCHMARK(BM_FrameOfRunningTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardHost.h"
-#include "board/BoardManager.h"
+#include "board/BlockBody.h"
+#include "board/BoardGeometry.h"
 #include "board/Catalogues.h"
 #include "board/Gate.h"
 #include "platform/assets/FieldTable.h"
@@ -26,34 +26,6 @@ namespace hg {
 namespace {
 
 constexpr const char* kBlockTag = "Block";
-constexpr float kSideRayOffsetShare = 0.45f;
-
-// One side of the block as the ray test sees it: where the rays start, where they go, and
-// along which axis the two outer rays are spread.
-struct SideRays {
-    Transform* origin = nullptr;
-    Vector2 direction{};
-    int32_t sideLength = 0;
-    Vector2 offsetAxis{};
-};
-
-// The layers the first two rays look at: the board's designer-set gate mask when a board is
-// in play, else the gates' own layer.
-int GateRayMask() {
-    if (BoardHost* host = BoardHost::Current()) {
-        if (BoardManager* board = host->Board()) return board->gateLayer;
-    }
-    return Block::GATE_LAYER_MASK;
-}
-
-// A body at rest: it neither moves nor turns nor falls until a drag makes it dynamic again.
-void MakeResting(Rigidbody2D& body) {
-    body.SetVelocity({0, 0});
-    body.SetAngularVelocity(0);
-    body.bodyType = RigidbodyType2D::Static;
-    body.gravityScale = 0;
-    body.freezeRotation = true;
-}
 
 }  // namespace
 
@@ -178,45 +150,38 @@ void Block::ShowDragging(bool show) {
 }
 
 GateDirection Block::ConvertToGateDirection(ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return GateDirection::Bottom;
-        case ColorBlockRotate::Rotate90:
-            return GateDirection::Right;
-        case ColorBlockRotate::Rotate180:
-            return GateDirection::Top;
-        case ColorBlockRotate::Rotate270:
-            return GateDirection::Left;
+    return SideFacing(rotate).side;
+}
+
+Transform* Block::SidePoint(GateDirection side) const {
+    switch (side) {
+        case GateDirection::Bottom:
+            return CenterBottomPoint();
+        case GateDirection::Right:
+            return CenterRightPoint();
+        case GateDirection::Left:
+            return CenterLeftPoint();
+        case GateDirection::Top:
+            break;
     }
-    return GateDirection::Top;
+    return CenterTopPoint();
 }
 
 bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
-    SideRays side;
-    switch (ConvertToGateDirection(gate.colorBlockRotate)) {
-        case GateDirection::Bottom:
-            side = {centerBottomPoint.Get(), {0, -1}, width, {1, 0}};
-            break;
-        case GateDirection::Right:
-            side = {centerRightPoint.Get(), {1, 0}, height, {0, 1}};
-            break;
-        case GateDirection::Left:
-            side = {centerLeftPoint.Get(), {-1, 0}, height, {0, 1}};
-            break;
-        case GateDirection::Top:
-            side = {centerTopPoint.Get(), {0, 1}, width, {1, 0}};
-            break;
-    }
-    if (!side.origin) return false;
+    return CanBeAbsorbedByRaycast(gate, Gate::OpeningLayerMask());
+}
 
-    const Vector2 o = side.origin->position().xy();
-    const Vector2 k = side.offsetAxis * (static_cast<float>(side.sideLength) * kSideRayOffsetShare);
-    const int boardMask = GateRayMask();
+bool Block::CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const {
+    const FacingSide side = SideFacing(gate.colorBlockRotate);
+    const Transform* origin = SidePoint(side.side);
+    if (!origin) return false;
+    const float length = side.LengthOf(static_cast<float>(width), static_cast<float>(height));
+    const std::array<Vector2, 3> from = SideRayOrigins(side, origin->position().xy(), length);
     // Every ray is cast each time, so the test costs the same whichever ray misses.
     const std::array<RaycastHit2D, 3> hits{
-        Physics2D::Raycast(o, side.direction, RAY_DISTANCE, boardMask),
-        Physics2D::Raycast(o - k, side.direction, RAY_DISTANCE, boardMask),
-        Physics2D::Raycast(o + k, side.direction, RAY_DISTANCE, GATE_LAYER_MASK),
+        Physics2D::Raycast(from[0], side.outward, RAY_DISTANCE, gateMask),
+        Physics2D::Raycast(from[1], side.outward, RAY_DISTANCE, gateMask),
+        Physics2D::Raycast(from[2], side.outward, RAY_DISTANCE, Gate::OpeningLayerMask()),
     };
     bool allCount = true;
     for (const RaycastHit2D& hit : hits) allCount = IsValidGateHit(hit) && allCount;
@@ -236,12 +201,16 @@ bool Block::IsValidGateHit(const RaycastHit2D& hit) const {
 }
 
 void Block::StartMovingToGate() {
-    isMovingToGate = true;
+    exit_ = BlockExit::Sliding;
     lastCollisionCheckTime = Time::time();
 }
 
+void Block::EndCancelledExit() {
+    if (exit_ == BlockExit::SpringingBack) exit_ = BlockExit::OnBoard;
+}
+
 void Block::Update() {
-    if (!isMovingToGate) return;
+    if (exit_ != BlockExit::Sliding) return;
     // Overlap queries are the costly part of the slide, so they run at a fixed pace rather
     // than every frame.
     if (Time::time() - lastCollisionCheckTime < collisionCheckInterval) return;
@@ -268,15 +237,19 @@ void Block::CheckForCollisions() {
 }
 
 void Block::HandleCollision() {
-    isMovingToGate = false;
+    exit_ = BlockExit::SpringingBack;
     // Stopping the slide without completing it keeps its removal from ever running.
     Tweens::Kill(transform(), false);
     if (rb) MakeResting(*rb);
+    SpringBack();
+    absorptionCancelled.Invoke(*this);
+}
 
+void Block::SpringBack() {
     Transform& t = transform();
     const Ref<Block> self = this;
-    // The sequence has no target of its own, so the board's cancel call below, which stops
-    // the tweens made on this transform, leaves the spring-back running.
+    // The sequence has no target of its own, so a kill of the tweens made on this transform
+    // leaves the spring-back running.
     Sequence::Create()
         .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
         .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
@@ -285,13 +258,8 @@ void Block::HandleCollision() {
             Block* block = self.Get();
             if (!block) return;
             block->transform().SetPosition(block->lastSnapPosition);
-            block->isMoving = false;
-            block->isAbsorbing = false;
+            block->EndCancelledExit();
         });
-
-    if (BoardHost* host = BoardHost::Current()) {
-        if (BoardManager* board = host->Board()) board->OnBlockAbsorptionCancelled(this);
-    }
 }
 
 }  // namespace hg

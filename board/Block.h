@@ -4,6 +4,7 @@
 
 #include "board/BoardData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -19,6 +20,17 @@ class SpriteRenderer;
 class Transform;
 struct RaycastHit2D;
 
+// Where a block is in leaving the board. The block owns it: the board starts the exit and
+// takes the block off the board; the block's own watch turns a slide that meets another block
+// into a spring-back.
+enum class BlockExit : uint8_t {
+    OnBoard,        // resting or dragged
+    Sliding,        // sliding out through a gate, watching for other blocks
+    SpringingBack,  // its slide met another block: on its way back to its snapped cell
+    Gone,           // off the board (slid out, a booster, a cleared board); its object goes
+                    // at the end of the frame
+};
+
 // A movable coloured block on the board: its size in cells, its centre and side points, its
 // arrows and dragging marker, its physics body, the three-ray test against a gate, and the
 // watch for other blocks while it slides out through a gate, with the spring-back when one
@@ -27,8 +39,6 @@ class Block final : public Component {
   public:
     static constexpr float RAY_DISTANCE = 0.25f;
     static constexpr const char* GATE_TAG = "Gate";
-    static constexpr int GATE_LAYER = 12;
-    static constexpr int GATE_LAYER_MASK = 1 << GATE_LAYER;
 
     BlockGroupName name = BlockGroupName::O1;
     ColorBlockRotate colorBlockRotate = ColorBlockRotate::None;
@@ -47,22 +57,36 @@ class Block final : public Component {
     float sidePointSize = 0.15f;
     int32_t width = 1;
     int32_t height = 1;
-    bool isMoving = false;
-    bool isAbsorbing = false;
     Ref<Transform> centerLeftPoint;
     Ref<Transform> centerTopPoint;
     Ref<Transform> centerRightPoint;
     Ref<Transform> centerBottomPoint;
     Vector3 lastSnapPosition{};
-    bool isMovingToGate = false;
     float collisionCheckInterval = 0.1f;
     double lastCollisionCheckTime = 0;
 
+    // Raised when the slide out meets another block, after the spring-back has started.
+    Event<Block&> absorptionCancelled;
+
     static void Describe(FieldTable<Block>& fields);
+
+    // The exit flags the game's rules name, as views of the exit state: the watch runs while
+    // it slides; it moves and absorbs while it slides and while it springs back, until the
+    // exit is ended (by the board hearing of the cancelled slide, or when the spring-back
+    // ends).
+    bool isMovingToGate() const { return exit_ == BlockExit::Sliding; }
+    bool isMoving() const {
+        return exit_ == BlockExit::Sliding || exit_ == BlockExit::SpringingBack;
+    }
+    bool isAbsorbing() const { return isMoving(); }
+    BlockExit Exit() const { return exit_; }
 
     void SetArrow();
     void SetColor(int32_t colorID, const ColorConfigSO* colorConfig);
     void ShowDragging(bool show);
+    // The first two rays look at the layers of `gateMask` (the board's designer-set mask), the
+    // third at the gates' opening layer only; without a mask all three look at that layer.
+    bool CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const;
     bool CanBeAbsorbedByRaycast(const Gate& gate) const;
     bool CanBeAbsorbedByGate(const Gate& gate) const { return CanBeAbsorbedByRaycast(gate); }
 
@@ -72,13 +96,17 @@ class Block final : public Component {
     Transform* CenterTopPoint() const;
     Transform* CenterRightPoint() const;
     Transform* CenterBottomPoint() const;
+    // The side point on that side.
+    Transform* SidePoint(GateDirection side) const;
 
+    // The exit slide starts: the watch for other blocks is on from now.
     void StartMovingToGate();
-    void StopMovingToGate() { isMovingToGate = false; }
-    void StartMoving() { isMoving = true; }
-    void StopMoving() { isMoving = false; }
-    void StartAbsorbing() { isAbsorbing = true; }
-    void StopAbsorbing() { isAbsorbing = false; }
+    // A cancelled exit is over: the block is on the board again, its spring-back may still
+    // be running. Nothing changes for a block in any other state.
+    void EndCancelledExit();
+    // It has left the board; nothing brings it back.
+    void LeaveBoard() { exit_ = BlockExit::Gone; }
+    bool HasLeftBoard() const { return exit_ == BlockExit::Gone; }
     void UpdateSidePointsPosition();
 
     // The board side a rotation faces (None: Bottom, Rotate90: Right, Rotate180: Top,
@@ -95,7 +123,10 @@ class Block final : public Component {
     Transform* CreateSidePoint(const char* pointName);
     void CheckForCollisions();
     void HandleCollision();
+    void SpringBack();
     bool IsValidGateHit(const RaycastHit2D& hit) const;
+
+    BlockExit exit_ = BlockExit::OnBoard;
 };
 
 }  // namespace hg

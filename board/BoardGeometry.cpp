@@ -5,6 +5,30 @@
 
 namespace hg {
 
+FacingSide SideFacing(ColorBlockRotate rotate) {
+    switch (rotate) {
+        case ColorBlockRotate::None:
+            return {GateDirection::Bottom, {0, -1}, {1, 0}, true};
+        case ColorBlockRotate::Rotate90:
+            return {GateDirection::Right, {1, 0}, {0, 1}, false};
+        case ColorBlockRotate::Rotate270:
+            return {GateDirection::Left, {-1, 0}, {0, 1}, false};
+        case ColorBlockRotate::Rotate180:
+            break;
+    }
+    return {GateDirection::Top, {0, 1}, {1, 0}, true};
+}
+
+Vector2 FacingSide::MiddleOf(Vector2 centre, float width, float height) const {
+    const float halfDepth = (spansWidth ? height : width) * 0.5f;
+    return centre + outward * halfDepth;
+}
+
+std::array<Vector2, 3> SideRayOrigins(const FacingSide& side, Vector2 middle, float length) {
+    const Vector2 k = side.across * (length * kSideRayOffsetShare);
+    return {middle, middle - k, middle + k};
+}
+
 float BoardCameraSize(int32_t width, int32_t height) {
     // Each rule that holds overrides the ones before it, so wider boards win over taller ones.
     float size = 7;

@@ -22,6 +22,31 @@ constexpr Vector2 CellCentre(int32_t column, int32_t row, int32_t width, int32_t
             static_cast<float>(height - 1) * 0.5f - static_cast<float>(row)};
 }
 
+// The side of a block that faces a gate of a given rotation, as the gate's rays and the exit
+// see it: the side point the rays start from, the way they go (and a leaving block goes), and
+// the side's own axis, along which the outer rays are spread. None faces down, Rotate90
+// right, Rotate180 up, Rotate270 left; any other value faces up.
+struct FacingSide {
+    GateDirection side = GateDirection::Top;
+    Vector2 outward{0, 1};
+    Vector2 across{1, 0};
+    bool spansWidth = true;  // the side is as long as the block is wide, else as it is high
+
+    // The middle of the side of a width x height box around `centre`.
+    Vector2 MiddleOf(Vector2 centre, float width, float height) const;
+    float LengthOf(float width, float height) const { return spansWidth ? width : height; }
+};
+FacingSide SideFacing(ColorBlockRotate rotate);
+
+// The outer two of a side's three gate rays start this share of the side's length away from
+// its middle, on either side: inside the side's ends, so a gate that only meets a corner does
+// not count.
+inline constexpr float kSideRayOffsetShare = 0.45f;
+
+// Where a side's three gate rays start, in the order they are cast: its middle, then the
+// `across` end, then the other.
+std::array<Vector2, 3> SideRayOrigins(const FacingSide& side, Vector2 middle, float length);
+
 // The orthographic size that shows a width x height board: the last sizing rule that holds.
 float BoardCameraSize(int32_t width, int32_t height);
 

@@ -7,8 +7,6 @@
 
 namespace hg {
 
-class BoardManager;
-
 // What the board asks of the game around it: the game state, the level number, the win, the
 // tutorial panel, sound and the vibration switch. The game flow installs itself here when it
 // wakes, so the board never reaches up into the layers above it; a board built on its own (in
@@ -21,8 +19,6 @@ class BoardHost {
     virtual int CurrentLevel() const = 0;
     // The win check found the board empty: LevelComplete, clock stopped, win routine.
     virtual void WinLevel() = 0;
-    // The game's board, as the flow's `boardManager` names it.
-    virtual BoardManager* Board() const = 0;
     virtual void SetTutorialVisible(bool visible) = 0;
     // Plays the sound manager's clip held in the field of that name ("blockBreak").
     virtual void PlaySoundEffect(std::string_view clipField, float volume) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Block.h"
+#include "board/BlockBody.h"
 #include "board/BlockBreakVfx.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardHost.h"
@@ -61,42 +62,6 @@ void CloseBoosterPanel() {
 bool VibrationOn() {
     const BoardHost* host = BoardHost::Current();
     return host && host->VibrationOn();
-}
-
-// The side point a block casts its gate rays from and their direction, for a gate of that
-// orientation (the same table the block's own ray test uses).
-Transform* SidePointFacing(const Block& block, ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return block.CenterBottomPoint();
-        case ColorBlockRotate::Rotate90:
-            return block.CenterRightPoint();
-        case ColorBlockRotate::Rotate270:
-            return block.CenterLeftPoint();
-        default:
-            return block.CenterTopPoint();
-    }
-}
-
-Vector2 RayDirectionFacing(ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return {0, -1};
-        case ColorBlockRotate::Rotate90:
-            return {1, 0};
-        case ColorBlockRotate::Rotate270:
-            return {-1, 0};
-        default:
-            return {0, 1};
-    }
-}
-
-void MakeStill(Rigidbody2D& body) {
-    body.SetVelocity({});
-    body.SetAngularVelocity(0);
-    body.bodyType = RigidbodyType2D::Static;
-    body.gravityScale = 0;
-    body.freezeRotation = true;
 }
 
 void DestroyChildrenOf(const Ref<Transform>& parent) {
@@ -264,9 +229,11 @@ void BoardManager::BuildBlocks(ObjectFactory& factory, const BoardData& data) {
                 continue;
             }
             const ColorBlockGroup& definition = data.colorBlockGroups[index];
-            factory.CreateBlock(definition.name, definition.colorBlockRotate,
-                                definition.colorBlockObject.moveType, definition.colorId,
-                                CellCentre(column, row, width, height), blocksParent.Get());
+            GameObject* object = factory.CreateBlock(
+                definition.name, definition.colorBlockRotate, definition.colorBlockObject.moveType,
+                definition.colorId, CellCentre(column, row, width, height), blocksParent.Get());
+            if (Block* block = object ? object->GetComponent<Block>() : nullptr)
+                WatchExitOf(*block);
             // Counted even when the catalogue had no template: the level data promised a block.
             ++currentBlockCount;
         }
@@ -381,7 +348,7 @@ void BoardManager::HandlePress() {
     if (state != GameState::Playing || !picked) return;
     // A block sliding out through a gate belongs to its exit; dragging it would fight the
     // slide and could start a second exit for it.
-    if (picked->isAbsorbing) return;
+    if (picked->isAbsorbing()) return;
     StartDrag(*picked, pointer);
 }
 
@@ -400,16 +367,7 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     currentVelocity = {};
     isDragging = true;
     block.ShowDragging(true);
-    if (Rigidbody2D* body = block.rb.Get()) {
-        body->bodyType = RigidbodyType2D::Dynamic;
-        body->gravityScale = 0;
-        body->linearDrag = 0;
-        body->angularDrag = 0;
-        body->freezeRotation = true;
-        body->interpolation = RigidbodyInterpolation2D::Interpolate;
-        body->collisionDetectionMode = CollisionDetectionMode2D::Continuous;
-        body->sleepMode = RigidbodySleepMode2D::NeverSleep;
-    }
+    if (Rigidbody2D* body = block.rb.Get()) MakeDragged(*body);
 }
 
 void BoardManager::HandleRelease() {
@@ -481,18 +439,18 @@ void BoardManager::CheckGateAbsorption() {
     for (const Ref<Gate>& candidate : gateList) {
         Gate* gate = candidate.Get();
         if (!gate || gate->colorId != block->colorId) continue;
-        if (!block->CanBeAbsorbedByRaycast(*gate)) continue;
+        if (!block->CanBeAbsorbedByRaycast(*gate, gateLayer)) continue;
         StartRoutine(AbsorbBlockToGate(block, GateUnderCentreRay(*block, *gate)));
         return;
     }
 }
 
 Gate* BoardManager::GateUnderCentreRay(const Block& block, Gate& candidate) const {
-    const Transform* origin = SidePointFacing(block, candidate.colorBlockRotate);
+    const FacingSide side = SideFacing(candidate.colorBlockRotate);
+    const Transform* origin = block.SidePoint(side.side);
     if (!origin) return &candidate;
     const RaycastHit2D hit =
-        Physics2D::Raycast(origin->position().xy(), RayDirectionFacing(candidate.colorBlockRotate),
-                           Block::RAY_DISTANCE, gateLayer);
+        Physics2D::Raycast(origin->position().xy(), side.outward, Block::RAY_DISTANCE, gateLayer);
     if (!hit) return &candidate;
     const Transform* owner = hit.collider->transform().parent();
     const Gate* hitGate = owner ? owner->GetComponent<Gate>() : nullptr;
@@ -515,8 +473,6 @@ Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
     PlaySoundEffect("blockBreak");
     PulseGate(*gate);
     block->StartMovingToGate();
-    block->StartMoving();
-    block->StartAbsorbing();
     if (VibrationOn()) StartRoutine(PlayHaptic());
 
     float duration = 0;
@@ -553,7 +509,6 @@ void BoardManager::PulseGate(Gate& gate) {
 void BoardManager::FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2 direction) {
     // Removed by a booster or a board clear while it slid: that removal has counted it.
     if (IsRemoved(block)) return;
-    block.StopMovingToGate();
     if (blockBreakVfx && gate && gate->centerPoint) {
         blockBreakVfx->PlayBreakEffect(block.colorId, gate->centerPoint->position(), direction);
     }
@@ -574,12 +529,17 @@ Routine BoardManager::PlayHaptic() {
     Haptics::Impact(HapticStrength::Light);
 }
 
+void BoardManager::WatchExitOf(Block& block) {
+    const Ref<BoardManager> board = this;
+    block.absorptionCancelled.Subscribe([board](Block& cancelled) {
+        if (board) board->OnBlockAbsorptionCancelled(&cancelled);
+    });
+}
+
+// The block has stopped its slide, put its body to rest and started its spring-back; for the
+// board the exit is over, and the block may be dragged again.
 void BoardManager::OnBlockAbsorptionCancelled(Block* block) {
-    if (!block) return;
-    Tweens::Kill(block->transform());
-    block->StopMoving();
-    block->StopAbsorbing();
-    if (Rigidbody2D* body = block->rb.Get()) MakeStill(*body);
+    if (block) block->EndCancelledExit();
 }
 
 void BoardManager::CheckGameWin() {
@@ -638,15 +598,11 @@ void BoardManager::RemoveBlockObject(Block& block) {
 }
 
 void BoardManager::MarkRemoved(Block& block) {
-    // Handles of objects torn down at the end of an earlier frame read as none: drop them.
-    std::erase_if(removedBlocks_, [](const Ref<Block>& removed) { return !removed; });
-    if (!IsRemoved(block)) removedBlocks_.emplace_back(&block);
+    block.LeaveBoard();
 }
 
 bool BoardManager::IsRemoved(const Block& block) const {
-    return std::any_of(
-        removedBlocks_.begin(), removedBlocks_.end(),
-        [&](const Ref<Block>& removed) { return removed && removed.Id() == block.Id(); });
+    return block.HasLeftBoard();
 }
 
 }  // namespace hg

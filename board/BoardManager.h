@@ -8,6 +8,7 @@
 
 #include "board/BoardData.h"
 #include "board/Catalogues.h"
+#include "board/Gate.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -20,7 +21,6 @@ class FieldTable;
 class Block;
 class BlockBreakVfx;
 class Camera;
-class Gate;
 class GameObject;
 class ObjectFactory;
 class Plane;
@@ -62,7 +62,7 @@ class BoardManager final : public Component {
     std::vector<Ref<Gate>> gates;
     Ref<Block> currentBlock;
     std::vector<Ref<Gate>> gateList;
-    int32_t gateLayer = 1 << 12;
+    int32_t gateLayer = Gate::OpeningLayerMask();
     Ref<BlockBreakVfx> blockBreakVfx;
     int32_t currentBlockCount = 0;
     Ref<Block> targetDestroyBlock;
@@ -83,6 +83,8 @@ class BoardManager final : public Component {
     void CheckGateAbsorption();
     Routine AbsorbBlockToGate(Block* block, Gate* gate);
     Routine PlayHaptic();
+    // Hears of the block's cancelled exits; the board does this for every block it builds.
+    void WatchExitOf(Block& block);
     void OnBlockAbsorptionCancelled(Block* block);
     void CheckGameWin();
 
@@ -136,8 +138,6 @@ class BoardManager final : public Component {
     void RemoveBlockObject(Block& block);
     void MarkRemoved(Block& block);
     bool IsRemoved(const Block& block) const;
-
-    std::vector<Ref<Block>> removedBlocks_;
 };
 
 }  // namespace hg

@@ -1,12 +1,19 @@
 #include "board/Gate.h"
 
+#include "board/BoardGeometry.h"
 #include "board/Catalogues.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace hg {
+namespace {
+
+constexpr const char* kOpeningLayerName = "Gate";
+
+}  // namespace
 
 void Gate::Describe(FieldTable<Gate>& fields) {
     fields.Add("gateLength", &Gate::gateLength);
@@ -16,6 +23,15 @@ void Gate::Describe(FieldTable<Gate>& fields) {
     fields.Add("shadowSprite", &Gate::shadowSprite);
     fields.Add("showBoundaries", &Gate::showBoundaries);
     fields.Add("boundaryPointSize", &Gate::boundaryPointSize);
+}
+
+int Gate::OpeningLayer() {
+    return LayerMask::NameToLayer(kOpeningLayerName);
+}
+
+int Gate::OpeningLayerMask() {
+    const int layer = OpeningLayer();
+    return layer < 0 ? 0 : 1 << layer;
 }
 
 void Gate::Awake() {
@@ -50,17 +66,9 @@ void Gate::SetColor(const ColorConfigSO* colorConfig) {
 }
 
 Vector2 Gate::GetAbsorptionDirection() const {
-    switch (colorBlockRotate) {
-        case ColorBlockRotate::None:
-            return {0, -1};
-        case ColorBlockRotate::Rotate90:
-            return {1, 0};
-        case ColorBlockRotate::Rotate180:
-            return {0, 1};
-        case ColorBlockRotate::Rotate270:
-            return {-1, 0};
-    }
-    return {0, 0};
+    // A rotation outside the four names no wall, so there is no way out through it.
+    if (!IsKnownEnumValue(colorBlockRotate)) return {0, 0};
+    return SideFacing(colorBlockRotate).outward;
 }
 
 }  // namespace hg

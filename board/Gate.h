@@ -36,6 +36,11 @@ class Gate final : public Component {
 
     static void Describe(FieldTable<Gate>& fields);
 
+    // The physics layer the openings' colliders sit on, found by its name ("Gate") in the
+    // physics settings; -1 (and a mask of 0) before they are loaded.
+    static int OpeningLayer();
+    static int OpeningLayerMask();
+
     void SetColor(const ColorConfigSO* colorConfig);
     // None: down, Rotate90: right, Rotate180: up, Rotate270: left, anything else: (0, 0).
     Vector2 GetAbsorptionDirection() const;

@@ -97,11 +97,11 @@ GameScreens* GameManager::Screens() const {
 }
 
 int32_t GameManager::GetCurrentLevel() const {
-    return Store().GetInt(CURRENT_LEVEL_KEY, 1);
+    return Store().GetInt(kCurrentLevelKey, 1);
 }
 
 void GameManager::SaveCurrentLevel(int32_t currentLevel) {
-    Store().SetInt(CURRENT_LEVEL_KEY, currentLevel);
+    Store().SetInt(kCurrentLevelKey, currentLevel);
     // Saved at once: a level number that waited for the next save would be lost to a kill,
     // and the player would replay the level for its coins.
     Store().Save();
@@ -337,10 +337,6 @@ bool GameManager::IsShockOn() const {
 }
 bool GameManager::IsNotificationOn() const {
     return IsSwitchOn("Notification");
-}
-
-BoardManager* GameManager::Board() const {
-    return boardManager.Get();
 }
 
 void GameManager::SetTutorialVisible(bool visible) {

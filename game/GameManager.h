@@ -27,7 +27,7 @@ class LevelManager;
 class GameManager final : public Component, public BoardHost {
   public:
     static constexpr std::string_view COIN_KEY = "player_coins";
-    static constexpr std::string_view CURRENT_LEVEL_KEY = "CurrentLevel";
+    static constexpr std::string_view kCurrentLevelKey = "CurrentLevel";
 
     static GameManager* Instance() { return instance_.Get(); }
 
@@ -100,7 +100,6 @@ class GameManager final : public Component, public BoardHost {
     GameState CurrentState() const override { return currentState; }
     int CurrentLevel() const override { return GetCurrentLevel(); }
     void WinLevel() override { GameWin(); }
-    BoardManager* Board() const override;
     void SetTutorialVisible(bool visible) override;
     void PlaySoundEffect(std::string_view clipField, float volume) override;
     bool VibrationOn() const override;

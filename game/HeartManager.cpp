@@ -65,7 +65,7 @@ void HeartManager::Update() {
     if (isInfiniteHeart) CheckInfiniteHeartTimer();
     if (DebugKeys::GetKeyDown(Key::L)) {
         Log::Info("Infinitive Heart Active");
-        ActivateInfiniteHeart(DEBUG_INFINITE_HEART_SECONDS);
+        ActivateInfiniteHeart(kDebugInfiniteHeartSeconds);
     }
 }
 

@@ -53,7 +53,7 @@ class HeartManager final : public Component {
     static constexpr std::string_view TIMER_KEY = "HeartTimer";
     static constexpr std::string_view INFINITE_HEART_TIMER_KEY = "InfiniteHeartTimer";
     static constexpr int32_t HEART_RECOVERY_TIME = 1800;
-    static constexpr int32_t DEBUG_INFINITE_HEART_SECONDS = 30;
+    static constexpr int32_t kDebugInfiniteHeartSeconds = 30;
 
     // A stored time in Unix seconds; none when the key is absent, empty or not a number.
     static std::optional<int64_t> ReadTime(std::string_view key);

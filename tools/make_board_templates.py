@@ -44,13 +44,25 @@ COLORS = [
 # never touch at rest; between two cells of the same block they meet, so a press anywhere on
 # the drawn cells picks the block.
 OUTER_INSET = 0.02
-GATE_LAYER = 12
 GATE_NEAR, GATE_FAR = 0.02, 0.2
 # The strip reaches this far past each end of the opening. A block's middle ray runs exactly
 # along the seam of two gates set side by side, and a ray that only grazes a collider's edge
 # misses it; the overlap puts the seam inside both strips. It stays well under the 0.05 of a
 # cell between a block's outer ray and its edge, so no ray reaches a neighbouring gate.
 GATE_OVERHANG = 0.02
+
+
+def gate_layer():
+    """The number of the physics layer named "Gate", from the physics settings."""
+    with open(os.path.join(ROOT, "physics.json"), encoding="utf-8") as f:
+        settings = json.load(f)
+    for entry in settings.get("layers", []):
+        if entry.get("name") == "Gate":
+            return entry["layer"]
+    sys.exit("assets/physics.json names no layer \"Gate\"")
+
+
+GATE_LAYER = gate_layer()
 
 
 def r3(v):

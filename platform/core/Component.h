@@ -64,6 +64,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class Destruction;
 
     // Runs Awake / OnEnable / OnDisable so the hooks match the object's state.
     void RefreshActivation();

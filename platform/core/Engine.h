@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Destruction.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneSwitch.h"
+#include "platform/core/Scheduler.h"
 
 namespace hg {
 
@@ -24,22 +27,28 @@ class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual void OnFrameStage(FrameStage stage) = 0;
-    // The engine is being reset (tests): drop all state.
+    // The engine is being emptied (a clean exit, or a test's fresh start): drop all state.
     virtual void OnEngineReset() {}
 };
 
 // The scene world and its frame loop. One frame runs: input; Start of new components;
 // Update of every enabled component in creation order; routines and repeating calls;
 // tweens; LateUpdate; physics; destruction of what was destroyed; a scene switch if one was
-// asked for; drawing.
+// asked for; drawing. The routines and repeating calls, the teardown of what was destroyed and
+// the scene switch each live in a piece of their own (Scheduler, Destruction, SceneSwitch);
+// the engine holds the objects and runs the frame.
 class Engine final {
   public:
     static Engine& Get();
 
     void Frame(double unscaledDelta);
 
-    // Destroys every object at once and clears time, routines and systems' state (tests).
-    void Reset();
+    // A clean exit: tears every object down (each OnDisable and OnDestroy runs while the
+    // platform still stands) and clears time, routines and systems' state, leaving the engine
+    // empty for another run.
+    void Shutdown();
+    // A test's fresh start: the same emptying, whatever the last test left.
+    void ResetForTest() { Shutdown(); }
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
@@ -79,80 +88,44 @@ class Engine final {
     // Scene switching. The loader finds and checks a scene by name and returns what builds
     // it, or nothing when the scene is refused (it logs why); the current scene is unloaded
     // only once the new one is known to be good.
-    using SceneBuilder = std::function<void()>;
-    using SceneLoader = std::function<SceneBuilder(std::string_view name)>;
-    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
-    void RequestScene(std::string name) { pendingScene_ = std::move(name); }
+    using SceneBuilder = SceneSwitch::SceneBuilder;
+    using SceneLoader = SceneSwitch::SceneLoader;
+    void SetSceneLoader(SceneLoader loader) { scenes_.SetLoader(std::move(loader)); }
+    void RequestScene(std::string name) { scenes_.Request(std::move(name)); }
     bool LoadSceneNow(std::string_view name);
-    const std::string& ActiveScene() const { return activeScene_; }
-    void AfterFirstSceneLoaded(std::function<void()> hook);
+    const std::string& ActiveScene() const { return scenes_.Active(); }
+    void AfterFirstSceneLoaded(std::function<void()> hook) {
+        scenes_.AfterFirstSceneLoaded(std::move(hook));
+    }
 
   private:
     Engine() = default;
     friend class Component;
     friend class GameObject;
 
-    struct RoutineEntry;
-    struct InvokeEntry;
-
     void RegisterComponent(Component* component);
     void RunSystems(FrameStage stage);
+    // Destroyed this frame (it or an ancestor): it gets no further Start, Update or LateUpdate.
+    bool Doomed(const Component& component) const;
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
-    void RunRoutines();
-    void RunInvokes();
     void ProcessDestruction();
     void ProcessSceneSwitch();
-    void TearDown(GameObject* object);
-    static void DetachFromParent(GameObject& object);
     // Whether an object made now under `parent` belongs to something already being torn down.
     bool BornDying(const Transform* parent) const;
     void UnloadSceneObjects();
-    void ResumeRoutine(size_t index);
-    void EndRoutine(RoutineEntry& entry);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order, for the frame hooks
     std::vector<Component*> pendingStart_;
     std::vector<Component*> inBuild_;
-    std::vector<ObjectId> destroyQueue_;
-    std::vector<ObjectId> componentDestroyQueue_;
     std::vector<EngineSystem*> systems_;
     std::vector<EngineSystem*> runningSystems_;
-    std::vector<RoutineEntry> routines_;
-    std::vector<InvokeEntry> invokes_;
-    RoutineId nextRoutineId_ = 1;
     int buildDepth_ = 0;
-    bool unloadingScene_ = false;
-    SceneLoader sceneLoader_;
-    std::string pendingScene_;
-    std::string activeScene_;
-    bool firstSceneLoaded_ = false;
-    std::vector<std::function<void()>> afterFirstScene_;
-};
-
-struct Engine::RoutineEntry {
-    RoutineId id = 0;
-    ObjectId owner;
-    Routine::Handle handle;
-    bool running = false;        // its coroutine frame is executing now
-    bool stopRequested = false;  // stopped while running: ends when it next suspends
-};
-
-struct Engine::InvokeEntry {
-    ObjectId owner;
-    std::string name;
-    double firstAt = 0;
-    int64_t intervalsPassed = 0;
-    double interval = -1;  // negative: call once; 0: every frame
-    std::function<void()> call;
-    bool cancelled = false;
-
-    // Counted from the first call, so a long frame never shifts the schedule.
-    double DueAt() const { return firstAt + static_cast<double>(intervalsPassed) * interval; }
-    // Moves on to the first scheduled time after `now`: calls a long frame missed are dropped.
-    void SkipPast(double now);
+    Scheduler scheduler_;
+    Destruction destruction_;
+    SceneSwitch scenes_;
 };
 
 template <typename T>

@@ -59,6 +59,7 @@ class GameObject final : public Object {
 
   private:
     friend class Engine;
+    friend class Destruction;
     friend class Transform;
     explicit GameObject(std::string name);
 

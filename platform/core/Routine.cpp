@@ -4,13 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimeEpsilon.h"
 
 namespace hg {
-namespace {
-// Float frame times summed in double still land a hair short of round numbers; a wait of
-// 1 s over 60 frames must end in frame 60, not 61.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
 
 void Routine::promise_type::unhandled_exception() noexcept {
     try {

@@ -46,6 +46,7 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class Destruction;
     // The local fields are written directly by game code, so a change is seen when the stamp
     // is read: the fields are compared with the copy taken then.
     uint64_t LocalStamp() const;

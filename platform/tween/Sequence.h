@@ -22,21 +22,21 @@ class Sequence final : public Tween {
     static Sequence Create();
 
     // After everything added so far has ended.
-    Sequence Append(Tween tween) const;
-    Sequence AppendInterval(float seconds) const;
-    Sequence AppendCallback(std::function<void()> callback) const;
+    Sequence Append(Tween tween);
+    Sequence AppendInterval(float seconds);
+    Sequence AppendCallback(std::function<void()> callback);
     // Starts together with the step added last.
-    Sequence Join(Tween tween) const;
+    Sequence Join(Tween tween);
 
-    Sequence OnComplete(std::function<void()> callback) const;
+    Sequence OnComplete(std::function<void()> callback);
     // Each further run puts every step back to the value it started from first.
-    Sequence SetLoops(int loops, LoopType type = LoopType::Restart) const;
-    Sequence SetDelay(float seconds) const;
+    Sequence SetLoops(int loops, LoopType type = LoopType::Restart);
+    Sequence SetDelay(float seconds);
     // The sequence and all its steps run on unscaled time.
-    Sequence SetUnscaledTime(bool unscaled = true) const;
-    Sequence SetTarget(Object* target) const;
+    Sequence SetUnscaledTime(bool unscaled = true);
+    Sequence SetTarget(Object* target);
     // Steps carry the easing; a sequence has none of its own.
-    Tween SetEase(Ease ease, float overshoot = kDefaultOvershoot) const = delete;
+    Tween SetEase(Ease ease, float overshoot = kDefaultOvershoot) = delete;
 
   private:
     explicit Sequence(TweenId id) : Tween(id) {}

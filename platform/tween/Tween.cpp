@@ -5,12 +5,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace hg {
 
-Tween Tween::SetEase(Ease ease, float overshoot) const {
+Tween Tween::SetEase(Ease ease, float overshoot) {
     if (TweenNode* node = TweenManager::Get().Find(id_)) {
         if (node->property == TweenProperty::Sequence) {
             Log::Error("A sequence has no easing of its own; ease its steps instead");
@@ -22,7 +23,7 @@ Tween Tween::SetEase(Ease ease, float overshoot) const {
     return *this;
 }
 
-Tween Tween::SetLoops(int loops, LoopType type) const {
+Tween Tween::SetLoops(int loops, LoopType type) {
     TweenNode* node = TweenManager::Get().Find(id_);
     if (!node) return *this;
     if (loops == 0 || loops < -1) {
@@ -39,10 +40,10 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
     return *this;
 }
 
-Tween Tween::SetDelay(float seconds) const {
+Tween Tween::SetDelay(float seconds) {
     TweenNode* node = TweenManager::Get().Find(id_);
     if (!node) return *this;
-    if (node->begun) {
+    if (node->Begun()) {
         Log::Error("SetDelay comes too late: the tween has started");
         return *this;
     }
@@ -54,17 +55,17 @@ Tween Tween::SetDelay(float seconds) const {
     return *this;
 }
 
-Tween Tween::SetUnscaledTime(bool unscaled) const {
+Tween Tween::SetUnscaledTime(bool unscaled) {
     if (TweenNode* node = TweenManager::Get().Find(id_)) node->unscaled = unscaled;
     return *this;
 }
 
-Tween Tween::OnComplete(std::function<void()> callback) const {
+Tween Tween::OnComplete(std::function<void()> callback) {
     if (TweenNode* node = TweenManager::Get().Find(id_)) node->onComplete = std::move(callback);
     return *this;
 }
 
-Tween Tween::SetTarget(Object* target) const {
+Tween Tween::SetTarget(Object* target) {
     if (TweenNode* node = TweenManager::Get().Find(id_)) {
         node->target = target ? target->Id() : ObjectId{};
     }

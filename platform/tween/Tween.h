@@ -6,7 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/TweenManager.h"
+#include "platform/tween/TweenId.h"
 
 namespace hg {
 
@@ -18,7 +18,8 @@ class CanvasGroup;
 // when every call on it does nothing. Tweens run on scaled game time unless SetUnscaledTime
 // says otherwise, start moving in the frame after the one they were made in, and read their
 // start value when they start (after their delay), not when they are made. Without SetEase a
-// tween eases out-quad.
+// tween eases out-quad. The setters change the tween itself, not the handle, and return a
+// copy of the handle for chaining.
 //
 //   DOScale(gate, {1.1f, 1.1f, 1.1f}, 0.1f).SetLoops(5).OnComplete([&] { ... });
 //   co_await DOFade(group, 0, 0.5f);  // in a routine: resumes once the fade is over
@@ -28,21 +29,21 @@ class Tween {
     explicit Tween(TweenId id) : id_(id) {}
 
     // The back curves take the overshoot; the others ignore it.
-    Tween SetEase(Ease ease, float overshoot = kDefaultOvershoot) const;
+    Tween SetEase(Ease ease, float overshoot = kDefaultOvershoot);
     // loops counts the runs in all (1 plays once); -1 repeats until killed. Inside a sequence
     // an endless tween plays once.
-    Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
+    Tween SetLoops(int loops, LoopType type = LoopType::Restart);
     // Seconds before the tween starts, on the time it runs on; set it before the tween starts.
-    Tween SetDelay(float seconds) const;
+    Tween SetDelay(float seconds);
     // Runs on unscaled time (delay included), so it moves while the time scale is 0: a dialog
     // that animates over a paused game. Inside a sequence a tween keeps the sequence's time.
-    Tween SetUnscaledTime(bool unscaled = true) const;
+    Tween SetUnscaledTime(bool unscaled = true);
     // Runs once, after the end value has been applied; replaces an earlier callback. It is
     // not run when the tween is killed without completing or its object is destroyed.
-    Tween OnComplete(std::function<void()> callback) const;
+    Tween OnComplete(std::function<void()> callback);
     // What Tweens::Kill matches, and an object whose destruction drops the tween silently.
     // A tween made on a component targets that component; nullptr clears the target.
-    Tween SetTarget(Object* target) const;
+    Tween SetTarget(Object* target);
 
     // Stops the tween. With complete it first jumps to its end values (the end of the run in
     // progress for an endless one) and runs its completion callback.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimeEpsilon.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -15,11 +17,9 @@
 namespace hg {
 namespace {
 
-// Frame times are floats summed in doubles and land a hair off round numbers; a 0.25 s tween
-// at 60 frames a second must end in its 15th frame, not its 16th.
-constexpr double kTimeEpsilon = 1e-6;
-// Time given to a step to be sure it ends (a completion, or a sequence passing its end).
-constexpr double kToTheEnd = 1e12;
+// The time step that takes a tween past its end, whatever its length and loops: a completion,
+// or a sequence's step whose part of the run is over.
+constexpr double kPastTheEnd = std::numeric_limits<double>::infinity();
 
 // No exception from game code may cross the frame tick; the tween that called it goes on.
 void Call(const std::function<void()>& callback) noexcept {
@@ -44,6 +44,20 @@ bool IsAlive(ObjectId id) {
 }
 
 }  // namespace
+
+// Marks a slot as being advanced for as long as it lives.
+class TweenManager::AdvanceScope {
+  public:
+    AdvanceScope(TweenManager& manager, uint32_t index) : manager_(manager) {
+        manager_.advancing_.push_back(index);
+    }
+    ~AdvanceScope() { manager_.advancing_.pop_back(); }
+    AdvanceScope(const AdvanceScope&) = delete;
+    AdvanceScope& operator=(const AdvanceScope&) = delete;
+
+  private:
+    TweenManager& manager_;
+};
 
 TweenManager& TweenManager::Get() {
     static TweenManager manager;
@@ -120,7 +134,9 @@ const TweenNode* TweenManager::Find(TweenId id) const {
 }
 
 bool TweenManager::IsComplete(TweenId id) const {
-    if (const TweenNode* node = Find(id)) return node->parent != 0 && node->finishedInRun;
+    if (const TweenNode* node = Find(id)) {
+        return node->parent != 0 && node->state == TweenState::DoneInRun;
+    }
     return id.serial < completedSerials_.size() && completedSerials_[id.serial];
 }
 
@@ -130,7 +146,7 @@ bool TweenManager::TargetsAlive(const TweenNode& node) const {
 }
 
 void TweenManager::CaptureStart(TweenNode& node) {
-    node.captured = true;
+    node.state = TweenState::Playing;
     switch (node.property) {
         case TweenProperty::Position:
             if (auto* t = Resolve<Transform>(node.subject)) node.from = t->position();
@@ -228,10 +244,10 @@ float ShareInRun(const TweenNode& node, int64_t run, double fraction) {
 }  // namespace
 
 TweenManager::Progress TweenManager::AdvanceValue(TweenNode& node, double dt) {
-    node.begun = true;
+    if (node.state == TweenState::Made) node.state = TweenState::Waiting;
     const int loops = EffectiveLoops(node);
-    if (node.completing) {
-        if (!node.captured) CaptureStart(node);
+    if (node.state == TweenState::Completing) {
+        // CompleteNow read the start value before it asked for the end.
         int64_t lastRun = loops - 1;
         if (loops == -1) {
             // Endless: end where the run in progress ends.
@@ -244,7 +260,7 @@ TweenManager::Progress TweenManager::AdvanceValue(TweenNode& node, double dt) {
     }
     node.clock += dt;
     if (node.clock + kTimeEpsilon < node.delay) return Progress::Running;
-    if (!node.captured) CaptureStart(node);
+    if (!node.StartRead()) CaptureStart(node);
     const double runPos = std::max(0.0, node.clock - node.delay);
     if (loops != -1 &&
         runPos + kTimeEpsilon >= static_cast<double>(node.duration) * static_cast<double>(loops)) {
@@ -293,13 +309,13 @@ bool TweenManager::StillRunning(uint32_t index, uint32_t serial) const {
 TweenManager::Progress TweenManager::RunSteps(uint32_t index, double& runTime) {
     TweenNode& seq = nodes_[index];
     const uint32_t serial = seq.serial;
-    if (seq.completing) runTime = kToTheEnd;
+    if (seq.state == TweenState::Completing) runTime = kPastTheEnd;
     // After each callback: has it ended the sequence, or asked for its completion? The
     // second walks the steps again from the top, so every step still running is finished.
     auto afterCallback = [&](bool& restart) {
         if (!StillRunning(index, serial)) return false;
-        if (seq.completing && runTime < kToTheEnd) {
-            runTime = kToTheEnd;
+        if (seq.state == TweenState::Completing && runTime < kPastTheEnd) {
+            runTime = kPastTheEnd;
             restart = true;
         }
         return true;
@@ -340,12 +356,12 @@ TweenManager::Progress TweenManager::RunSteps(uint32_t index, double& runTime) {
                     }
                     const double local = runTime - start;
                     const bool ends = local + kTimeEpsilon >= length;
-                    const double dt = ends ? kToTheEnd : std::max(0.0, local - child->clock);
+                    const double dt = ends ? kPastTheEnd : std::max(0.0, local - child->clock);
                     const Progress progress = Advance(step.child.index, dt);
                     if (!StillRunning(index, serial)) return Progress::Ended;
                     if (progress != Progress::Finished) break;
                     step.done = true;
-                    child->finishedInRun = true;
+                    child->state = TweenState::DoneInRun;
                     const auto callback = child->onComplete;
                     Call(callback);
                     if (!afterCallback(restart)) return Progress::Ended;
@@ -367,27 +383,31 @@ void TweenManager::Rewind(TweenNode& seq) {
         if (!child) continue;
         if (child->property == TweenProperty::Sequence) {
             Rewind(*child);
-        } else if (child->captured && TargetsAlive(*child)) {
+        } else if (child->StartRead() && TargetsAlive(*child)) {
             Apply(*child, 0);
         }
         child->clock = 0;
         child->runTime = 0;
         child->runsDone = 0;
-        child->finishedInRun = false;
-        child->restartPending = false;
+        if (child->state == TweenState::DoneInRun || child->state == TweenState::RunEnded) {
+            child->state = TweenState::Playing;
+        }
     }
 }
 
 TweenManager::Progress TweenManager::AdvanceSequence(uint32_t index, double dt) {
     TweenNode& seq = nodes_[index];
-    seq.begun = true;
+    if (seq.state == TweenState::Made) seq.state = TweenState::Waiting;
+    const bool completing = seq.state == TweenState::Completing;
     const double before = seq.clock;
     seq.clock += dt;
-    if (!seq.completing && seq.clock + kTimeEpsilon < seq.delay) return Progress::Running;
+    if (!completing && seq.clock + kTimeEpsilon < seq.delay) return Progress::Running;
     double spend = seq.clock - std::max(before, static_cast<double>(seq.delay));
-    if (seq.restartPending) {
-        seq.restartPending = false;
+    if (seq.state == TweenState::RunEnded) {
+        seq.state = TweenState::Playing;
         Rewind(seq);
+    } else if (seq.state == TweenState::Waiting) {
+        seq.state = TweenState::Playing;
     }
     while (true) {
         double runTime = seq.runTime + std::max(0.0, spend);
@@ -399,13 +419,15 @@ TweenManager::Progress TweenManager::AdvanceSequence(uint32_t index, double dt) 
         }
         ++seq.runsDone;
         const int loops = EffectiveLoops(seq);
-        if (seq.completing || (loops != -1 && seq.runsDone >= loops)) return Progress::Finished;
+        if (seq.state == TweenState::Completing || (loops != -1 && seq.runsDone >= loops)) {
+            return Progress::Finished;
+        }
         spend = runTime - length;
         seq.runTime = 0;
         // An empty endless sequence would loop here forever: one run a frame is enough.
         // A run that ends right on this frame keeps its end on show until the next one.
         if (spend <= kTimeEpsilon || (length <= kTimeEpsilon && loops == -1)) {
-            seq.restartPending = true;
+            seq.state = TweenState::RunEnded;
             return Progress::Running;
         }
         Rewind(seq);
@@ -423,7 +445,6 @@ void TweenManager::End(uint32_t index, bool completed) {
     if (node.serial == 0) return;
     completedSerials_[node.serial] = completed;
     node.serial = 0;
-    node.busy = false;
     endedSlots_.push_back(index);
     runningChanged_ = true;
     for (const SequenceStep& step : node.steps) {
@@ -441,11 +462,15 @@ void TweenManager::Finish(uint32_t index) {
     Call(callback);
 }
 
+bool TweenManager::Advancing(uint32_t index) const {
+    return std::find(advancing_.begin(), advancing_.end(), index) != advancing_.end();
+}
+
 void TweenManager::CompleteNow(uint32_t index) {
     TweenNode& node = nodes_[index];
-    if (node.busy) {
+    if (Advancing(index)) {
         // Its own callback asked: the advance in progress finishes it.
-        node.completing = true;
+        node.state = TweenState::Completing;
         return;
     }
     if (!TargetsAlive(node)) {
@@ -453,13 +478,21 @@ void TweenManager::CompleteNow(uint32_t index) {
         return;
     }
     const uint32_t serial = node.serial;
-    node.completing = true;
-    node.busy = true;
-    ++depth_;
-    const Progress progress = Advance(index, kToTheEnd);
-    --depth_;
+    Progress progress;
+    {
+        const AdvanceScope advancing(*this, index);
+        // The end is reached from the value it starts from, and a sequence whose run has just
+        // ended begins the last run afresh.
+        if (node.property != TweenProperty::Sequence && !node.StartRead()) CaptureStart(node);
+        if (node.state == TweenState::RunEnded) {
+            node.state = TweenState::Playing;
+            Rewind(node);
+        }
+        if (!StillRunning(index, serial)) return;
+        node.state = TweenState::Completing;
+        progress = Advance(index, kPastTheEnd);
+    }
     if (!StillRunning(index, serial)) return;
-    node.busy = false;
     if (progress == Progress::Finished) Finish(index);
 }
 
@@ -507,7 +540,7 @@ bool TweenManager::MayAddStep(TweenId sequence, TweenNode*& node) {
         Log::Error("Steps can only be added to a sequence");
         return false;
     }
-    if (node->begun) {
+    if (node->Begun()) {
         Log::Error("A sequence takes no new steps once it has started");
         return false;
     }
@@ -523,7 +556,7 @@ bool TweenManager::AddTweenStep(TweenId sequence, TweenId child, bool join) {
         Log::Error("A tween can belong to one sequence only");
         return false;
     }
-    if (step->busy) {
+    if (Advancing(child.index)) {
         Log::Error("A tween cannot join a sequence from its own callbacks");
         return false;
     }
@@ -539,7 +572,7 @@ bool TweenManager::AddTweenStep(TweenId sequence, TweenId child, bool join) {
     step->clock = 0;
     step->runTime = 0;
     step->runsDone = 0;
-    step->captured = false;
+    if (step->state == TweenState::Playing) step->state = TweenState::Waiting;
     SequenceStep added;
     added.kind = SequenceStep::Kind::Tween;
     added.joined = join;
@@ -577,7 +610,7 @@ void TweenManager::OnFrameStage(FrameStage stage) {
     const double scaledDt = Time::deltaTime();
     const double unscaledDt = Time::unscaledDeltaTime();
     const int64_t frame = Time::frameCount();
-    ++depth_;
+    const bool outerStage = std::exchange(inStage_, true);
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = running_[i];
@@ -592,14 +625,16 @@ void TweenManager::OnFrameStage(FrameStage stage) {
             continue;
         }
         const uint32_t serial = node.serial;
-        node.busy = true;
-        const Progress progress = Advance(index, dt);
+        Progress progress;
+        {
+            const AdvanceScope advancing(*this, index);
+            progress = Advance(index, dt);
+        }
         if (!StillRunning(index, serial)) continue;
-        node.busy = false;
         if (progress == Progress::Finished) Finish(index);
     }
-    --depth_;
-    if (depth_ == 0) ReleaseEnded();
+    inStage_ = outerStage;
+    if (!inStage_ && advancing_.empty()) ReleaseEnded();
 }
 
 void TweenManager::ReleaseEnded() {
@@ -620,7 +655,8 @@ void TweenManager::ReleaseEnded() {
 
 void TweenManager::OnEngineReset() {
     KillAll();
-    if (depth_ > 0) return;  // called from a callback: the storage is cleared after the stage
+    // Called from a callback: the storage is cleared after the stage.
+    if (inStage_ || !advancing_.empty()) return;
     auto old = std::move(nodes_);
     nodes_ = {};
     nodes_.emplace_back();

@@ -10,22 +10,9 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenId.h"
 
 namespace hg {
-
-// How a tween that plays more than once begins each further run.
-enum class LoopType {
-    Restart,  // from the value the tween started with
-    Yoyo,     // back the way it came, then forward again (plain tweens only)
-};
-
-// Identity of one tween: its slot and the serial number it was created with. Serials are
-// never reused, so a handle to an ended tween never reaches a later one in the same slot.
-struct TweenId {
-    uint32_t index = 0;
-    uint32_t serial = 0;
-    constexpr bool operator==(const TweenId&) const = default;
-};
 
 // What a tween writes to.
 enum class TweenProperty : uint8_t {
@@ -50,6 +37,17 @@ struct SequenceStep {
     bool done = false;  // in the current run of the sequence
 };
 
+// Where a tween is in its life. A tween ends by leaving the manager (its slot's serial goes
+// to 0), so there is no state for an ended one.
+enum class TweenState : uint8_t {
+    Made,        // not advanced yet: it still takes a delay, and a sequence still takes steps
+    Waiting,     // advanced, but its start value is not read yet (it is in its delay)
+    Playing,     // its start value is read (a sequence: its delay is over)
+    RunEnded,    // a sequence whose run ended right on the last frame: rewinds when next advanced
+    DoneInRun,   // a step whose part in its sequence's current run is over
+    Completing,  // to jump to its end: asked by Kill(complete), finished by the advance under way
+};
+
 // A tween's settings and progress. Progress is kept as time: `clock` counts the seconds a tween
 // has run, delay included; what it shows follows from that.
 struct TweenNode {
@@ -57,21 +55,21 @@ struct TweenNode {
     TweenProperty property = TweenProperty::Float;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    bool captured = false;        // the start value has been read
-    bool begun = false;           // has advanced at least once
-    bool busy = false;            // being advanced or completed; a completion asked now is deferred
-    bool completing = false;      // Kill(complete) was asked while busy: finish this run and end
-    bool finishedInRun = false;   // nested: its part in the sequence's current run is over
-    bool restartPending = false;  // a sequence whose run ended exactly on the last frame
-    bool unscaled = false;        // advances by unscaled frame time (on its own, not as a step)
-    uint32_t parent = 0;          // the sequence that runs it; 0 when it runs on its own
-    int loops = 1;                // runs in all; -1 forever
+    TweenState state = TweenState::Made;
+    bool unscaled = false;  // advances by unscaled frame time (on its own, not as a step)
+    uint32_t parent = 0;    // the sequence that runs it; 0 when it runs on its own
+    int loops = 1;          // runs in all; -1 forever
     float overshoot = kDefaultOvershoot;
     float delay = 0;
     float duration = 0;
     int64_t createdFrame = 0;
     ObjectId subject;  // the component written to; the tween ends silently when it is gone
     ObjectId target;   // what Tweens::Kill matches; the tween also ends when it is gone
+    // Whether it has advanced at least once.
+    bool Begun() const { return state != TweenState::Made; }
+    // Whether `from` holds the value it started from.
+    bool StartRead() const { return state != TweenState::Made && state != TweenState::Waiting; }
+
     Vector3 from{};
     Vector3 to{};
     double clock = 0;
@@ -123,6 +121,7 @@ class TweenManager final : public EngineSystem {
 
   private:
     enum class Progress { Running, Finished, Ended };
+    class AdvanceScope;
 
     TweenManager();
 
@@ -138,6 +137,9 @@ class TweenManager final : public EngineSystem {
     double RunLength(const TweenNode& node) const;
     void Rewind(TweenNode& node);
     bool StillRunning(uint32_t index, uint32_t serial) const;
+    // Whether the tween in that slot is being advanced now (by the stage or a completion);
+    // a completion it asks for itself is left to that advance.
+    bool Advancing(uint32_t index) const;
     void CompleteNow(uint32_t index);
     void Finish(uint32_t index);
     void End(uint32_t index, bool completed);
@@ -155,7 +157,9 @@ class TweenManager final : public EngineSystem {
     // IsComplete holds for as long as a handle is kept.
     std::vector<bool> completedSerials_{false};
     uint32_t nextSerial_ = 1;
-    int depth_ = 0;  // > 0 while the stage or a completion is running tweens
+    // Slots being advanced now, innermost last: a completion's callbacks may complete others.
+    std::vector<uint32_t> advancing_;
+    bool inStage_ = false;
 };
 
 }  // namespace hg

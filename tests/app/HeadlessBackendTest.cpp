@@ -18,9 +18,9 @@ using Lines = std::vector<std::string>;
 
 class HeadlessBackendTest : public testing::Test {
   protected:
-    void SetUp() override { Engine::Get().Reset(); }
+    void SetUp() override { Engine::Get().ResetForTest(); }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Clock::UseReal();
     }
 };

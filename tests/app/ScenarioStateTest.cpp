@@ -115,13 +115,13 @@ TEST(ScenarioPathTest, NumbersAreRoundedToThreeDecimals) {
 class ScenarioStateTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
     }
     void TearDown() override {
         ScenarioState::UnregisterProvider("coins");
         ScenarioState::UnregisterProvider("extraKey");
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
     }
     HeadlessBackend backend;

@@ -54,7 +54,7 @@ class ScriptProbe final : public Component {
 class ScriptRunnerTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         ComponentRegistry::Get().Register<ScriptProbe>("ScriptProbe");
         static const bool readerAdded = [] {
@@ -82,7 +82,7 @@ class ScriptRunnerTest : public testing::Test {
     void TearDown() override {
         ScenarioOperations::Unregister("Test.AddCoins");
         ScenarioOperations::Unregister("Test.Refuse");
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         Clock::UseReal();
     }
@@ -216,7 +216,7 @@ TEST_F(ScriptRunnerTest, ActiveAndTextTargetsResolveThroughTheRegistry) {
               ScriptOutcome::Passed)
         << err.str();
     err.str("");
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     EXPECT_EQ(Run("expect active ScriptProbe.panel == true\n"), ScriptOutcome::Failed);
     EXPECT_NE(err.str().find("actual:   false"), std::string::npos) << err.str();
 }
@@ -231,7 +231,7 @@ TEST_F(ScriptRunnerTest, NotYetAvailableCommandsFailNamingTheLine) {
                           Case{"frames 1\ncall Test.Refuse\n", "no GameManager in this scene"},
                           Case{"frames 1\nexpect text ScriptProbe.panel == x\n", "not a text"}}) {
         err.str("");
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         EXPECT_EQ(Run(c.script), ScriptOutcome::Failed) << c.script;
         EXPECT_NE(err.str().find("test.hgs:2:"), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();

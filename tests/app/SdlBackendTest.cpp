@@ -91,7 +91,7 @@ class ScopedEnvironment final {
 class SdlBackendTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         previousRoot = Assets::Root();
         folder = fs::temp_directory_path() /
                  ("hg-sdl-" +
@@ -104,7 +104,7 @@ class SdlBackendTest : public testing::Test {
     }
     void TearDown() override {
         offscreen.reset();
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Assets::SetRoot(previousRoot);
         Screen::SetSize(1080, 1920);
         fs::remove_all(folder);
@@ -222,7 +222,7 @@ TEST_F(SdlBackendTest, HiddenSpritesDoNotDraw) {
              Case{"transparent colour", [](SpriteRenderer& r) { r.color.a = 0; }},
              Case{"no sprite at all", [](SpriteRenderer& r) { r.sprite.reset(); }},
          }) {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         AddCamera();
         SpriteRenderer* square = AddSquare(kRed);
         c.hide(*square);
@@ -374,7 +374,7 @@ TEST_F(SdlBackendTest, UiImagesDrawTheirSpriteShareOrAPlainRectangleOfTheirColou
 }
 
 TEST(CanvasLayoutTest, RectsArePlacedInsideTheirParents) {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     struct Case {
         const char* what;
         Vector2 anchorMin;
@@ -414,7 +414,7 @@ TEST(CanvasLayoutTest, RectsArePlacedInsideTheirParents) {
                   {0, 0},
                   {30, 40, 100, 50}},
          }) {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         GameObject* canvas = GameObject::Create("Canvas");
         GameObject* widget = GameObject::Create("Widget", &canvas->transform());
         auto* rect = widget->AddComponent<RectTransform>();
@@ -427,7 +427,7 @@ TEST(CanvasLayoutTest, RectsArePlacedInsideTheirParents) {
     }
 
     // A child is placed inside its parent's rectangle, not the canvas.
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     GameObject* panel = GameObject::Create("Panel");
     auto* panelRect = panel->AddComponent<RectTransform>();
     panelRect->anchorMin = panelRect->anchorMax = {0, 0};
@@ -438,11 +438,11 @@ TEST(CanvasLayoutTest, RectsArePlacedInsideTheirParents) {
     childRect->anchorMin = childRect->anchorMax = {1, 1};
     childRect->sizeDelta = {20, 20};
     EXPECT_EQ(CanvasLayout::RectOf(*child), (Rect{390, 190, 20, 20}));
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
 }
 
 TEST(CanvasLayoutTest, NestedGroupsMultiplyAndDisabledGroupsHaveNoSay) {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     GameObject* outer = GameObject::Create("Outer");
     outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
     GameObject* inner = GameObject::Create("Inner", &outer->transform());
@@ -452,7 +452,7 @@ TEST(CanvasLayoutTest, NestedGroupsMultiplyAndDisabledGroupsHaveNoSay) {
     EXPECT_FLOAT_EQ(CanvasLayout::AlphaOf(*label), 0.25f);
     innerGroup->SetEnabled(false);
     EXPECT_FLOAT_EQ(CanvasLayout::AlphaOf(*label), 0.5f);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
 }
 
 TEST(SdlWindowTest, FrameTimesAreRealButBounded) {
@@ -464,7 +464,7 @@ TEST(SdlWindowTest, FrameTimesAreRealButBounded) {
 }
 
 TEST(SdlWindowTest, WindowOpensOnTheDummyDriverAndRunsFrames) {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     ScopedEnvironment video("SDL_VIDEODRIVER", "dummy");
     ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
     std::string error;
@@ -485,7 +485,7 @@ TEST(SdlWindowTest, WindowOpensOnTheDummyDriverAndRunsFrames) {
     EXPECT_LE(Time::unscaledDeltaTime(), SdlBackend::kLongestFrameSeconds);
     EXPECT_FALSE(window->CloseRequested());
     window.reset();
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     Screen::SetSize(1080, 1920);
 }
 

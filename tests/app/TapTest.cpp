@@ -33,13 +33,13 @@ class TapProbe final : public Component {
 class TapTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         ComponentRegistry::Get().Register<TapProbe>("TapProbe");
         ComponentRegistry::Get().Register<Button>("Button");
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         Clock::UseReal();
     }

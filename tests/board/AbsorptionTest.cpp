@@ -59,9 +59,9 @@ TEST_F(AbsorptionTest, BlockLeavesThroughAGateOfItsColourThatCoversItsSide) {
 
     Tap(kI2Anchor);
     EXPECT_EQ(host.Count("Sound blockBreak 1"), 1);
-    EXPECT_TRUE(block->isMovingToGate);
-    EXPECT_TRUE(block->isMoving);
-    EXPECT_TRUE(block->isAbsorbing);
+    EXPECT_TRUE(block->isMovingToGate());
+    EXPECT_TRUE(block->isMoving());
+    EXPECT_TRUE(block->isAbsorbing());
     EXPECT_EQ(block->LastSnapPosition(), Vector3(0, 0.5f, 0));
     EXPECT_EQ(board->currentBlockCount, 2) << "counted when it is gone, not when it sets off";
 
@@ -105,7 +105,7 @@ TEST_F(AbsorptionTest, ShorterGateOrAnotherColourKeepsTheBlockIn) {
         Tap(kI2Anchor);
         RunFor(0.5f);
         EXPECT_EQ(PositionOf(block), Cell54(2, 1));
-        EXPECT_FALSE(block.isAbsorbing);
+        EXPECT_FALSE(block.isAbsorbing());
         EXPECT_EQ(board->currentBlockCount, 2);
         EXPECT_EQ(host.Count("Sound blockBreak 1"), 0);
         board->ClearBoard();
@@ -128,7 +128,7 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
     Ref<Block> block = Blocks().at(0);
 
     Tap(Cell54(2, 1));
-    ASSERT_TRUE(block->isAbsorbing);
+    ASSERT_TRUE(block->isAbsorbing());
     Frames(4);
     EXPECT_GT(wideGate.transform().localScale.x, 1.0f);
     EXPECT_EQ(shortGate.transform().localScale.x, 1.0f);
@@ -184,7 +184,7 @@ TEST_F(AbsorptionTest, TwoBlocksReleasedInTurnBothLeaveAndEachRemovalIsChecked) 
     Frames(6);
     Tap(PositionOf(*lower));
     ASSERT_TRUE(upper) << "the first is still on its way out";
-    EXPECT_TRUE(lower->isAbsorbing);
+    EXPECT_TRUE(lower->isAbsorbing());
 
     Frames(10);
     EXPECT_FALSE(upper);
@@ -208,13 +208,13 @@ TEST_F(AbsorptionTest, SlideThatMeetsAnotherBlockSpringsBackAndCountsNothing) {
     ASSERT_EQ(board->currentBlockCount, 2);
 
     Tap(kI2Anchor);
-    ASSERT_TRUE(block->isMovingToGate);
+    ASSERT_TRUE(block->isMovingToGate());
     RunFor(1.0f);
     ASSERT_TRUE(block);
     EXPECT_EQ(PositionOf(*block), Cell54(2, 1));
-    EXPECT_FALSE(block->isMovingToGate);
-    EXPECT_FALSE(block->isAbsorbing);
-    EXPECT_FALSE(block->isMoving);
+    EXPECT_FALSE(block->isMovingToGate());
+    EXPECT_FALSE(block->isAbsorbing());
+    EXPECT_FALSE(block->isMoving());
     EXPECT_EQ(block->rb->bodyType, RigidbodyType2D::Static);
     EXPECT_EQ(board->currentBlockCount, 2);
     EXPECT_EQ(host.Count("WinLevel"), 0);

@@ -308,7 +308,7 @@ class BlockRayTest : public BoardPiecesTest {
         GameObject* strip = GameObject::Create("Opening", &root->transform());
         strip->transform().localPosition = {};
         strip->SetTag("Gate");
-        strip->SetLayer(Block::GATE_LAYER);
+        strip->SetLayer(Gate::OpeningLayer());
         BoxCollider2D* box = strip->AddComponent<BoxCollider2D>();
         box->size = {1.04f, 0.18f};
         box->offset = {0, -0.39f};
@@ -424,12 +424,8 @@ TEST_F(BlockRayTest, TheFirstTwoRaysUseTheBoardsGateMask) {
     Gate* gate = TopGate(ColorGateName::Gate3, 2);
     Block* block = TopBlock(BlockGroupName::I3, 2);
     ASSERT_TRUE(gate && block);
-    FakeBoardHost host;
-    host.board = GameObject::Create("Board")->AddComponent<BoardManager>();
-    host.board->gateLayer = 1 << Block::GATE_LAYER;
-    EXPECT_TRUE(block->CanBeAbsorbedByRaycast(*gate));
-    host.board->gateLayer = 0;
-    EXPECT_FALSE(block->CanBeAbsorbedByRaycast(*gate));
+    EXPECT_TRUE(block->CanBeAbsorbedByRaycast(*gate, Gate::OpeningLayerMask()));
+    EXPECT_FALSE(block->CanBeAbsorbedByRaycast(*gate, 0));
 }
 
 TEST_F(BlockRayTest, ConvertToGateDirectionNamesTheSideARotationFaces) {
@@ -444,14 +440,12 @@ TEST_F(BlockRayTest, ConvertToGateDirectionNamesTheSideARotationFaces) {
 
 class BlockSlideTest : public BoardPiecesTest {
   protected:
-    // Starts the exit slide as the board does: spring-back point, watch, flags, then a 2-unit
+    // Starts the exit slide as the board does: spring-back point, watch, then a 2-unit
     // move to the right in 0.25 s whose completion removes the block.
     void StartSlide(Block& block) {
         const Vector3 home = block.transform().position();
         block.SetLastSnapPosition(home);
         block.StartMovingToGate();
-        block.StartMoving();
-        block.StartAbsorbing();
         Ref<Block> ref = &block;
         DOMove(block.transform(), home + Vector3{2, 0, 0}, 0.25f)
             .SetEase(Ease::InOutQuad)
@@ -472,9 +466,9 @@ TEST_F(BlockSlideTest, TheFirstOverlapCheckWaitsForTheInterval) {
     block->SetLastSnapPosition(block->transform().position());
     block->StartMovingToGate();
     const float started = Time::time();
-    while (block->isMovingToGate && Time::time() - started < 1) Frames(1);
+    while (block->isMovingToGate() && Time::time() - started < 1) Frames(1);
     const float elapsed = Time::time() - started;
-    EXPECT_FALSE(block->isMovingToGate);
+    EXPECT_FALSE(block->isMovingToGate());
     EXPECT_GE(elapsed, 0.1f - 1e-4f);
     EXPECT_LT(elapsed, 0.1f + 2 * kFrame);
 }
@@ -490,7 +484,7 @@ TEST_F(BlockSlideTest, HittingAnotherBlockSpringsBackToTheSnappedPosition) {
 
     RunFor(0.15f);
     EXPECT_TRUE(Logged("I Collision detected with Block Stopper"));
-    EXPECT_FALSE(block->isMovingToGate);
+    EXPECT_FALSE(block->isMovingToGate());
     EXPECT_EQ(block->rb->bodyType, RigidbodyType2D::Static);
 
     RunFor(0.6f);
@@ -498,21 +492,23 @@ TEST_F(BlockSlideTest, HittingAnotherBlockSpringsBackToTheSnappedPosition) {
     EXPECT_EQ(removals, 0);
     EXPECT_EQ(block->transform().position(), home);
     EXPECT_EQ(block->transform().localScale, Vector3::One());
-    EXPECT_FALSE(block->isMoving);
-    EXPECT_FALSE(block->isAbsorbing);
-    EXPECT_FALSE(block->isMovingToGate);
+    EXPECT_FALSE(block->isMoving());
+    EXPECT_FALSE(block->isAbsorbing());
+    EXPECT_FALSE(block->isMovingToGate());
 }
 
 TEST_F(BlockSlideTest, TheBoardHearsOfTheCancelledSlide) {
     FakeBoardHost host;
-    host.board = GameObject::Create("Board")->AddComponent<BoardManager>();
+    BoardManager* board = GameObject::Create("Board")->AddComponent<BoardManager>();
     Block* block = MakeBlock(BlockGroupName::O1, ColorBlockRotate::None, kH, 1, At(2, 2));
+    ASSERT_TRUE(block);
+    board->WatchExitOf(*block);
     ASSERT_TRUE(MakeBlock(BlockGroupName::O1, ColorBlockRotate::None, kH, 2, At(3, 2)));
     StartSlide(*block);
     RunFor(0.15f);
     // The board's cancel call clears the flags at once; the spring-back still runs to the end.
-    EXPECT_FALSE(block->isMoving);
-    EXPECT_FALSE(block->isAbsorbing);
+    EXPECT_FALSE(block->isMoving());
+    EXPECT_FALSE(block->isAbsorbing());
     const Vector3 home = block->LastSnapPosition();
     EXPECT_NE(block->transform().position(), home);
     RunFor(0.6f);

@@ -93,13 +93,13 @@ TEST_P(GateTemplateTest, OpensWhereTheLevelFormatSays) {
     for (BoxCollider2D* box : gate->gameObject().GetComponentsInChildren<BoxCollider2D>()) {
         EXPECT_EQ(box->transform().parent(), &gate->transform());
         EXPECT_EQ(box->gameObject().tag(), "Gate");
-        EXPECT_EQ(box->gameObject().layer(), Block::GATE_LAYER);
+        EXPECT_EQ(box->gameObject().layer(), Gate::OpeningLayer());
     }
     // The wall edge facing the floor lies half a cell from the anchor, back towards the floor.
     const Vector2 edge = anchor - out * 0.5f;
     for (float t = -0.45f; t <= length - 0.55f + 1e-3f; t += 0.05f) {
-        const RaycastHit2D hit =
-            Physics2D::Raycast(edge + along * t, out, Block::RAY_DISTANCE, Block::GATE_LAYER_MASK);
+        const RaycastHit2D hit = Physics2D::Raycast(edge + along * t, out, Block::RAY_DISTANCE,
+                                                    Gate::OpeningLayerMask());
         ASSERT_TRUE(hit) << "at " << t;
         EXPECT_NEAR(hit.distance, 0.02f, 1e-3f);
         EXPECT_EQ(hit.collider->transform().parent(), &gate->transform());
@@ -107,8 +107,8 @@ TEST_P(GateTemplateTest, OpensWhereTheLevelFormatSays) {
     // One cell past either end of the opening (where a neighbouring block's outer ray would
     // start, 0.05 inside its own edge) nothing is hit.
     for (float t : {-0.55f, length - 0.45f}) {
-        EXPECT_FALSE(
-            Physics2D::Raycast(edge + along * t, out, Block::RAY_DISTANCE, Block::GATE_LAYER_MASK))
+        EXPECT_FALSE(Physics2D::Raycast(edge + along * t, out, Block::RAY_DISTANCE,
+                                        Gate::OpeningLayerMask()))
             << "at " << t;
     }
     EXPECT_TRUE(Errors().empty());

@@ -21,11 +21,11 @@ constexpr double kFrame = 1.0 / 60;
 class ButtonsTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Screen::SetSize(540, 960);  // half the canvas, so screen and canvas points differ
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Screen::SetSize(1080, 1920);
     }
 
@@ -101,7 +101,7 @@ TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
           Case{"not interactable alone", 1, false, true, false},
           Case{"not blocking alone", 1, true, false, false},
           Case{"faint but there", 0.1f, true, true, true}}) {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Button* back = AddButton(Panel("Home"), "Play", {540, 500}, &backClicks);
         GameObject* over = Panel("Over");
         // The group sits above the button, on the panel, as a screen's does.

@@ -244,7 +244,7 @@ TEST_F(GameFlowTest, ReplayRebuildsTheSameLevelWithAFullClock) {
         ASSERT_EQ(Blocks().size(), 1u);
         EXPECT_NEAR(Blocks()[0]->transform().position().x, 0, 1e-3);
         EXPECT_NEAR(Blocks()[0]->transform().position().y, 0.5, 1e-3);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
     }
 }
 
@@ -402,7 +402,7 @@ TEST_F(GameFlowTest, AWinFromAnyStateShowsTheSuccessScreen) {
         EXPECT_FALSE(Game().isTimerRunning);
         RunFor(1);
         EXPECT_TRUE(Success().IsShown()) << EnumName(before);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
     }
 }
 
@@ -465,7 +465,6 @@ TEST_F(GameFlowTest, TheBoardSeesTheGamesStateLevelSwitchAndBoosters) {
     BoardHost& host = *BoardHost::Current();
     EXPECT_EQ(host.CurrentState(), GameState::InHome);
     EXPECT_EQ(host.CurrentLevel(), 4);
-    EXPECT_EQ(host.Board(), &Board());
     EXPECT_FALSE(host.VibrationOn());
     VibrationManager::Instance()->isShock = 1;
     EXPECT_TRUE(host.VibrationOn());

@@ -24,12 +24,12 @@ constexpr int64_t kStart = 1'766'400'000;
 class HeartManagerTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         Clock::UseManual(kStart);
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         Clock::UseReal();
         DebugKeys::SetEnabled(false);
@@ -151,7 +151,7 @@ TEST_F(HeartManagerTest, AtStartAPastEndRefillsAndARunningOneGoesOn) {
     EXPECT_FALSE(h.HasHeartTimer());
     EXPECT_EQ(h.GetHeart(), 5);
 
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     Store().SetString("InfiniteHeartTimer", std::to_string(kStart + 90));
     EXPECT_EQ(GameObject::Create("HeartManager")
                   ->AddComponent<HeartManager>()

@@ -82,7 +82,7 @@ TEST_F(WalletTest, SpendingNeedsTheWholeAmount) {
         EXPECT_EQ(Game().SpendCoins(c.amount), c.spent) << c.balance << " " << c.amount;
         EXPECT_EQ(Game().CurrentCoins, c.after);
         EXPECT_EQ(Store().GetInt("player_coins", -1), c.after);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Store().DeleteAll();
     }
 }
@@ -99,7 +99,7 @@ TEST_F(WalletTest, TheBalanceSaturatesAtItsLimits) {
         Game().AddCoins(c.added);
         EXPECT_EQ(Game().CurrentCoins, c.after) << c.balance << " + " << c.added;
         EXPECT_EQ(Store().GetInt("player_coins", 0), c.after);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Store().DeleteAll();
     }
 }

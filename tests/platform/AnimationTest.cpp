@@ -36,13 +36,13 @@ AnimationClip PulseAndPoint(AnimationWrap wrap) {
 class AnimationTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Time::timeScale = 1;
         badge = GameObject::Create("Badge");
         hand = GameObject::Create("Hand", &badge->transform())->AddComponent<RectTransform>();
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Time::timeScale = 1;
     }
     // Set up while the object is inactive, as a scene sets fields before enabling.

@@ -135,14 +135,14 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 class AssetsTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Assets::SetRoot(HG_TEST_DATA "/assets");
         RegisterTestComponents();
         gAwakes = &awakes_;
     }
     void TearDown() override {
         gAwakes = nullptr;
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Resources::Clear();
     }
     std::shared_ptr<const Template> Piece() {

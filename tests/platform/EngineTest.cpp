@@ -16,8 +16,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class EngineTest : public testing::Test {
   protected:
-    void SetUp() override { Engine::Get().Reset(); }
-    void TearDown() override { Engine::Get().Reset(); }
+    void SetUp() override { Engine::Get().ResetForTest(); }
+    void TearDown() override { Engine::Get().ResetForTest(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
     }

@@ -28,12 +28,12 @@ std::shared_ptr<Sprite> Frame() {
 class ImageTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Assets::SetRoot(HG_TEST_DATA "/assets");
         image = GameObject::Create("Image")->AddComponent<Image>();
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Resources::Clear();
     }
     Image* image = nullptr;

@@ -18,8 +18,8 @@ constexpr int kSide = 245;
 
 class PhysicsRemovalTest : public testing::Test {
   protected:
-    void SetUp() override { Engine::Get().Reset(); }
-    void TearDown() override { Engine::Get().Reset(); }
+    void SetUp() override { Engine::Get().ResetForTest(); }
+    void TearDown() override { Engine::Get().ResetForTest(); }
 };
 
 TEST_F(PhysicsRemovalTest, ALargeBoardOfBodiesIsClearedAndQueriesSeeWhatIsLeft) {

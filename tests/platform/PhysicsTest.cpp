@@ -54,10 +54,10 @@ struct DragStep {
 class PhysicsTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         ASSERT_TRUE(LoadPhysicsSettingsFile(HG_TEST_ASSETS "/physics.json"));
     }
-    void TearDown() override { Engine::Get().Reset(); }
+    void TearDown() override { Engine::Get().ResetForTest(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
@@ -313,7 +313,7 @@ TEST_F(PhysicsTest, DraggedBlockStopsAtWallsGatesAndRestingBlocks) {
                           {"wall at the upper cell only", 2.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         const std::string name = c.name;
         Rigidbody2D* block = DraggedBlock({0, 0});
         if (name == "wall") {
@@ -365,7 +365,7 @@ TEST_F(PhysicsTest, DraggedBlockSlidesAlongARowOfSeparateBoxesWithoutSnagging) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << rowNames[static_cast<int>(c.row)] << " row, column "
                                         << c.column << ", depth " << c.depth);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         // Work in (along, across) and turn it into (x, y) for columns.
         auto place = [&](float along, float across) {
             return c.column ? Vector2{-across, along} : Vector2{along, across};
@@ -508,7 +508,7 @@ TEST_F(PhysicsTest, EngineResetEmptiesTheWorldAndRestoresSettings) {
     Box("wall", {0, 0});
     Physics2D::SetGravity({0, 0});
     Physics2D::IgnoreLayerCollision(0, kGateLayer);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
     EXPECT_EQ(Physics2D::gravity(), (Vector2{0, -9.81f}));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(0, kGateLayer));

@@ -16,10 +16,10 @@ constexpr double kFrame = 1.0 / 60.0;
 class RoutineTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         host = GameObject::Create("host")->AddComponent<Host>();
     }
-    void TearDown() override { Engine::Get().Reset(); }
+    void TearDown() override { Engine::Get().ResetForTest(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
     }

@@ -22,8 +22,8 @@ constexpr float kNear = 1e-4f;
 
 class TweenTest : public testing::Test {
   protected:
-    void SetUp() override { Engine::Get().Reset(); }
-    void TearDown() override { Engine::Get().Reset(); }
+    void SetUp() override { Engine::Get().ResetForTest(); }
+    void TearDown() override { Engine::Get().ResetForTest(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(kFrame);
     }
@@ -532,7 +532,7 @@ TEST_F(TweenTest, CallbacksMayStartKillAndCompleteTweensSafely) {
 
 TEST_F(TweenTest, AHandleToAnEndedTweenDoesNothing) {
     Transform& t = NewTransform("t");
-    const Tween old = DOLocalMove(t, {1, 0, 0}, 0.1f);
+    Tween old = DOLocalMove(t, {1, 0, 0}, 0.1f);
     Frames(6);
     ASSERT_FALSE(old.IsActive());
     // A new tween may take the old one's slot; the old handle must not reach it.
@@ -551,7 +551,7 @@ TEST_F(TweenTest, EngineResetClearsTweensAndTheyRunAgainAfterwards) {
     Transform& before = NewTransform("before");
     int done = 0;
     const Tween old = DOLocalMove(before, {1, 0, 0}, 0.1f).OnComplete([&] { ++done; });
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     EXPECT_FALSE(old.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
     Transform& after = NewTransform("after");
@@ -567,7 +567,7 @@ TEST_F(TweenTest, MisuseIsLoggedAndChangesNothing) {
     const Tween move = DOLocalMove(t, {1, 0, 0}, 0.1f).SetLoops(0).SetDelay(-1);
     EXPECT_TRUE(log.Contains("SetLoops"));
     EXPECT_TRUE(log.Contains("delay"));
-    const Sequence first = Sequence::Create().Append(move);
+    Sequence first = Sequence::Create().Append(move);
     Sequence::Create().Append(move);
     EXPECT_TRUE(log.Contains("one sequence only"));
     move.Kill();

@@ -38,7 +38,7 @@ class PressWatcher final : public Component {
 class UIPointerTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Screen::SetSize(540, 960);
         watcher = GameObject::Create("Board")->AddComponent<PressWatcher>();
         // A dialog: a full-screen dimmed background, a card and a button on it.
@@ -51,7 +51,7 @@ class UIPointerTest : public testing::Test {
         ok->onClick.Subscribe([this] { ++clicks; });
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Screen::SetSize(1080, 1920);
         Screen::SimulateInsets({});
     }

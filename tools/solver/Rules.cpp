@@ -147,17 +147,9 @@ std::vector<int> PathTo(const Reach& reach, int cell) {
 }
 
 CellOffset ExitStep(ColorBlockRotate rotate) {
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            return {0, 1};
-        case ColorBlockRotate::Rotate90:
-            return {1, 0};
-        case ColorBlockRotate::Rotate180:
-            return {0, -1};
-        case ColorBlockRotate::Rotate270:
-            return {-1, 0};
-    }
-    return {0, 0};
+    // Rows count downwards, the world's y upwards.
+    const Vector2 outward = SideFacing(rotate).outward;
+    return {static_cast<int>(outward.x), -static_cast<int>(outward.y)};
 }
 
 bool RaysReachGates(const Puzzle& puzzle, int block, int cell, ColorBlockRotate rotate) {
@@ -171,40 +163,12 @@ bool RaysReachGates(const Puzzle& puzzle, int block, int cell, ColorBlockRotate 
                              static_cast<float>(shape.width - 1) * 0.5f,
                          anchor.y - static_cast<float>(shape.boxOrigin.row) -
                              static_cast<float>(shape.height - 1) * 0.5f};
-    const float halfWidth = static_cast<float>(shape.width) * 0.5f;
-    const float halfHeight = static_cast<float>(shape.height) * 0.5f;
-
-    Vector2 origin, direction, across;
-    float side = 0;
-    switch (rotate) {
-        case ColorBlockRotate::None:
-            origin = centre - Vector2{0, halfHeight};
-            direction = {0, -1};
-            across = {1, 0};
-            side = static_cast<float>(shape.width);
-            break;
-        case ColorBlockRotate::Rotate90:
-            origin = centre + Vector2{halfWidth, 0};
-            direction = {1, 0};
-            across = {0, 1};
-            side = static_cast<float>(shape.height);
-            break;
-        case ColorBlockRotate::Rotate270:
-            origin = centre - Vector2{halfWidth, 0};
-            direction = {-1, 0};
-            across = {0, 1};
-            side = static_cast<float>(shape.height);
-            break;
-        case ColorBlockRotate::Rotate180:
-            origin = centre + Vector2{0, halfHeight};
-            direction = {0, 1};
-            across = {1, 0};
-            side = static_cast<float>(shape.width);
-            break;
-    }
-    const Vector2 offset = across * (side * 0.45f);
-    for (const Vector2 from : {origin, origin - offset, origin + offset}) {
-        if (!RayCounts(puzzle, {from, direction}, piece.colorId)) return false;
+    const FacingSide facing = SideFacing(rotate);
+    const auto width = static_cast<float>(shape.width);
+    const auto height = static_cast<float>(shape.height);
+    const Vector2 middle = facing.MiddleOf(centre, width, height);
+    for (const Vector2 from : SideRayOrigins(facing, middle, facing.LengthOf(width, height))) {
+        if (!RayCounts(puzzle, {from, facing.outward}, piece.colorId)) return false;
     }
     return true;
 }

@@ -1,23 +1,16 @@
 #include "platform/backend/sdl/SdlSceneRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <optional>
 #include <string>
-#include <system_error>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/assets/AssetsFolder.h"
-#include "platform/backend/sdl/UiFont.h"
+#include "platform/backend/sdl/SdlSpriteImages.h"
+#include "platform/backend/sdl/SdlTextImages.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -141,37 +134,6 @@ std::vector<Vector2> RoundedSquareOutline() {
     return outline;
 }
 
-// An image loaded for drawing, and its size in world units.
-struct SpriteImage {
-    SDL_Texture* texture = nullptr;
-    Vector2 worldSize{1, 1};
-};
-
-// A text rendered once at one pixel size, white, to be tinted when drawn.
-struct TextImage {
-    std::string key;  // the pixel size and the text
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
-    bool used = false;  // drawn in the current frame; the rest are dropped after it
-    bool free = false;  // dropped: the slot and its key's storage wait for the next text
-};
-
-// The size of an image in world units: its pixels over the pixels per unit its settings file
-// gives. An image with no settings has no known scale, so it is fitted into one cell.
-Vector2 ImageWorldSize(const Sprite& sprite, const std::filesystem::path& image, int width,
-                       int height) {
-    std::filesystem::path settings = image;
-    settings.replace_extension(".json");
-    std::error_code error;
-    if (std::filesystem::exists(settings, error)) {
-        return {static_cast<float>(width) / sprite.pixelsPerUnit,
-                static_cast<float>(height) / sprite.pixelsPerUnit};
-    }
-    const float longer = static_cast<float>(std::max(width, height));
-    return {static_cast<float>(width) / longer, static_cast<float>(height) / longer};
-}
-
 // One draw of a frame, with everything it needs, so that two frames' draws can be compared
 // and a draw replayed into the cached picture or over it.
 struct DrawItem {
@@ -265,19 +227,15 @@ constexpr int kSettleFrames = 10;
 
 }  // namespace
 
-class SdlSceneRenderer::Caches final {
+class SdlSceneRenderer::Drawing final {
   public:
-    explicit Caches(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~Caches() {
-        for (auto& [file, image] : images_) {
-            if (image.texture) SDL_DestroyTexture(image.texture);
-        }
-        DropTexts(true);
+    explicit Drawing(SDL_Renderer* renderer)
+        : renderer_(renderer), images_(renderer), texts_(renderer) {}
+    ~Drawing() {
         if (cache_) SDL_DestroyTexture(cache_);
-        if (font_) TTF_CloseFont(font_);
     }
-    Caches(const Caches&) = delete;
-    Caches& operator=(const Caches&) = delete;
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
     bool Draw();
     void Invalidate() { forceDraw_ = true; }
@@ -310,22 +268,9 @@ class SdlSceneRenderer::Caches final {
     void RebuildCache();
     void DrawItemAt(const DrawItem& item, const DrawList& list, float offsetX, float offsetY);
 
-    const SpriteImage& ImageFor(const Sprite& sprite);
-    SpriteImage LoadImage(const Sprite& sprite) const;
-    TTF_Font* FontFor(int pixels);
-    const TextImage* TextFor(const std::string& text, int pixels);
-    void DropTexts(bool all);
-
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, SpriteImage> images_;
-    TTF_Font* font_ = nullptr;  // opened at the first text, at its size
-    int fontPixels_ = 0;
-    bool fontFailed_ = false;
-    // A screen shows a few texts, so a list searched in order serves; dropped slots are
-    // reused, so a text that changes (the clock) costs no allocation.
-    std::vector<TextImage> texts_;
-    std::string textKey_;                              // scratch for the text cache's key
-    std::optional<std::optional<FontFile>> fontFile_;  // looked up at the first text
+    SdlSpriteImages images_;
+    SdlTextImages texts_;
     const std::vector<Vector2> placeholderOutline_ = RoundedSquareOutline();
     std::vector<const SpriteRenderer*> sprites_;  // scratch: this frame's sprites, sorted
     std::vector<SDL_Vertex> shifted_;             // scratch: a draw moved into the cache
@@ -344,23 +289,23 @@ class SdlSceneRenderer::Caches final {
 };
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
-    : caches_(std::make_unique<Caches>(renderer)) {}
+    : drawing_(std::make_unique<Drawing>(renderer)) {}
 
 SdlSceneRenderer::~SdlSceneRenderer() = default;
 
 bool SdlSceneRenderer::Draw() {
-    return caches_->Draw();
+    return drawing_->Draw();
 }
 
 void SdlSceneRenderer::Invalidate() {
-    caches_->Invalidate();
+    drawing_->Invalidate();
 }
 
 void SdlSceneRenderer::SetCacheEnabled(bool enabled) {
-    caches_->SetCacheEnabled(enabled);
+    drawing_->SetCacheEnabled(enabled);
 }
 
-bool SdlSceneRenderer::Caches::Draw() {
+bool SdlSceneRenderer::Drawing::Draw() {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
@@ -379,7 +324,7 @@ bool SdlSceneRenderer::Caches::Draw() {
         ListParticles(view);
     }
     ListCanvas(width, height);
-    DropTexts(false);
+    texts_.DropUnused();
 
     const bool changed = CompareWithPrevious();
     if (!changed && drawnBefore_ && !forceDraw_ && cacheEnabled_) return false;
@@ -405,7 +350,7 @@ bool SdlSceneRenderer::Caches::Draw() {
 }
 
 // Carries each draw's history over from the previous frame; true when the picture changed.
-bool SdlSceneRenderer::Caches::CompareWithPrevious() {
+bool SdlSceneRenderer::Drawing::CompareWithPrevious() {
     bool changed = !SameColor(frame_.background, previous_.background) ||
                    frame_.width != previous_.width || frame_.height != previous_.height ||
                    frame_.items.size() != previous_.items.size();
@@ -428,7 +373,7 @@ bool SdlSceneRenderer::Caches::CompareWithPrevious() {
 // A draw is live (drawn over the cached picture every frame) while it has not settled, and
 // also when it comes after a live draw that it overlaps: drawn into the picture it would end
 // up under that draw instead of over it. Everything else is drawn into the picture once.
-void SdlSceneRenderer::Caches::ChooseLiveDraws() {
+void SdlSceneRenderer::Drawing::ChooseLiveDraws() {
     const size_t count = frame_.items.size();
     for (size_t i = 0; i < count; ++i) {
         DrawItem& item = frame_.items[i];
@@ -441,7 +386,7 @@ void SdlSceneRenderer::Caches::ChooseLiveDraws() {
 }
 
 // The picture holds exactly the settled draws, and they are the ones it was drawn from.
-bool SdlSceneRenderer::Caches::CacheIsCurrent() const {
+bool SdlSceneRenderer::Drawing::CacheIsCurrent() const {
     if (!SameColor(cacheBackground_, frame_.background)) return false;
     int settled = 0;
     for (const DrawItem& item : frame_.items) {
@@ -452,7 +397,7 @@ bool SdlSceneRenderer::Caches::CacheIsCurrent() const {
     return settled == cachedCount_;
 }
 
-void SdlSceneRenderer::Caches::RebuildCache() {
+void SdlSceneRenderer::Drawing::RebuildCache() {
     SDL_FRect bounds{};
     for (DrawItem& item : frame_.items) {
         item.cached = !item.live;
@@ -509,8 +454,8 @@ void SdlSceneRenderer::Caches::RebuildCache() {
     SDL_SetRenderTarget(renderer_, frameTarget);
 }
 
-void SdlSceneRenderer::Caches::DrawItemAt(const DrawItem& item, const DrawList& list, float offsetX,
-                                          float offsetY) {
+void SdlSceneRenderer::Drawing::DrawItemAt(const DrawItem& item, const DrawList& list,
+                                           float offsetX, float offsetY) {
     if (item.isCopy) {
         const SDL_FRect target{item.target.x - offsetX, item.target.y - offsetY, item.target.w,
                                item.target.h};
@@ -533,7 +478,7 @@ void SdlSceneRenderer::Caches::DrawItemAt(const DrawItem& item, const DrawList& 
                        list.indices.data() + item.firstIndex, item.indexCount);
 }
 
-void SdlSceneRenderer::Caches::BeginItem(ObjectId source, SDL_Texture* texture) {
+void SdlSceneRenderer::Drawing::BeginItem(ObjectId source, SDL_Texture* texture) {
     DrawItem item;
     item.source = source;
     item.texture = texture;
@@ -543,7 +488,7 @@ void SdlSceneRenderer::Caches::BeginItem(ObjectId source, SDL_Texture* texture) 
 }
 
 // Closes the draw begun last: counts its vertices and indices and measures its bounds.
-void SdlSceneRenderer::Caches::EndItem() {
+void SdlSceneRenderer::Drawing::EndItem() {
     DrawItem& item = frame_.items.back();
     item.vertexCount = static_cast<int>(frame_.vertices.size()) - item.firstVertex;
     item.indexCount = static_cast<int>(frame_.indices.size()) - item.firstIndex;
@@ -567,7 +512,7 @@ void SdlSceneRenderer::Caches::EndItem() {
                    bottom - top + 2 * kBoundsMargin};
 }
 
-void SdlSceneRenderer::Caches::ListSprites(const WorldView& view) {
+void SdlSceneRenderer::Drawing::ListSprites(const WorldView& view) {
     sprites_.clear();
     for (const SpriteRenderer* renderer : ComponentIndex::Of<SpriteRenderer>()) {
         const GameObject& object = renderer->gameObject();
@@ -590,7 +535,7 @@ void SdlSceneRenderer::Caches::ListSprites(const WorldView& view) {
     for (const SpriteRenderer* renderer : sprites_) ListSprite(*renderer, view);
 }
 
-void SdlSceneRenderer::Caches::ListSprite(const SpriteRenderer& renderer, const WorldView& view) {
+void SdlSceneRenderer::Drawing::ListSprite(const SpriteRenderer& renderer, const WorldView& view) {
     // A renderer with no sprite at all draws nothing, as it would on any engine.
     if (!renderer.sprite) return;
     const Color tint =
@@ -599,7 +544,7 @@ void SdlSceneRenderer::Caches::ListSprite(const SpriteRenderer& renderer, const 
     const Sprite& sprite = *renderer.sprite;
     const Placement placement = PlacementOf(renderer);
     if (sprite.HasImage()) {
-        const SpriteImage& image = ImageFor(sprite);
+        const SpriteImage& image = images_.For(sprite);
         if (image.texture) {
             ListImage(renderer, image, sprite, placement, ToSdlColor(tint), view);
             return;
@@ -608,9 +553,9 @@ void SdlSceneRenderer::Caches::ListSprite(const SpriteRenderer& renderer, const 
     ListPlaceholder(renderer, sprite, placement, ToSdlColor(tint), view);
 }
 
-void SdlSceneRenderer::Caches::ListImage(const SpriteRenderer& renderer, const SpriteImage& image,
-                                         const Sprite& sprite, const Placement& placement,
-                                         SDL_Color color, const WorldView& view) {
+void SdlSceneRenderer::Drawing::ListImage(const SpriteRenderer& renderer, const SpriteImage& image,
+                                          const Sprite& sprite, const Placement& placement,
+                                          SDL_Color color, const WorldView& view) {
     const Vector2 size = image.worldSize;
     const float left = -sprite.pivot.x * size.x;
     const float bottom = -sprite.pivot.y * size.y;
@@ -626,9 +571,9 @@ void SdlSceneRenderer::Caches::ListImage(const SpriteRenderer& renderer, const S
     EndItem();
 }
 
-void SdlSceneRenderer::Caches::ListPlaceholder(const SpriteRenderer& renderer, const Sprite& sprite,
-                                               const Placement& placement, SDL_Color color,
-                                               const WorldView& view) {
+void SdlSceneRenderer::Drawing::ListPlaceholder(const SpriteRenderer& renderer,
+                                                const Sprite& sprite, const Placement& placement,
+                                                SDL_Color color, const WorldView& view) {
     // The square's centre sits where the pivot puts the middle of a 1 x 1 image.
     const Vector2 centre{0.5f - sprite.pivot.x, 0.5f - sprite.pivot.y};
     BeginItem(renderer.Id(), nullptr);
@@ -644,7 +589,7 @@ void SdlSceneRenderer::Caches::ListPlaceholder(const SpriteRenderer& renderer, c
     EndItem();
 }
 
-void SdlSceneRenderer::Caches::ListParticles(const WorldView& view) {
+void SdlSceneRenderer::Drawing::ListParticles(const WorldView& view) {
     // Every particle of every system in one draw, as they are drawn after all the sprites.
     BeginItem({}, nullptr);
     const int first = frame_.items.back().firstVertex;
@@ -670,7 +615,7 @@ void SdlSceneRenderer::Caches::ListParticles(const WorldView& view) {
     EndItem();
 }
 
-void SdlSceneRenderer::Caches::ListCanvas(int pixelWidth, int pixelHeight) {
+void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
@@ -683,7 +628,7 @@ void SdlSceneRenderer::Caches::ListCanvas(int pixelWidth, int pixelHeight) {
     }
 }
 
-void SdlSceneRenderer::Caches::ListCanvasObject(const GameObject& object, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasView& view) {
     if (!object.activeSelf() || object.IsBeingDestroyed()) return;
     for (const auto& component : object.components()) {
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
@@ -703,7 +648,7 @@ void SdlSceneRenderer::Caches::ListCanvasObject(const GameObject& object, const 
     }
 }
 
-void SdlSceneRenderer::Caches::ListButton(const Button& button, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListButton(const Button& button, const CanvasView& view) {
     if (!button.enabled()) return;
     const GameObject& object = button.gameObject();
     // A button with an image is drawn by its image (see ListUiImage).
@@ -743,7 +688,7 @@ void SdlSceneRenderer::Caches::ListButton(const Button& button, const CanvasView
     EndItem();
 }
 
-void SdlSceneRenderer::Caches::ListUiImage(const Image& image, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasView& view) {
     if (!image.enabled()) return;
     const GameObject& object = image.gameObject();
     // The picture of a button that cannot be pressed fades, as the plain button does.
@@ -753,7 +698,7 @@ void SdlSceneRenderer::Caches::ListUiImage(const Image& image, const CanvasView&
     if (alpha < kInvisible) return;
     const SpriteImage* picture = nullptr;
     if (image.sprite && image.sprite->HasImage()) {
-        picture = &ImageFor(*image.sprite);
+        picture = &images_.For(*image.sprite);
         if (!picture->texture) picture = nullptr;  // reported once; a plain rectangle stands in
     }
     const SDL_Color color = ToSdlColor({image.color.r, image.color.g, image.color.b, alpha});
@@ -776,7 +721,7 @@ void SdlSceneRenderer::Caches::ListUiImage(const Image& image, const CanvasView&
     EndItem();
 }
 
-void SdlSceneRenderer::Caches::ListText(const Text& text, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasView& view) {
     if (!text.enabled() || text.text.empty()) return;
     const GameObject& object = text.gameObject();
     const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(text.color.a);
@@ -784,7 +729,7 @@ void SdlSceneRenderer::Caches::ListText(const Text& text, const CanvasView& view
     const int pixels = std::clamp(
         static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view.ShapeScale())), 1,
         kLargestFontPixels);
-    const TextImage* image = TextFor(text.text, pixels);
+    const TextImage* image = texts_.For(text.text, pixels);
     if (!image) return;
     const SDL_FRect box = view.ToPixels(CanvasLayout::RectOf(object));
     const float centreX = box.x + box.w / 2;
@@ -800,127 +745,6 @@ void SdlSceneRenderer::Caches::ListText(const Text& text, const CanvasView& view
     item.bounds = {item.target.x - kBoundsMargin, item.target.y - kBoundsMargin,
                    item.target.w + 2 * kBoundsMargin, item.target.h + 2 * kBoundsMargin};
     frame_.items.push_back(item);
-}
-
-const SpriteImage& SdlSceneRenderer::Caches::ImageFor(const Sprite& sprite) {
-    auto found = images_.find(sprite.file);
-    if (found == images_.end()) found = images_.emplace(sprite.file, LoadImage(sprite)).first;
-    return found->second;
-}
-
-SpriteImage SdlSceneRenderer::Caches::LoadImage(const Sprite& sprite) const {
-    const std::filesystem::path file = Assets::Root() / sprite.file;
-    SDL_Surface* surface = IMG_Load(file.string().c_str());
-    if (!surface) {
-        // Logged once: the failure is cached with the file's name, as a placeholder.
-        Log::Error("The sprite " + sprite.file + " cannot be drawn (" + IMG_GetError() +
-                   "); a plain square stands in for it");
-        return {};
-    }
-    SpriteImage image;
-    image.worldSize = ImageWorldSize(sprite, file, surface->w, surface->h);
-    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!image.texture) {
-        Log::Error("The sprite " + sprite.file + " cannot be made a texture (" + SDL_GetError() +
-                   "); a plain square stands in for it");
-        return {};
-    }
-    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-    return image;
-}
-
-TTF_Font* SdlSceneRenderer::Caches::FontFor(int pixels) {
-    if (!fontFile_) {
-        std::vector<std::string> looked;
-        fontFile_ = FindUiFont(Assets::Root(), &looked);
-        if (!*fontFile_) {
-            std::string places;
-            for (const std::string& place : looked) places += (places.empty() ? "" : ", ") + place;
-            Log::Error(
-                "No font for the UI texts, so they are not drawn: put a .ttf, .otf or .ttc font "
-                "in assets/fonts/ or install Noto Sans CJK (Debian: fonts-noto-cjk); looked in " +
-                places);
-        }
-    }
-    if (!*fontFile_ || fontFailed_) return nullptr;
-    const FontFile& file = **fontFile_;
-    // Opened once and resized for each size: opening the font collection costs far more than
-    // a change of size. SDL_ttf sizes in points at 72 dots per inch, so a point is a pixel.
-    if (!font_) {
-        font_ = TTF_OpenFontIndex(file.path.string().c_str(), pixels, file.faceIndex);
-        fontPixels_ = pixels;
-        if (!font_) {
-            Log::Error("The font " + file.path.string() + " cannot be opened: " + TTF_GetError());
-            fontFailed_ = true;  // reported once
-            return nullptr;
-        }
-    }
-    if (fontPixels_ != pixels) {
-        if (TTF_SetFontSize(font_, pixels) != 0) {
-            Log::Error("The font " + file.path.string() + " cannot be set to " +
-                       std::to_string(pixels) + " pixels: " + TTF_GetError());
-            return nullptr;
-        }
-        fontPixels_ = pixels;
-    }
-    return font_;
-}
-
-const TextImage* SdlSceneRenderer::Caches::TextFor(const std::string& text, int pixels) {
-    // Built in place: a text is looked up for every widget drawn, every frame.
-    textKey_.clear();
-    std::array<char, 16> digits{};
-    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), pixels);
-    textKey_.append(digits.data(), end);
-    textKey_ += '\n';
-    textKey_ += text;
-    TextImage* slot = nullptr;
-    for (TextImage& known : texts_) {
-        if (known.free) {
-            if (!slot) slot = &known;
-        } else if (known.key == textKey_) {
-            known.used = true;
-            return known.texture ? &known : nullptr;
-        }
-    }
-    if (!slot) slot = &texts_.emplace_back();
-    slot->key = textKey_;  // reuses the slot's storage
-    slot->texture = nullptr;
-    slot->width = 0;
-    slot->height = 0;
-    slot->used = true;
-    slot->free = false;
-    if (TTF_Font* font = FontFor(pixels)) {
-        // A wrap length of 0 breaks lines at the text's own line breaks only.
-        SDL_Surface* surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-        if (surface) {
-            slot->texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            slot->width = surface->w;
-            slot->height = surface->h;
-            SDL_FreeSurface(surface);
-            if (slot->texture) SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
-        } else {
-            Log::Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
-        }
-    }
-    return slot->texture ? slot : nullptr;
-}
-
-void SdlSceneRenderer::Caches::DropTexts(bool all) {
-    // A text that changes (the clock) would otherwise leave one texture behind per value.
-    for (TextImage& known : texts_) {
-        if (known.free) continue;
-        if (all || !known.used) {
-            if (known.texture) SDL_DestroyTexture(known.texture);
-            known.texture = nullptr;
-            known.free = true;
-        } else {
-            known.used = false;
-        }
-    }
 }
 
 }  // namespace hg

@@ -10,8 +10,9 @@ namespace hg {
 // active sprite through the camera's orthographic projection (by sortingOrder, then creation
 // order), the particles, then the UI (images, button backgrounds and texts, in the order the
 // pointer sees them) on the reference canvas scaled to the output.
-// Textures belong to one SDL renderer, so the images, glyphs and texts it loads are cached
-// here, one cache per renderer. The window and the offscreen screenshots use the same drawing.
+// Textures belong to one SDL renderer, so each renderer has its own caches of sprite images
+// (SdlSpriteImages) and texts (SdlTextImages). The window and the offscreen screenshots use the
+// same drawing.
 class SdlSceneRenderer final {
   public:
     // The renderer is not owned and must outlive this.
@@ -37,8 +38,8 @@ class SdlSceneRenderer final {
     void SetCacheEnabled(bool enabled);
 
   private:
-    class Caches;
-    std::unique_ptr<Caches> caches_;
+    class Drawing;
+    std::unique_ptr<Drawing> drawing_;
 };
 
 }  // namespace hg

@@ -94,7 +94,6 @@ class BoardManagerFixture : public BoardPiecesTest {
         board->bricksParent = bricksParent;
         board->planesParent = planesParent;
         board->objectFactory = &Factory();
-        host.board = board;
     }
 
     void TearDown() override {

@@ -29,7 +29,7 @@ std::shared_ptr<const T> LoadOrFail(std::string_view path) {
 void BoardPiecesTest::SetUp() {
     log_ = std::make_unique<LogCapture>();
     Log::SetStderrEnabled(false);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     Time::timeScale = 1;
     Random::Seed(1);
     Assets::SetRoot(HG_TEST_ASSETS);
@@ -38,14 +38,14 @@ void BoardPiecesTest::SetUp() {
 }
 
 void BoardPiecesTest::TearDown() {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     factory_ = nullptr;
     Log::SetStderrEnabled(true);
     log_.reset();
 }
 
 void BoardPiecesTest::ClearScene() {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     factory_ = nullptr;
 }
 

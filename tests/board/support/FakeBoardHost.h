@@ -20,7 +20,6 @@ class FakeBoardHost final : public BoardHost {
     GameState state = GameState::Playing;
     int level = 0;
     bool vibration = false;
-    Ref<BoardManager> board;
     bool tutorialVisible = false;
     std::vector<std::string> calls;
 
@@ -36,7 +35,6 @@ class FakeBoardHost final : public BoardHost {
         state = GameState::LevelComplete;
         calls.emplace_back("WinLevel");
     }
-    BoardManager* Board() const override { return board.Get(); }
     void SetTutorialVisible(bool visible) override {
         tutorialVisible = visible;
         calls.emplace_back(visible ? "Tutorial shown" : "Tutorial hidden");

@@ -45,14 +45,14 @@ Vector2 ScreenPoint(Vector2 world) {
 void GameSceneTest::SetUp() {
     log = std::make_unique<LogCapture>();
     Log::SetStderrEnabled(false);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     PreferenceStore::UseInMemory();
     Time::timeScale = 1;
     Random::Seed(1);
 }
 
 void GameSceneTest::TearDown() {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     LevelManager::UseLevelDirectory(std::nullopt);
     PreferenceStore::UseInMemory();
     Time::timeScale = 1;
