@@ -22,7 +22,7 @@ namespace {
 TEST(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) {
     LogCapture log;
     Log::SetStderrEnabled(false);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     PreferenceStore::UseInMemory();
     LocalizationManager::Forget();
     HeadlessBackend backend;
@@ -48,7 +48,7 @@ TEST(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) 
     EXPECT_EQ(state.Value("lang"), "en");
     ASSERT_TRUE(ScenarioOperations::Run("Host.Answer", {"getChannel", "oppo"}).ok());
     EXPECT_TRUE(backend.recorder().IsHostApplication());
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     LocalizationManager::Forget();
     Log::SetStderrEnabled(true);
 }
@@ -62,7 +62,7 @@ namespace {
 TEST(HostScenarioTest, TheLangOptionSetsTheLanguageOnceTheFirstSceneHasLoaded) {
     LogCapture log;
     Log::SetStderrEnabled(false);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     PreferenceStore::UseInMemory();
     LocalizationManager::Forget();
     HeadlessBackend backend;
@@ -74,7 +74,7 @@ TEST(HostScenarioTest, TheLangOptionSetsTheLanguageOnceTheFirstSceneHasLoaded) {
     backend.Frames(3);  // through the health advice, which writes the channel's language
     EXPECT_EQ(Scenes::ActiveName(), "health");
     EXPECT_EQ(LocalizationManager::GetInstance().language(), "en");
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     LocalizationManager::Forget();
     Log::SetStderrEnabled(true);
 }

@@ -435,7 +435,7 @@ TEST_F(GameFlowTest, TheSuccessScreenComesOnlyWhileTheLevelIsStillWon) {
         RunFor(1);
         EXPECT_EQ(Success().IsShown(), c.shown);
         EXPECT_EQ(Game().currentState, c.after);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
     }
 }
 

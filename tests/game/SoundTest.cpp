@@ -29,12 +29,12 @@ using Lines = std::vector<std::string>;
 class SoundTest : public testing::Test {
   protected:
     void SetUp() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         AudioListener::masterVolume = 1;
     }
     void TearDown() override {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         AudioListener::masterVolume = 1;
     }
 

@@ -324,7 +324,7 @@ TEST_F(HostBridgeTest, ChangeLangFlipsBetweenChineseAndEnglish) {
 TEST_F(HostBridgeTest, SevenQuickTapsCloseTheTapPanelAndRequestAVideoSixDoNot) {
     for (const int taps : {6, 7}) {
         SCOPED_TRACE(taps);
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         Constant& c = MakeBridge(false);
         BecomeAndroid();
         backend.recorder().TakeHostCalls();

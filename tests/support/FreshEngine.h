@@ -31,7 +31,7 @@ class FreshEngine final {
 
   private:
     static void Reset() {
-        Engine::Get().Reset();
+        Engine::Get().ResetForTest();
         PreferenceStore::UseInMemory();
         Time::timeScale = 1;
         Assets::SetRoot(HG_TEST_ASSETS);
