@@ -74,7 +74,7 @@ bool Introduce(const std::string& name, Palette& palette) {
 }
 
 // One planned block before it is placed.
-struct BlockSpec {
+struct WantedBlock {
     BlockGroupName name = BlockGroupName::O1;
     ColorBlockRotate rotate = ColorBlockRotate::None;
     BlockGroupMoveType moveType = BlockGroupMoveType::Horizontal;
@@ -105,13 +105,13 @@ class Draft final {
         wall_.assign(puzzle_.floor.size(), -1);
     }
 
-    bool PlaceBlock(Random& random, const BlockSpec& spec) {
+    bool PlaceBlock(Random& random, const WantedBlock& wanted) {
         PuzzleBlock block;
-        block.name = spec.name;
-        block.rotate = spec.rotate;
-        block.colorId = spec.colorId;
-        block.axis = solver::WorldAxis(spec.moveType, spec.rotate);
-        block.shape = solver::PlaceShape(spec.name, spec.rotate);
+        block.name = wanted.name;
+        block.rotate = wanted.rotate;
+        block.colorId = wanted.colorId;
+        block.axis = solver::WorldAxis(wanted.moveType, wanted.rotate);
+        block.shape = solver::PlaceShape(wanted.name, wanted.rotate);
         const int id = static_cast<int>(puzzle_.blocks.size());
         puzzle_.blocks.push_back(block);
         for (int attempt = 0; attempt < 60; ++attempt) {
@@ -123,7 +123,7 @@ class Draft final {
                 occupancy_[static_cast<size_t>(puzzle_.CellIndex(
                     column + cell.column, row + cell.row))] = static_cast<int8_t>(id);
             }
-            specs_.push_back(spec);
+            wanted_.push_back(wanted);
             return true;
         }
         puzzle_.blocks.pop_back();
@@ -139,7 +139,7 @@ class Draft final {
             for (int side = 0; side < 4; ++side) {
                 const auto rotate = static_cast<ColorBlockRotate>(side);
                 for (int at = 1; at + 1 < AlongSide(rotate); ++at) {
-                    GateSpec gate = Placed(name, rotate, at, specs_[static_cast<size_t>(id)]);
+                    GateSpec gate = Placed(name, rotate, at, wanted_[static_cast<size_t>(id)]);
                     if (FitsInWall(gate) && Serves(gate, id)) options.push_back(gate);
                 }
             }
@@ -159,7 +159,7 @@ class Draft final {
     // Whether a gate already made lets block `id` out when it is alone.
     bool AlreadyServed(int id) const {
         for (const GateSpec& gate : gates_) {
-            if (gate.colorId == specs_[static_cast<size_t>(id)].colorId && Serves(gate, id)) {
+            if (gate.colorId == wanted_[static_cast<size_t>(id)].colorId && Serves(gate, id)) {
                 return true;
             }
         }
@@ -195,18 +195,18 @@ class Draft final {
             }
         }
         // Blocks in reading order of their anchors, one definition each.
-        std::vector<size_t> order(specs_.size());
+        std::vector<size_t> order(wanted_.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
             return puzzle_.blocks[a].startCell < puzzle_.blocks[b].startCell;
         });
         for (size_t i : order) {
-            const BlockSpec& spec = specs_[i];
+            const WantedBlock& wanted = wanted_[i];
             ColorBlockGroup group;
-            group.name = spec.name;
-            group.colorBlockRotate = spec.rotate;
-            group.colorId = spec.colorId;
-            group.colorBlockObject.moveType = spec.moveType;
+            group.name = wanted.name;
+            group.colorBlockRotate = wanted.rotate;
+            group.colorId = wanted.colorId;
+            group.colorBlockObject.moveType = wanted.moveType;
             data.colorBlockGroups.push_back(group);
             const int cell = puzzle_.blocks[i].startCell;
             data.objectMap.arrays[static_cast<size_t>(puzzle_.RowOf(cell))]
@@ -216,7 +216,7 @@ class Draft final {
         return data;
     }
 
-    int BlockCount() const { return static_cast<int>(specs_.size()); }
+    int BlockCount() const { return static_cast<int>(wanted_.size()); }
 
   private:
     int AlongSide(ColorBlockRotate rotate) const {
@@ -226,7 +226,7 @@ class Draft final {
     }
 
     GateSpec Placed(ColorGateName name, ColorBlockRotate rotate, int at,
-                    const BlockSpec& block) const {
+                    const WantedBlock& block) const {
         GateSpec gate{name, rotate, block.colorId, 0, 0};
         switch (rotate) {
             case ColorBlockRotate::None:
@@ -294,7 +294,7 @@ class Draft final {
 
     const LevelPlan& plan_;
     Puzzle puzzle_;
-    std::vector<BlockSpec> specs_;
+    std::vector<WantedBlock> wanted_;
     std::vector<GateSpec> gates_;
     std::vector<int8_t> occupancy_;
     std::vector<int32_t> wall_;  // colour of the opening on each ring cell, -1 for plain wall
@@ -310,23 +310,24 @@ bool Introduces(const LevelPlan& plan, E value) {
 }
 
 // The first block shows off whatever the level brings in; the rest draw from the palette.
-BlockSpec SpecFor(Random& random, const LevelPlan& plan, int index,
-                  const std::vector<int32_t>& colors) {
+WantedBlock SpecFor(Random& random, const LevelPlan& plan, int index,
+                    const std::vector<int32_t>& colors) {
     const Palette& palette = plan.palette;
-    BlockSpec spec{random.Pick(palette.shapes), random.Pick(palette.rotations),
-                   random.Pick(palette.axes), colors[static_cast<size_t>(index) % colors.size()]};
+    WantedBlock wanted{random.Pick(palette.shapes), random.Pick(palette.rotations),
+                       random.Pick(palette.axes),
+                       colors[static_cast<size_t>(index) % colors.size()]};
     if (index == 0) {
         for (BlockGroupName shape : palette.shapes) {
-            if (Introduces(plan, shape)) spec.name = shape;
+            if (Introduces(plan, shape)) wanted.name = shape;
         }
         for (ColorBlockRotate rotate : palette.rotations) {
-            if (Introduces(plan, rotate)) spec.rotate = rotate;
+            if (Introduces(plan, rotate)) wanted.rotate = rotate;
         }
         for (BlockGroupMoveType axis : palette.axes) {
-            if (Introduces(plan, axis)) spec.moveType = axis;
+            if (Introduces(plan, axis)) wanted.moveType = axis;
         }
     }
-    return spec;
+    return wanted;
 }
 
 std::optional<BoardData> Candidate(const LevelPlan& plan, Random& random) {
