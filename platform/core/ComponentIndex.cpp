@@ -18,8 +18,9 @@ ComponentIndex::TypeList& ComponentIndex::Track(const std::type_info& type) {
     // object's components in the order they were added.
     for (const auto& object : Engine::Get().Objects()) {
         if (object->IsBeingDestroyed()) continue;
-        for (const auto& component : object->components()) {
-            if (&typeid(*component) == &type) list->items.push_back(component.get());
+        for (const auto& owned : object->components()) {
+            Component* component = owned.get();
+            if (&typeid(*component) == &type) list->items.push_back(component);
         }
     }
     Lists().push_back(std::move(list));
