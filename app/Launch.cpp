@@ -100,12 +100,14 @@ int FinishPlay(int code, int64_t framesRun) {
 
 int PlayInWindow(SdlBackend& window, const LaunchOptions& options, std::optional<int64_t> frames) {
     StopSignals signals;
-    if (!StartGame(options)) return FinishPlay(1, window.FramesRun());
-    while (!signals.Requested() && !Application::QuitRequested() && !window.CloseRequested() &&
-           (!frames || window.FramesRun() < *frames)) {
+    const bool started = StartGame(options);
+    while (started && !signals.Requested() && !Application::QuitRequested() &&
+           !window.CloseRequested() && (!frames || window.FramesRun() < *frames)) {
         window.Frame();
     }
-    return FinishPlay(0, window.FramesRun());
+    const int code = FinishPlay(started ? 0 : 1, window.FramesRun());
+    window.LeaveSoundToProcessExit();  // saved: nothing is left that waiting would keep
+    return code;
 }
 
 // The game's scenes in real time (60 frames a second) with no picture, for a machine with no

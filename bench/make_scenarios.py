@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the scenario scripts that bench/compare.sh measures, into bench/scenarios/.
 
-The scenes are the largest shipped board (level 10) in play:
+The scenes are one of the largest shipped boards in play (level 62: 9 x 11 cells, 8 blocks, 7
+gate cells, as many as in the scene the floor's draw list was read from):
   drag.hgs   one block pressed, dragged back and forth along its row for 600 frames (a
              triangle wave of 0.4 cells either side, so it never reaches a gate), released;
   idle.hgs   the same board left alone for 600 frames, with only the clock ticking;
@@ -15,11 +16,11 @@ HERE = pathlib.Path(__file__).resolve().parent / "scenarios"
 FRAMES = 600
 PERIOD = 40  # frames for one swing there and back
 REACH = 0.4  # cells either side of the start
-BLOCK = (0, 3)  # the horizontal I2 block of level 10
+BLOCK = (0, 2)  # the horizontal I2 block of level 62
 
 LEVEL = [
     "frames 2",
-    "call GameManager.SaveCurrentLevel 10",
+    "call GameManager.SaveCurrentLevel 62",
     "call GameManager.LoadGame",
     "frames 2",
     "expect board.count == 8",
@@ -59,7 +60,7 @@ def write(name, lines, what):
 
 
 HERE.mkdir(exist_ok=True)
-write("drag.hgs", drag(), "Level 10 in play: one block dragged back and forth for 600 frames.")
-write("idle.hgs", idle(), "Level 10 in play, left alone for 600 frames: only the clock ticks.")
-write("setup.hgs", setup(), "Level 10 loaded, nothing else: the cost the measured scenes share.")
+write("drag.hgs", drag(), "Level 62 in play: one block dragged back and forth for 600 frames.")
+write("idle.hgs", idle(), "Level 62 in play, left alone for 600 frames: only the clock ticks.")
+write("setup.hgs", setup(), "Level 62 loaded, nothing else: the cost the measured scenes share.")
 write("one.hgs", one(), "The game started, one frame, exit.")

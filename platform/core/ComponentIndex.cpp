@@ -11,15 +11,16 @@ std::vector<std::unique_ptr<ComponentIndex::TypeList>>& ComponentIndex::Lists() 
     return *lists;
 }
 
-ComponentIndex::TypeList& ComponentIndex::Track(bool (*matches)(const Component*)) {
+ComponentIndex::TypeList& ComponentIndex::Track(const std::type_info& type) {
     auto list = std::make_unique<TypeList>();
-    list->matches = matches;
+    list->type = &type;
     // What the scene already holds, in creation order: objects in creation order, and each
     // object's components in the order they were added.
     for (const auto& object : Engine::Get().Objects()) {
         if (object->IsBeingDestroyed()) continue;
-        for (const auto& component : object->components()) {
-            if (matches(component.get())) list->items.push_back(component.get());
+        for (const auto& owned : object->components()) {
+            Component* component = owned.get();
+            if (&typeid(*component) == &type) list->items.push_back(component);
         }
     }
     Lists().push_back(std::move(list));
@@ -27,8 +28,9 @@ ComponentIndex::TypeList& ComponentIndex::Track(bool (*matches)(const Component*
 }
 
 void ComponentIndex::Added(Component* component) {
+    const std::type_info* type = &typeid(*component);
     for (auto& list : Lists()) {
-        if (list->matches(component)) list->items.push_back(component);
+        if (list->type == type) list->items.push_back(component);
     }
 }
 

@@ -47,7 +47,11 @@ class ComponentIndex final {
 
     template <typename T>
     static List<T> Of() {
-        static TypeList& list = Track(&Matches<T>);
+        // Listed types are final, so the exact type decides, and it is compared by the address
+        // of its type_info, one object per type in the program: every new component is
+        // matched against every list, and a cast there costs a board build several percent.
+        static_assert(std::is_final_v<T>, "only final component types are listed");
+        static TypeList& list = Track(typeid(T));
         return List<T>(list.items);
     }
 
@@ -62,19 +66,11 @@ class ComponentIndex final {
 
   private:
     struct TypeList {
-        bool (*matches)(const Component*) = nullptr;
+        const std::type_info* type = nullptr;
         std::vector<Component*> items;
     };
 
-    // Listed types are final, so the exact type decides. It is compared by the address of
-    // its type_info, one object per type in the program: every new component takes this path,
-    // and a cast (or a comparison of type names) there costs a board build several percent.
-    template <typename T>
-    static bool Matches(const Component* component) {
-        static_assert(std::is_final_v<T>, "only final component types are listed");
-        return &typeid(*component) == &typeid(T);
-    }
-    static TypeList& Track(bool (*matches)(const Component*));
+    static TypeList& Track(const std::type_info& type);
     static std::vector<std::unique_ptr<TypeList>>& Lists();
 };
 

@@ -112,6 +112,19 @@ uint64_t Transform::WorldStamp() const {
     return stamp;
 }
 
+uint64_t Transform::WorldStamp(uint64_t sweep) const {
+    if (sweep_ != sweep) {
+        sweptStamp_ = std::max(LocalStamp(), parent_ ? parent_->WorldStamp(sweep) : 0);
+        sweep_ = sweep;
+    }
+    return sweptStamp_;
+}
+
+uint64_t Transform::NewStampSweep() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* child : children_) {
         if (child->gameObject().name() == childName) return child;

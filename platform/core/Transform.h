@@ -42,6 +42,11 @@ class Transform final : public Component {
     // last read. Code that keeps a world-space value (a collider's box) re-derives it only
     // when the stamp it kept is no longer the stamp read now.
     uint64_t WorldStamp() const;
+    // The same, read for many transforms in one sweep in which nothing moves (a physics sync):
+    // an ancestor is read once per sweep, not once per descendant. `sweep` is a fresh number
+    // from NewStampSweep().
+    uint64_t WorldStamp(uint64_t sweep) const;
+    static uint64_t NewStampSweep();
 
   private:
     friend class GameObject;
@@ -57,6 +62,8 @@ class Transform final : public Component {
     mutable float stampedRotation_ = 0;
     mutable Vector3 stampedScale_{1, 1, 1};
     mutable uint64_t stamp_ = 0;
+    mutable uint64_t sweep_ = 0;  // the sweep sweptStamp_ was read in
+    mutable uint64_t sweptStamp_ = 0;
 };
 
 }  // namespace hg

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -103,38 +104,42 @@ void ApplySettings(const Rigidbody2D& rigidbody, b2Body& body) {
     if (body.IsSleepingAllowed() != maySleep) body.SetSleepingAllowed(maySleep);
 }
 
-class BoxCollector final : public b2QueryCallback {
+// Hands each collider whose fixture's bounds overlap a box to `visit`.
+template <typename Visit>
+class BoxVisitor final : public b2QueryCallback {
   public:
-    explicit BoxCollector(std::vector<ColliderLink*>& out) : out_(out) {}
+    explicit BoxVisitor(Visit visit) : visit_(visit) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        if (ColliderLink* link = LinkOf(*fixture)) out_.push_back(link);
+        if (ColliderLink* link = LinkOf(*fixture)) visit_(*link);
         return true;
     }
 
   private:
-    std::vector<ColliderLink*>& out_;
+    Visit visit_;
 };
 
-class RayCollector final {
+// Hands each collider whose fixture's bounds the ray crosses to `visit`, which does the exact
+// test against the collider's outline and returns the fraction of the ray still worth
+// searching: the broad phase then skips every box beyond it.
+template <typename Visit>
+class RayVisitor final {
   public:
-    RayCollector(const b2BroadPhase& broadPhase, std::vector<ColliderLink*>& out)
-        : broadPhase_(broadPhase), out_(out) {}
-    // Called by the broad phase for every box whose bounds the ray crosses; the exact test
-    // against the collider's outline is ours.
+    RayVisitor(const b2BroadPhase& broadPhase, Visit visit)
+        : broadPhase_(broadPhase), visit_(visit) {}
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
-        if (ColliderLink* link = LinkOf(*proxy->fixture)) out_.push_back(link);
-        return input.maxFraction;
+        ColliderLink* link = LinkOf(*proxy->fixture);
+        return link ? visit_(*link, input.maxFraction) : input.maxFraction;
     }
 
   private:
     const b2BroadPhase& broadPhase_;
-    std::vector<ColliderLink*>& out_;
+    Visit visit_;
 };
 
 // Removes the entry at `slot` in constant time: the last entry takes its place. The lists'
-// order is then no longer registration order, which nothing relies on: every query sorts its
-// results by registration order, and stepping treats each body on its own.
+// order is then no longer registration order, which nothing relies on: every query breaks
+// ties and orders its results by registration order, and stepping treats each body on its own.
 template <typename Link>
 void RemoveSlot(std::vector<std::unique_ptr<Link>>& links, size_t slot) {
     if (slot + 1 != links.size()) {
@@ -191,7 +196,7 @@ void PhysicsWorld::OnEngineReset() {
     colliders_.clear();
     bodyByObject_.clear();
     extraBodies_ = 0;
-    candidates_.clear();
+    found_.clear();
     accumulator_ = 0;
     CurrentConfig() = LoadedConfig();
     CreateWorld();
@@ -279,6 +284,7 @@ void PhysicsWorld::Register(BoxCollider2D& collider) {
     if (collider.link_) return;
     auto link = std::make_unique<ColliderLink>();
     link->component = &collider;
+    link->transform = &collider.transform();
     link->order = nextOrder_++;
     collider.link_ = link.get();
     link->slot = colliders_.size();
@@ -297,14 +303,27 @@ void PhysicsWorld::Unregister(BoxCollider2D& collider) {
 // ---- keeping Box2D in line with the scene -------------------------------------------------
 
 void PhysicsWorld::Sync() {
-    for (auto& link : bodies_) SyncBody(*link);
-    for (auto& link : colliders_) SyncCollider(*link);
+    // Nothing moves during the sync, so transforms shared by many colliders (a board's parent
+    // objects) are read once.
+    const uint64_t sweep = Transform::NewStampSweep();
+    for (auto& link : bodies_) SyncBody(*link, sweep);
+    for (auto& link : colliders_) SyncCollider(*link, sweep);
 }
 
 void PhysicsWorld::SyncBody(BodyLink& link) {
+    SyncBody(link, Transform::NewStampSweep());
+}
+
+void PhysicsWorld::SyncBody(BodyLink& link, uint64_t sweep) {
     ApplySettings(*link.component, *link.body);
-    const Pose pose = PoseOf(link.component->transform());
-    if (pose == link.lastSeen) return;
+    const Transform& transform = link.component->transform();
+    const uint64_t stamp = transform.WorldStamp(sweep);
+    if (stamp == link.lastSeenStamp) return;
+    const Pose pose = PoseOf(transform);
+    if (pose == link.lastSeen) {
+        link.lastSeenStamp = stamp;
+        return;
+    }
     if (!IsFinite(pose)) {
         if (!link.reportedBadPose) {
             Log::Error("Rigidbody2D on " + link.component->gameObject().name() +
@@ -317,6 +336,7 @@ void PhysicsWorld::SyncBody(BodyLink& link) {
     link.body->SetTransform(ToB2(pose.position), pose.degrees * math::kDeg2Rad);
     if (link.body->GetType() != b2_staticBody) link.body->SetAwake(true);
     link.lastSeen = pose;
+    link.lastSeenStamp = stamp;
     link.lastPosition = link.body->GetPosition();
     link.lastAngle = link.body->GetAngle();
 }
@@ -350,12 +370,12 @@ ColliderInputs PhysicsWorld::InputsOf(const ColliderLink& link, const BodyLink* 
     return inputs;
 }
 
-void PhysicsWorld::SyncCollider(ColliderLink& link) {
+void PhysicsWorld::SyncCollider(ColliderLink& link, uint64_t sweep) {
     const BoxCollider2D& collider = *link.component;
     // Only what moved or changed is re-derived: on a board at rest every collider keeps its
     // world box and fixture from the step before. The body it belongs to changes only with
     // its chain of parents (the transform stamp) or with the bodies there are.
-    const uint64_t stamp = collider.transform().WorldStamp();
+    const uint64_t stamp = link.transform->WorldStamp(sweep);
     const bool sameChain = link.synced && link.synced->transformStamp == stamp &&
                            link.synced->bodiesVersion == bodiesVersion_;
     BodyLink* owner = sameChain ? link.owner : FindOwner(collider);
@@ -517,6 +537,7 @@ void PhysicsWorld::WriteBack() {
         link->lastPosition = position;
         link->lastAngle = angle;
         link->lastSeen = PoseOf(transform);
+        link->lastSeenStamp = transform.WorldStamp();
     }
 }
 
@@ -529,24 +550,12 @@ bool PhysicsWorld::Accepts(const ColliderLink& link, int layerMask) const {
     return MaskContains(layerMask, collider.gameObject().layer());
 }
 
-void PhysicsWorld::CollectInBox(Vector2 min, Vector2 max) {
-    candidates_.clear();
-    BoxCollector collector(candidates_);
+void PhysicsWorld::VisitInBox(Vector2 min, Vector2 max, auto visit) {
+    BoxVisitor visitor(visit);
     b2AABB box;
     box.lowerBound = ToB2(min);
     box.upperBound = ToB2(max);
-    world_->QueryAABB(&collector, box);
-}
-
-void PhysicsWorld::CollectAlongRay(Vector2 origin, Vector2 end) {
-    candidates_.clear();
-    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-    RayCollector collector(broadPhase, candidates_);
-    b2RayCastInput input;
-    input.p1 = ToB2(origin);
-    input.p2 = ToB2(end);
-    input.maxFraction = 1;
-    broadPhase.RayCast(&collector, input);
+    world_->QueryAABB(&visitor, box);
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance,
@@ -567,19 +576,36 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
     // The broad phase wants a ray of some length; a zero-length one still finds what it
     // starts in.
     const double reach = std::max(length, 1e-4);
-    CollectAlongRay(origin, {static_cast<float>(origin.x + unit.x * reach),
-                             static_cast<float>(origin.y + unit.y * reach)});
-    std::sort(candidates_.begin(), candidates_.end(), ByOrder);
     RaycastHit2D best;
-    for (ColliderLink* link : candidates_) {
-        if (!Accepts(*link, layerMask)) continue;
-        const auto hit = CastRay(link->worldShape, origin, unit, length);
-        if (!hit || (best && hit->distance >= best.distance)) continue;
-        best.collider = link->component;
+    uint64_t bestOrder = 0;
+    const auto nearest = [&](ColliderLink& link, float searched) -> float {
+        if (!Accepts(link, layerMask)) return searched;
+        const auto hit = CastRay(link.worldShape, origin, unit, length);
+        if (!hit) return searched;
+        // At the same distance the collider created first wins.
+        if (best && (hit->distance > best.distance ||
+                     (hit->distance == best.distance && link.order > bestOrder))) {
+            return searched;
+        }
+        best.collider = link.component;
         best.distance = hit->distance;
         best.normal = hit->normal;
         best.point = origin + unit * hit->distance;
-    }
+        bestOrder = link.order;
+        // Only boxes up to this hit can still be nearer or tie; fixture bounds stand a margin
+        // beyond their outlines, so a tie is still offered. Zero would end the search, and
+        // an earlier collider the ray also starts in would go unseen.
+        return std::max(static_cast<float>(hit->distance / reach),
+                        std::numeric_limits<float>::min());
+    };
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    RayVisitor visitor(broadPhase, nearest);
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = {static_cast<float>(origin.x + unit.x * reach),
+                static_cast<float>(origin.y + unit.y * reach)};
+    input.maxFraction = 1;
+    broadPhase.RayCast(&visitor, input);
     return best;
 }
 
@@ -589,15 +615,13 @@ BoxCollider2D* PhysicsWorld::OverlapPoint(Vector2 point, int layerMask) {
         return nullptr;
     }
     Sync();
+    const ColliderLink* first = nullptr;
     const Vector2 margin{1e-3f, 1e-3f};
-    CollectInBox(point - margin, point + margin);
-    std::sort(candidates_.begin(), candidates_.end(), ByOrder);
-    for (ColliderLink* link : candidates_) {
-        if (Accepts(*link, layerMask) && ContainsPoint(link->worldShape, point)) {
-            return link->component;
-        }
-    }
-    return nullptr;
+    VisitInBox(point - margin, point + margin, [&](const ColliderLink& link) {
+        if (first && first->order < link.order) return;
+        if (Accepts(link, layerMask) && ContainsPoint(link.worldShape, point)) first = &link;
+    });
+    return first ? first->component : nullptr;
 }
 
 int PhysicsWorld::OverlapCollider(const BoxCollider2D& collider, int layerMask,
@@ -606,13 +630,14 @@ int PhysicsWorld::OverlapCollider(const BoxCollider2D& collider, int layerMask,
     Sync();
     const ColliderLink* self = collider.link_;
     if (!self || !self->usable) return 0;
+    found_.clear();
     const Bounds bounds = BoundsOf(self->worldShape);
-    CollectInBox(bounds.min, bounds.max);
-    std::sort(candidates_.begin(), candidates_.end(), ByOrder);
-    for (ColliderLink* link : candidates_) {
-        if (link == self || !Accepts(*link, layerMask)) continue;
-        if (Overlap(self->worldShape, link->worldShape)) results.push_back(link->component);
-    }
+    VisitInBox(bounds.min, bounds.max, [&](ColliderLink& link) {
+        if (&link == self || !Accepts(link, layerMask)) return;
+        if (Overlap(self->worldShape, link.worldShape)) found_.push_back(&link);
+    });
+    std::sort(found_.begin(), found_.end(), ByOrder);
+    for (const ColliderLink* link : found_) results.push_back(link->component);
     return static_cast<int>(results.size());
 }
 

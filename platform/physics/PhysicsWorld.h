@@ -39,6 +39,7 @@ struct BodyLink {
     // The transform pose the body last agreed with. A transform that no longer reads this was
     // moved by game code, and the body follows it.
     Pose lastSeen;
+    uint64_t lastSeenStamp = 0;  // the transform's stamp when lastSeen was read
     // The body's pose after the last sync or step; a dynamic body writes back only what moved.
     b2Vec2 lastPosition{};
     float lastAngle = 0;
@@ -74,6 +75,8 @@ struct ColliderInputs {
 // The Box2D side of one enabled BoxCollider2D.
 struct ColliderLink {
     BoxCollider2D* component = nullptr;
+    // The component's transform, read by every sync: kept here to spare the lookup.
+    const Transform* transform = nullptr;
     uint64_t order = 0;
     size_t slot = 0;  // where it stands in the world's list, for removal in constant time
     std::optional<ColliderInputs> synced;  // what the last sync derived the collider from
@@ -131,7 +134,8 @@ class PhysicsWorld final : public EngineSystem {
     // One fixed step; moves asked for this frame take an even share of what is left of them.
     void Step(int stepsLeftInFrame);
     void WriteBack();
-    void SyncCollider(ColliderLink& link);
+    void SyncBody(BodyLink& link, uint64_t sweep);
+    void SyncCollider(ColliderLink& link, uint64_t sweep);
     b2Body* PlaceOwnBody(ColliderLink& link);
     void CreateFixture(ColliderLink& link, const FixtureShape& shape);
     void RemoveFixture(ColliderLink& link);
@@ -140,8 +144,8 @@ class PhysicsWorld final : public EngineSystem {
     bool Accepts(const ColliderLink& link, int layerMask) const;
     ColliderInputs InputsOf(const ColliderLink& link, const BodyLink* owner,
                             uint64_t transformStamp) const;
-    void CollectInBox(Vector2 min, Vector2 max);
-    void CollectAlongRay(Vector2 origin, Vector2 end);
+    // Hands every collider whose fixture's bounds overlap the box to `visit`.
+    void VisitInBox(Vector2 min, Vector2 max, auto visit);
 
     std::unique_ptr<b2World> world_;
     LayerFilter layerFilter_;
@@ -157,7 +161,7 @@ class PhysicsWorld final : public EngineSystem {
     uint64_t bodiesVersion_ = 0;
     uint64_t nextOrder_ = 0;
     double accumulator_ = 0;
-    std::vector<ColliderLink*> candidates_;  // scratch for queries
+    std::vector<ColliderLink*> found_;  // scratch for OverlapCollider
     // Scratch for a step: the velocities of bodies moved to a target, restored after it.
     struct PendingMove {
         b2Body* body;

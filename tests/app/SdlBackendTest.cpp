@@ -581,7 +581,10 @@ TEST(SdlAudioTest, NoAudioDeviceIsOneLineSayingTheGameRunsSilent) {
             " ALSA_CONFIG_PATH='" + (dir / "alsa.conf").string() +
             "' '" HG_HUEGATES_BIN "' --frames 2 --assets '" HG_TEST_ASSETS "' --prefs '" +
             (dir / "prefs.json").string() + "' >'" + (dir / "out").string() + "' 2>&1 </dev/null";
+        fs::remove(dir / "prefs.json");
         ASSERT_EQ(std::system(command.c_str()), 0);
+        // The exit leaves an open device to the process's end; the store is saved first.
+        EXPECT_TRUE(fs::exists(dir / "prefs.json"));
         std::ifstream in(dir / "out");
         std::vector<std::string> lines;
         // The game's own info lines (the host bridge logs each call) are not about sound;

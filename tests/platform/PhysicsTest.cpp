@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -243,6 +245,120 @@ TEST_F(PhysicsTest, OverlapColliderFindsTrueOverlapsOnly) {
     Physics2D::OverlapCollider(*self, LayerMask::GetMask("Default"), found);
     EXPECT_EQ(found, (std::vector<BoxCollider2D*>{neighbour, diamond}));
     (void)touching;
+}
+
+// ---- queries through the broad phase --------------------------------------------------------
+
+// Queries search the broad phase's tree, which offers boxes in its own order and stops short
+// after a hit: each row of this scene holds a trap for an answer taken from the tree's order,
+// a search cut too short, a box the tree still holds where it stood, or one it never held.
+TEST_F(PhysicsTest, QueriesAnswerByDistanceThenCreationWhateverTheTreeOrder) {
+    std::map<std::string, BoxCollider2D*> boxes;
+    const auto add = [&](const std::string& name, Vector2 center, Vector2 size = {1, 1}) {
+        boxes[name] = Box(name, center, size);
+        return boxes[name];
+    };
+    // Rows 0 and 2: two faces at the same distance; rows 4 and 6: rays that start inside two
+    // boxes at once. In rows 2 and 6 the box created first enters the tree last (it is moved
+    // in after the first step), so neither the tree's first nor its last offer is the answer
+    // in both rows of a pair.
+    add("tie short", {2, 0});
+    add("tie long", {2.5f, 0}, {2, 1});
+    add("tie short 2", {2, 32});
+    add("tie long 2", {2.5f, 2}, {2, 1});
+    add("outer", {0, 4}, {3, 1});
+    add("inner", {0, 4});
+    add("outer 6", {0, 36}, {3, 1});
+    add("beside 6", {1, 6});
+    add("inner 6", {0, 6});
+    // Row 8: in front of "behind", boxes every query must pass by without stopping there.
+    add("gate", {1, 8})->gameObject().SetLayer(kGateLayer);
+    add("trigger", {2, 8})->isTrigger = true;
+    add("disabled", {3, 8})->SetEnabled(false);
+    add("behind", {4, 8});
+    // Row 10: a box moved away after the step, and one behind where it stood.
+    add("moved", {2, 10});
+    add("behind 10", {4, 10});
+    // Row 14: a body the step moves along its row.
+    Rigidbody2D* mover = DraggedBlock({0, 14});
+    Frames(1);
+    boxes["tie short 2"]->transform().SetPosition({2, 2});
+    boxes["outer 6"]->transform().SetPosition({0, 6});
+    boxes["moved"]->transform().SetPosition({2, 20});  // no step between this and the queries
+    Physics2D::SetQueriesHitTriggers(false);
+    mover->SetVelocity({6, 0});
+    Frames(30);
+    const float moverLeft = mover->position().x - kHalfCell;
+    ASSERT_GT(moverLeft, 2) << "the step moved the body";
+
+    const int defaultMask = LayerMask::GetMask("Default");
+    const int gateMask = LayerMask::GetMask("Gate");
+    const float far = std::numeric_limits<float>::infinity();
+    struct Ray {
+        Vector2 origin;
+        Vector2 direction;
+        float distance;
+        int mask;
+        std::string expected;  // empty: no hit
+        float expectedDistance;
+    };
+    const Ray rays[] = {
+        {{0, 0}, {1, 0}, far, defaultMask, "tie short", 1.5f},
+        {{0, 2}, {1, 0}, far, defaultMask, "tie short 2", 1.5f},
+        {{4, 0}, {-1, 0}, far, defaultMask, "tie long", 0.5f},  // from this side the long one is
+                                                                // nearer
+        {{0.2f, 4}, {1, 0}, far, defaultMask, "outer", 0},
+        {{0.2f, 6}, {1, 0}, far, defaultMask, "outer 6", 0},
+        {{0, 8}, {1, 0}, far, defaultMask, "behind", 3.5f},
+        {{0, 8}, {1, 0}, 3.5f, defaultMask, "behind", 3.5f},  // the ray just reaches its face
+        {{0, 8}, {1, 0}, 3.49f, defaultMask, "", 0},
+        {{0, 8}, {1, 0}, far, gateMask, "gate", 0.5f},
+        {{8, 8}, {-1, 0}, far, gateMask, "gate", 6.5f},  // from the far side, past "behind"
+        {{0, 10}, {1, 0}, far, defaultMask, "behind 10", 3.5f},
+        {{0, 20}, {1, 0}, far, defaultMask, "moved", 1.5f},
+        {{-5, 14}, {1, 0}, far, defaultMask, "dragged", moverLeft + 5},
+        {{-5, 14}, {1, 0}, 5.4f, defaultMask, "", 0},  // where the body started
+    };
+    const auto nameOf = [](const BoxCollider2D* collider) {
+        return collider ? collider->gameObject().name() : std::string();
+    };
+    for (const Ray& ray : rays) {
+        const RaycastHit2D hit =
+            Physics2D::Raycast(ray.origin, ray.direction, ray.distance, ray.mask);
+        const std::string where = std::to_string(ray.origin.x) + "," +
+                                  std::to_string(ray.origin.y) + " reach " +
+                                  std::to_string(ray.distance);
+        EXPECT_EQ(nameOf(hit.collider), ray.expected) << where;
+        if (hit && !ray.expected.empty()) {
+            EXPECT_NEAR(hit.distance, ray.expectedDistance, 1e-4) << where;
+        }
+    }
+
+    struct Point {
+        Vector2 at;
+        std::string expected;
+    };
+    const Point points[] = {
+        {{0.2f, 4}, "outer"}, {{0.2f, 6}, "outer 6"}, {{1.5f, 0}, "tie short"},
+        {{2, 8}, ""},         {{3, 8}, ""},           {{2, 10}, ""},
+        {{2, 20}, "moved"},   {{0, 14}, ""},          {{moverLeft + 0.1f, 14}, "dragged"},
+    };
+    for (const Point& point : points) {
+        EXPECT_EQ(nameOf(Physics2D::OverlapPoint(point.at)), point.expected)
+            << point.at.x << "," << point.at.y;
+    }
+
+    std::vector<BoxCollider2D*> found;
+    Physics2D::OverlapCollider(*boxes["outer 6"], Physics2D::AllLayers, found);
+    EXPECT_EQ(found, (std::vector<BoxCollider2D*>{boxes["beside 6"], boxes["inner 6"]}))
+        << "in creation order, not itself";
+    Physics2D::OverlapCollider(*boxes["tie long"], Physics2D::AllLayers, found);
+    EXPECT_EQ(found, (std::vector<BoxCollider2D*>{boxes["tie short"]}));
+    boxes["moved"]->transform().SetPosition({3.6f, 8});  // across "disabled" and "behind"
+    Physics2D::OverlapCollider(*boxes["behind"], Physics2D::AllLayers, found);
+    EXPECT_EQ(found, (std::vector<BoxCollider2D*>{boxes["moved"]}));
+    Physics2D::OverlapCollider(*boxes["moved"], Physics2D::AllLayers, found);
+    EXPECT_EQ(found, (std::vector<BoxCollider2D*>{boxes["behind"]})) << "not the disabled one";
 }
 
 // ---- static bodies follow their transforms -------------------------------------------------

@@ -97,17 +97,30 @@ SdlAudio::SdlAudio() {
 SdlAudio::~SdlAudio() {
     if (Audio::Backend() == this) Audio::SetBackend(nullptr);
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Silence();
         for (auto& [name, chunk] : effects_) {
             if (chunk) Mix_FreeChunk(chunk);
         }
         for (auto& [name, music] : music_) {
             if (music) Mix_FreeMusic(music);
         }
-        Mix_CloseAudio();
+        // Left open, the device goes on mixing silence until the process ends: nothing it
+        // reads is freed before then.
+        if (!leftToProcessExit_) Mix_CloseAudio();
     }
     libraries_.reset();
+}
+
+void SdlAudio::LeaveToProcessExit() {
+    if (!open_) return;
+    Silence();
+    leftToProcessExit_ = true;
+    libraries_->LeaveToProcessExit();
+}
+
+void SdlAudio::Silence() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
 }
 
 std::optional<std::filesystem::path> SdlAudio::SoundFile(const std::filesystem::path& assetsRoot,
@@ -162,7 +175,7 @@ Mix_Music* SdlAudio::MusicFor(std::string_view name) {
 }
 
 void SdlAudio::PlayEffect(std::string_view name, float volume) {
-    if (!open_) return;
+    if (!Playing()) return;
     Mix_Chunk* chunk = EffectFor(name);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
@@ -176,7 +189,7 @@ void SdlAudio::PlayEffect(std::string_view name, float volume) {
 }
 
 void SdlAudio::PlayMusic(std::string_view name, bool loop) {
-    if (!open_) return;
+    if (!Playing()) return;
     Mix_Music* music = MusicFor(name);
     if (!music) {
         Mix_HaltMusic();  // the old music is replaced, even by silence
@@ -189,7 +202,7 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
 }
 
 void SdlAudio::StopMusic() {
-    if (open_) Mix_HaltMusic();
+    if (Playing()) Mix_HaltMusic();
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
@@ -212,7 +225,7 @@ float SdlAudio::EffectsGain() const {
 }
 
 void SdlAudio::FollowMasterVolume() {
-    if (!open_) return;
+    if (!Playing()) return;
     Mix_VolumeMusic(MixerVolume(musicMuted_ ? 0.0f : AudioListener::masterVolume * musicVolume_));
     for (size_t channel = 0; channel < channelVolumes_.size(); ++channel) {
         const int id = static_cast<int>(channel);

@@ -44,11 +44,20 @@ class SdlAudio final : public AudioBackend {
 
     bool HasDevice() const { return open_; }
 
+    // For a game that has saved and is about to exit: the sound stops now, and the device is
+    // left open for the end of the process to close. Closing it waits on the audio thread
+    // (a buffer's length on a dummy device, the drain on a real one) for nothing the player
+    // would hear or keep.
+    void LeaveToProcessExit();
+
     // The file a sound plays from, or none: assets/sounds/<name>.wav, else .ogg.
     static std::optional<std::filesystem::path> SoundFile(const std::filesystem::path& assetsRoot,
                                                           std::string_view name);
 
   private:
+    // A device that is open and not left to the process's end.
+    bool Playing() const { return open_ && !leftToProcessExit_; }
+    void Silence();
     Mix_Chunk* EffectFor(std::string_view name);
     float EffectsGain() const;
     _Mix_Music* MusicFor(std::string_view name);
@@ -56,6 +65,7 @@ class SdlAudio final : public AudioBackend {
 
     std::unique_ptr<SdlLibraries> libraries_;
     bool open_ = false;
+    bool leftToProcessExit_ = false;
     std::unordered_map<std::string, Mix_Chunk*> effects_;
     std::unordered_map<std::string, _Mix_Music*> music_;
     std::set<std::string, std::less<>> reported_;

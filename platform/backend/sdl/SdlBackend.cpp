@@ -150,6 +150,10 @@ SdlBackend::~SdlBackend() {
     libraries_.reset();
 }
 
+void SdlBackend::LeaveSoundToProcessExit() {
+    audio_->LeaveToProcessExit();
+}
+
 double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
     // The first frame has no previous one to measure from; it takes one frame's share.
     if (!(elapsed > 0)) return 1.0 / FrameRate(targetFrameRate);
@@ -157,6 +161,9 @@ double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
 }
 
 void SdlBackend::Frame() {
+    // A frame waits for its turn before it starts, not after it ends: the last frame before
+    // the game exits then waits for nothing, and input is read after the wait.
+    if (framesRun_ > 0) WaitForNextFrame();
     ReadEvents();
     const uint64_t now = SDL_GetPerformanceCounter();
     const double elapsed = lastFrameCounter_ == 0
@@ -167,7 +174,6 @@ void SdlBackend::Frame() {
     Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate));
     audio_->FollowMasterVolume();
     ++framesRun_;
-    WaitForNextFrame();
 }
 
 void SdlBackend::OnFrameStage(FrameStage stage) {

@@ -59,6 +59,10 @@ class SdlBackend final : private EngineSystem {
     // Where the canvas is drawn in the window's output, in pixels.
     PixelRect Viewport() const { return viewport_; }
 
+    // Once the game has saved and the process is about to end: the sound stops, and its
+    // device is left for the process's end to close instead of waiting on its thread here.
+    void LeaveSoundToProcessExit();
+
     // The frame time to hand the game for `elapsed` real seconds since the previous frame.
     static double FrameSeconds(double elapsed, int targetFrameRate);
 

@@ -26,7 +26,7 @@ std::unique_ptr<SdlLibraries> SdlLibraries::Open(uint32_t subsystems, std::strin
 
 SdlLibraries::~SdlLibraries() {
     TTF_Quit();
-    SDL_QuitSubSystem(subsystems_);
+    if (!leftToProcessExit_) SDL_QuitSubSystem(subsystems_);
 }
 
 }  // namespace hg

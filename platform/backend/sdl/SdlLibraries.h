@@ -19,10 +19,15 @@ class SdlLibraries final {
     SdlLibraries(const SdlLibraries&) = delete;
     SdlLibraries& operator=(const SdlLibraries&) = delete;
 
+    // The subsystems stay up when this goes, for the end of the process to reclaim: shutting
+    // some down (the sound) waits on their threads, which a process about to exit need not.
+    void LeaveToProcessExit() { leftToProcessExit_ = true; }
+
   private:
     explicit SdlLibraries(uint32_t subsystems) : subsystems_(subsystems) {}
 
     uint32_t subsystems_ = 0;
+    bool leftToProcessExit_ = false;
 };
 
 }  // namespace hg
