@@ -24,7 +24,7 @@ constexpr float kCell = 0.96f;
 // Lays out `count` boxes on a grid as near square as it gets; returns the number of columns.
 int MakeField(int count) {
     Log::SetStderrEnabled(false);
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
     GameObject* field = GameObject::Create("Field");
     for (int i = 0; i < count; ++i) {
@@ -38,7 +38,7 @@ int MakeField(int count) {
 }
 
 void EndField() {
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
     Log::SetStderrEnabled(true);
 }
 
