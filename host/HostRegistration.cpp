@@ -10,6 +10,7 @@
 #include "host/RewardNode.h"
 #include "host/gg.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "ui/RewardedVideo.h"
 
 namespace hg {
 
@@ -28,6 +29,13 @@ void RegisterHostTypes() {
     LocalizationManager::SetChannelSource([] {
         Constant* bridge = Constant::instance();
         return bridge ? bridge->getChannel() : std::string();
+    });
+    // The screens' rewarded videos go through the scene's bridge when it has one.
+    SetVideoOpener([](std::function<void()> onReward) {
+        Constant* bridge = Constant::instance();
+        if (!bridge) return false;
+        bridge->openVideo(std::move(onReward));
+        return true;
     });
 }
 

@@ -45,7 +45,7 @@ void UIManager::HideDialog(UIDialog* dialog) {
 
 bool UIManager::ShowSetting() {
     if (!uiSetting) return false;
-    uiSetting->Show();
+    uiSetting->Show(UISetting::SettingType::Pause);
     return true;
 }
 
@@ -125,10 +125,9 @@ void UIManager::OnMagic() {
     if (uiGame) uiGame->OnMagic();
 }
 
-// The purchase dialog is shown as a plain dialog until it learns which booster it sells.
-void UIManager::ShowBuyItem(PropType /*type*/) {
+void UIManager::ShowBuyItem(PropType type) {
     if (uiCoinDisplay) uiCoinDisplay->Show();
-    if (uiBuyItem) uiBuyItem->Show();
+    if (uiBuyItem) uiBuyItem->Show(type);
 }
 
 void UIManager::LateUpdate() {
