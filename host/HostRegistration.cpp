@@ -2,6 +2,7 @@
 
 #include "game/LocalizationManager.h"
 #include "host/ButtonMgr.h"
+#include "host/ChangeLangButton.h"
 #include "host/ClickRewardPanel.h"
 #include "host/Constant.h"
 #include "host/Health.h"
@@ -19,6 +20,7 @@ void RegisterHostTypes() {
     registry.Register<Constant>("Constant");
     registry.Register<RewardNode>("RewardNode");
     registry.Register<ButtonMgr>("ButtonMgr");
+    registry.Register<ChangeLangButton>("ChangeLangButton");
     registry.Register<ClickRewardPanel>("ClickRewardPanel");
     registry.Register<Health>("Health");
     registry.Register<OtherPP>("OtherPP");
