@@ -54,6 +54,12 @@ void LocalizationText::Start() {
     Refresh();
 }
 
+// Not before the table exists: the screen that rewrites the stored language when its scene
+// starts must come before the table first reads it.
+void LocalizationText::OnEnable() {
+    if (LocalizationManager::IfMade()) Refresh();
+}
+
 void LocalizationText::Update() {
     Refresh();
 }

@@ -12,7 +12,8 @@ class FieldTable;
 class Text;
 
 // Keeps the text widget on its object showing its key's text in the current language: set when
-// first enabled, then checked every frame, so a language switch reaches it on the next frame.
+// first enabled and again whenever it comes back (a label shown after a switch is right from its
+// first frame), then checked every frame, so a language switch reaches it on the next frame.
 // A missing key shows an empty text. A text that a screen fills in (a level number, a count)
 // carries the value in `arg`, which takes the place of every "{0}" of the key's text.
 class LocalizationText final : public Component {
@@ -32,6 +33,7 @@ class LocalizationText final : public Component {
 
   protected:
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 };
 
