@@ -375,17 +375,13 @@ def host_buttons():
                         image("button", PILL, sliced=True), {"type": "Button"},
                         {"type": "ButtonMgr", "fields": {"name": "LANG"}},
                         {"type": "ChangeLangButton"}], [language_label(40)])
-    reward = obj("REWARD", [rect((0, 0.5), None, (50, 0), (150, 150), (0, 0.5)),
-                            image("badge_plus", raycast=True, aspect=True), {"type": "Button"},
-                            {"type": "ButtonMgr", "fields": {"name": "REWARD"}}],
-                 [caption("Label", "领奖励", (0, -105), (240, 60), 40, GOLD,
-                          amin=(0.5, 0.5))])
     age = obj("AGE", [rect((0, 1), None, (40, -170), (140, 140), (0, 1)),
                       {"type": "Image", "fields": {"sprite": "My/Textrues/8",
                                                    "raycastTarget": False,
                                                    "preserveAspect": True}},
                       {"type": "ButtonMgr", "fields": {"name": "AGE"}}])
-    return row + [lang, reward, age]
+    # No REWARD button: its video pays nothing but a log line, so home offers none.
+    return row + [lang, age]
 
 
 def booster(name, oid, prop, sprite, level):

@@ -32,6 +32,8 @@ class UIBuyItem final : public UIDialog {
     static void Describe(FieldTable<UIBuyItem>& fields);
 
     void Show(PropType boosterType);
+    // Shown as a dialog without a booster: the booster of its last showing.
+    void Show() override { Show(currentBoosterType); }
     // Closes the dialog and the coin display over it; the level goes on.
     void Hide() override;
     void BuyBoosterWithCoin();

@@ -42,6 +42,8 @@ class UISetting final : public UIDialog {
     static void Describe(FieldTable<UISetting>& fields);
 
     void Show(SettingType type);
+    // Shown as a dialog without a flavour: the flavour of its last showing.
+    void Show() override { Show(settingType); }
     void Hide() override;
     void UpdateUI();
 
