@@ -53,8 +53,9 @@ class UIManager final : public Component, public GameScreens {
     Ref<UICoinDisplay> uiCoinDisplay;
     Ref<UIHeartDisplay> uiHeartDisplay;
     Ref<UIReplay> uiReplay;
-    // Shown once when the store cannot keep the player's progress; the log says why.
-    std::string saveProblemNotice = "进度无法保存";
+    // The text table's key of the notice shown once when the store cannot keep the player's
+    // progress; the log says why.
+    std::string saveProblemNoticeKey = "save_problem";
 
     static void Describe(FieldTable<UIManager>& fields);
 
