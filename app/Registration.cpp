@@ -14,11 +14,18 @@
 namespace hg {
 namespace {
 
-// `expect text` reads a Text widget, named directly or through the object that carries it.
+// `expect text` reads a Text widget, named directly or through the object that carries it;
+// any other component (a button) reads as the first text on its object or under it, its
+// caption.
 std::optional<std::string> ReadTextWidget(Object& target) {
     if (auto* text = dynamic_cast<Text*>(&target)) return text->text;
     if (auto* object = dynamic_cast<GameObject*>(&target)) {
         if (const Text* text = object->GetComponent<Text>()) return text->text;
+    }
+    if (auto* component = dynamic_cast<Component*>(&target)) {
+        if (const Text* text = component->gameObject().GetComponentInChildren<Text>()) {
+            return text->text;
+        }
     }
     return std::nullopt;
 }

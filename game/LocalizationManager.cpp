@@ -109,10 +109,15 @@ void LocalizationManager::setLang(std::string lan) {
 }
 
 std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {
-    const auto& texts = language_ == chinese ? dic1_ : dic2_;
-    const auto found = texts.find(std::string(key));
-    if (found == texts.end()) return std::nullopt;
-    return found->second;
+    const std::string* text = Find(key);
+    if (!text) return std::nullopt;
+    return *text;
+}
+
+const std::string* LocalizationManager::Find(std::string_view key) const {
+    const Texts& texts = language_ == chinese ? dic1_ : dic2_;
+    const auto found = texts.find(key);
+    return found == texts.end() ? nullptr : &found->second;
 }
 
 }  // namespace hg

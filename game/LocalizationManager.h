@@ -40,9 +40,15 @@ class LocalizationManager final {
 
     // A table's text read into its two maps, with its faults, one line each ("line 3 has 2
     // fields, not 3"); no faults when it follows the format.
+    // Looked up by a string_view without making a string, so a frame's lookups allocate nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Texts = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
     struct Table {
-        std::unordered_map<std::string, std::string> chinese;
-        std::unordered_map<std::string, std::string> english;
+        Texts chinese;
+        Texts english;
         std::vector<std::string> faults;
     };
     static Table Parse(std::string_view text);
@@ -53,13 +59,15 @@ class LocalizationManager final {
     // The key's text in the current language: Chinese for "zh", English for any other code;
     // none when the key is missing.
     std::optional<std::string> GetValue(std::string_view key) const;
+    // The same text in place, or null when the key is missing.
+    const std::string* Find(std::string_view key) const;
 
   private:
     LocalizationManager();
 
     std::string language_ = chinese;
-    std::unordered_map<std::string, std::string> dic1_;
-    std::unordered_map<std::string, std::string> dic2_;
+    Texts dic1_;
+    Texts dic2_;
 };
 
 }  // namespace hg

@@ -2,6 +2,7 @@
 
 #include "game/LocalizationManager.h"
 #include "host/ButtonMgr.h"
+#include "host/ChangeLangButton.h"
 #include "host/ClickRewardPanel.h"
 #include "host/Constant.h"
 #include "host/Health.h"
@@ -10,6 +11,7 @@
 #include "host/RewardNode.h"
 #include "host/gg.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "ui/RewardedVideo.h"
 
 namespace hg {
 
@@ -18,6 +20,7 @@ void RegisterHostTypes() {
     registry.Register<Constant>("Constant");
     registry.Register<RewardNode>("RewardNode");
     registry.Register<ButtonMgr>("ButtonMgr");
+    registry.Register<ChangeLangButton>("ChangeLangButton");
     registry.Register<ClickRewardPanel>("ClickRewardPanel");
     registry.Register<Health>("Health");
     registry.Register<OtherPP>("OtherPP");
@@ -28,6 +31,13 @@ void RegisterHostTypes() {
     LocalizationManager::SetChannelSource([] {
         Constant* bridge = Constant::instance();
         return bridge ? bridge->getChannel() : std::string();
+    });
+    // The screens' rewarded videos go through the scene's bridge when it has one.
+    SetVideoOpener([](std::function<void()> onReward) {
+        Constant* bridge = Constant::instance();
+        if (!bridge) return false;
+        bridge->openVideo(std::move(onReward));
+        return true;
     });
 }
 

@@ -1,15 +1,51 @@
 #!/usr/bin/env python3
 """Writes the screens of assets/scenes/Game.json: the Canvas with every panel and dialog.
 
+Every label written in Chinese gets the LocalizationText of its text's key in the text table
+assets/My/lang.txt, so it follows the player's language; a label whose text the table lacks
+stops the script.
+
 The managers, the camera and the board above the Canvas are kept as the file has them; only
 the Canvas object is written anew. Layout is on the 1080 x 1920 reference canvas, origin at the
 bottom left. Run it from anywhere:  python3 tools/make_game_scene.py
 """
 
 import json
+import re
+import sys
 from pathlib import Path
 
-SCENE = Path(__file__).resolve().parent.parent / "assets" / "scenes" / "Game.json"
+ASSETS = Path(__file__).resolve().parent.parent / "assets"
+SCENE = ASSETS / "scenes" / "Game.json"
+TEXT_TABLE = ASSETS / "My" / "lang.txt"
+CHINESE = re.compile("[\u3000-\u9fff\uff00-\uffef]")
+
+
+def table_keys():
+    """Chinese text -> its key, the first key of a text that several share."""
+    keys = {}
+    for line in TEXT_TABLE.read_text(encoding="utf-8").split("\n"):
+        fields = line.split("=")
+        if len(fields) >= 3:
+            keys.setdefault(fields[1], fields[0])
+    return keys
+
+
+KEYS = table_keys()
+
+
+def localized(components):
+    """The components, with a LocalizationText when their label is written in Chinese (the key
+    given to text() where one Chinese text has two translations)."""
+    for c in components:
+        value = c.get("fields", {}).get("text", "") if c["type"] == "Text" else ""
+        if "key" in c:
+            return components + [{"type": "LocalizationText", "fields": {"key": c.pop("key")}}]
+        if CHINESE.search(value):
+            if value not in KEYS:
+                sys.exit(f"make_game_scene: no key in {TEXT_TABLE} for the label {value!r}")
+            return components + [{"type": "LocalizationText", "fields": {"key": KEYS[value]}}]
+    return components
 
 GOLD = "#FFD66B"
 PALE = "#C9D3E3"
@@ -34,8 +70,11 @@ def stretch():
     return rect((0, 0), (1, 1), (0, 0), (0, 0))
 
 
-def text(value="", size=48, color="#FFFFFF"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color}}
+def text(value="", size=48, color="#FFFFFF", key=None):
+    t = {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color}}
+    if key:
+        t["key"] = key
+    return t
 
 
 def image(sprite=None, color="#FFFFFF", sliced=False, raycast=True, aspect=False):
@@ -55,7 +94,7 @@ def group(shown=False):
 
 
 def obj(name, components, children=(), oid=None, active=True):
-    o = {"name": name, "components": list(components)}
+    o = {"name": name, "components": localized(list(components))}
     if oid:
         o["id"] = oid
     if not active:
@@ -65,16 +104,16 @@ def obj(name, components, children=(), oid=None, active=True):
     return o
 
 
-def label(value, size=64, color="#FFFFFF", pos=(0, 0)):
-    return obj("Label", [rect((0, 0), (1, 1), pos, (0, 0)), text(value, size, color)])
+def label(value, size=64, color="#FFFFFF", pos=(0, 0), key=None):
+    return obj("Label", [rect((0, 0), (1, 1), pos, (0, 0)), text(value, size, color, key)])
 
 
 def button(name, oid, caption, pos, size, color=ORANGE, amin=(0.5, 0), caption_size=64,
-           children=(), pivot=(0.5, 0.5)):
+           children=(), pivot=(0.5, 0.5), key=None):
     """A 9-sliced button of the button art, tinted, with its caption."""
     return obj(name, [rect(amin, None, pos, size, pivot), image("button", color, sliced=True),
                       {"type": "Button"}],
-               [label(caption, caption_size), *children], oid)
+               [label(caption, caption_size, key=key), *children], oid)
 
 
 def icon(name, sprite, pos, size, amin=(0.5, 0.5), oid=None, color="#FFFFFF"):
@@ -183,7 +222,166 @@ def home():
         caption("LevelCaption", "关卡", (0, 860), (400, 70), 48),
         caption("TxtLevel", "", (0, 770), (400, 110), 96, "#FFFFFF", "homeLevel"),
         button("PlayButton", "homePlay", "开始", (0, 540), (560, 190), GREEN, caption_size=88),
+        *host_buttons(),
     ], "uiHome")
+
+
+def switch_row(name, prefix, caption_text, y):
+    """One of the settings' switches: its name, and a button showing on or off."""
+    on = obj("On", [stretch(), image("button", GREEN, sliced=True, raycast=False)],
+             [label("开", 48)], prefix + "On")
+    off = obj("Off", [stretch(), image("button", GREY, sliced=True, raycast=False)],
+              [label("关", 48)], prefix + "Off", active=False)
+    return obj(name, [rect((0.5, 0), None, (0, y), (700, 120))], [
+        caption("Caption", caption_text, (-170, 0), (360, 90), 56, INK, amin=(0.5, 0.5)),
+        obj("Switch", [rect((0.5, 0.5), None, (200, 0), (220, 100)),
+                       image(color="#00000000"), {"type": "Button"}], [on, off],
+            prefix + "Btn"),
+    ])
+
+
+def language_label(size):
+    """The other language's name, written in it, so a player who reads neither finds theirs."""
+    return obj("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("English", size),
+                         {"type": "LocalizationText", "fields": {"key": "button_language"}}])
+
+
+def setting():
+    h = 1380
+    return dialog("UISetting", "uiSetting", "UISetting", {
+        "btnContinue": "@settingContinue", "btnQuit": "@settingQuit",
+        "btnSound": "@soundBtn", "btnMusic": "@musicBtn", "btnShock": "@shockBtn",
+        "btnNotification": "@notificationBtn",
+        "soundOn": "@soundOn", "soundOff": "@soundOff", "musicOn": "@musicOn",
+        "musicOff": "@musicOff", "shockOn": "@shockOn", "shockOff": "@shockOff",
+        "notificationOn": "@notificationOn", "notificationOff": "@notificationOff",
+        "txtTitle": "@settingTitle"}, h, [
+        caption("Title", "暂停", (0, h / 2 - 110), (760, 120), 84, INK, "settingTitle",
+                (0.5, 0.5)),
+        switch_row("Sound", "sound", "音效", 1010),
+        switch_row("Music", "music", "音乐", 870),
+        switch_row("Shock", "shock", "震动", 730),
+        switch_row("Notification", "notification", "通知", 590),
+        obj("Language", [rect((0.5, 0), None, (0, 450), (700, 120))], [
+            caption("Caption", "语言", (-170, 0), (360, 90), 56, INK, amin=(0.5, 0.5)),
+            obj("Switch", [rect((0.5, 0.5), None, (200, 0), (220, 100)),
+                           image("button", BLUE, sliced=True), {"type": "Button"},
+                           {"type": "ChangeLangButton"}], [language_label(44)],
+                "settingLanguage"),
+        ]),
+        button("BtnContinue", "settingContinue", "继续游戏", (0, 250), (560, 140), GREEN,
+               caption_size=60),
+        button("BtnQuit", "settingQuit", "返回主页", (0, 90), (400, 110), BLUE,
+               caption_size=52),
+    ])
+
+
+def buy_item():
+    h = 980
+    return dialog("UIBuyItem", "uiBuyItem", "UIBuyItem", {
+        "uiTextTitle": "@buyTitle", "uiTextDesc": "@buyDesc", "rewardIcon": "@buyIcon",
+        "uiBtnBuy": "@buyCoin", "uiBtnWatch": "@buyVideo", "uiBtnClose": "@buyClose"}, h, [
+        caption("Title", "", (0, h / 2 - 110), (760, 120), 84, INK, "buyTitle", (0.5, 0.5)),
+        obj("Icon", [rect((0.5, 0), None, (0, 630), (200, 200)),
+                     image("booster_freeze", raycast=False, aspect=True)], oid="buyIcon"),
+        caption("Desc", "", (0, 520), (800, 80), 46, GREY, "buyDesc"),
+        obj("BtnBuy", [rect((0.5, 0), None, (0, 360), (600, 140)),
+                       image("button", ORANGE, sliced=True), {"type": "Button"}], [
+            icon("Coin", "coin", (-150, 0), (84, 84)),
+            caption("Label", "1000", (40, 0), (300, 80), 60, "#FFFFFF", amin=(0.5, 0.5))],
+            "buyCoin"),
+        button("BtnWatch", "buyVideo", "免费获取", (0, 210), (600, 130), GREEN,
+               caption_size=56),
+        button("BtnClose", "buyClose", "关闭", (0, 80), (300, 100), GREY, caption_size=48),
+    ])
+
+
+SHOP_ROWS = [
+    # name, icon, title, what its counter shows, offer
+    ("Freezing", "booster_freeze", "冻结", "冻结", ("Buy", 1)),
+    ("Hammer", "booster_hammer", "锤子", "锤子", ("Buy", 2)),
+    ("Magic", "booster_magic", "飞碟", "飞碟", ("Buy", 3)),
+    ("Heart", "heart", "体力", "体力", ("Buy", 4)),
+]
+
+
+def shop_offer(name, oid, operation, index, children, y, color=ORANGE):
+    """A shop button: a press runs one operation of the MyShop on the same object."""
+    return obj(name, [rect((1, 0.5), None, (-40, 0), (300, 120), (1, 0.5)),
+                      image("button", color, sliced=True), {"type": "Button"},
+                      {"type": "MyShop"},
+                      {"type": "MyShopButton", "fields": {"operation": operation,
+                                                          "index": index}}],
+               children, oid)
+
+
+def shop_row(i, row):
+    name, sprite, caption_text, info, (operation, index) = row
+    y = 1230 - i * 190
+    counter = "当前持有:0" if info != "体力" else "0"
+    return obj(name, [rect((0.5, 0), None, (0, y), (960, 170)),
+                      image("card", "#FFFFFF", sliced=True, raycast=False)], [
+        icon("Icon", sprite, (100, 0), (120, 120), (0, 0.5)),
+        obj("Name", [rect((0, 0.5), None, (320, 26), (280, 70)), text(caption_text, 52, INK)]),
+        obj("Count", [rect((0, 0.5), None, (320, -34), (280, 60)), text("", 40, GREY),
+                      {"type": "ShowInfo1", "fields": {"typename": info}}]),
+        shop_offer("Buy", "shopBuy" + name, operation, index, [
+            icon("Coin", "coin", (-80, 0), (70, 70)),
+            caption("Label", "1000", (30, 0), (160, 70), 52, "#FFFFFF", amin=(0.5, 0.5))], y),
+    ])
+
+
+def shop():
+    video_rows = [
+        ("VideoCoins", "shopVideoCoins", "AddMoney", "coin", "看视频得2000金币", 380),
+        ("VideoHeart", "shopVideoHeart", "AddHeart", "heart", "看视频得1点体力", 220),
+    ]
+    videos = [obj(name, [rect((0.5, 0), None, (0, y), (960, 140)),
+                         image("button", GREEN, sliced=True), {"type": "Button"},
+                         {"type": "MyShop"},
+                         {"type": "MyShopButton", "fields": {"operation": operation}}], [
+        icon("Icon", sprite, (90, 0), (96, 96), (0, 0.5)),
+        caption("Label", caption_text, (50, 0), (760, 80), 52, "#FFFFFF", amin=(0.5, 0.5))],
+        oid) for name, oid, operation, sprite, caption_text, y in video_rows]
+    return obj("UIShop", [stretch(), group(), {"type": "UIShop", "fields": {
+        "canvasGroup": "@uiShop", "btnClose": "@shopClose"}}], [
+        obj("Back", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image(color="#141A26F2")]),
+        safe("Safe", [
+            caption("Title", "商店", (0, -190), (600, 120), 90, GOLD, amin=(0.5, 1)),
+        ]),
+        *[shop_row(i, row) for i, row in enumerate(SHOP_ROWS)],
+        *videos,
+        button("BtnClose", "shopClose", "关闭", (0, 90), (320, 100), GREY, caption_size=48),
+    ], "uiShop")
+
+
+HOST_BUTTONS = [
+    # kind, caption, x
+    # The two that every Chinese channel shows sit in the middle.
+    ("MOREGAME", "更多游戏", -375),
+    ("YINSI", "隐私", -125),
+    ("EXIT", "退出", 125),
+    ("KEFU", "客服", 375),
+]
+
+
+def host_buttons():
+    """The host's buttons along the bottom of home; each shows only where the channel wants."""
+    row = [obj(kind, [rect((0.5, 0), None, (x, 300), (230, 90)),
+                      image("button", PILL, sliced=True), {"type": "Button"},
+                      {"type": "ButtonMgr", "fields": {"name": kind}}],
+               [label(caption_text, 40)]) for kind, caption_text, x in HOST_BUTTONS]
+    lang = obj("LANG", [rect((0.5, 0), None, (0, 180), (300, 90)),
+                        image("button", PILL, sliced=True), {"type": "Button"},
+                        {"type": "ButtonMgr", "fields": {"name": "LANG"}},
+                        {"type": "ChangeLangButton"}], [language_label(40)])
+    age = obj("AGE", [rect((0, 1), None, (40, -170), (140, 140), (0, 1)),
+                      {"type": "Image", "fields": {"sprite": "My/Textrues/8",
+                                                   "raycastTarget": False,
+                                                   "preserveAspect": True}},
+                      {"type": "ButtonMgr", "fields": {"name": "AGE"}}])
+    # No REWARD button: its video pays nothing but a log line, so home offers none.
+    return row + [lang, age]
 
 
 def booster(name, oid, prop, sprite, level):
@@ -235,9 +433,9 @@ def game():
                                    image("button", "#3FA9E0", sliced=True, raycast=False)],
                 [label("时间冻结中", 44)], "freezeBanner", active=False),
             coin_display("GameCoins", "gameCoins", "gameCoins", True),
-            button("BtnSetting", "gameSetting", "暂停", (-40, -170), (150, 90), BLUE, (1, 1),
-                   44, pivot=(1, 1)),
-            button("ReplayBtn", "gameReplay", "重玩", (40, -170), (150, 90), BLUE, (0, 1), 44,
+            button("BtnSetting", "gameSetting", "暂停", (-40, -170), (190, 90), BLUE, (1, 1),
+                   44, pivot=(1, 1), key="game_pause"),
+            button("ReplayBtn", "gameReplay", "重玩", (40, -170), (190, 90), BLUE, (0, 1), 44,
                    pivot=(0, 1)),
         ]),
         booster("BtnFreezing", "btnFreezing", "Freezing", "booster_freeze", 1),
@@ -417,7 +615,8 @@ def canvas():
             "uiGameSuccess": "@uiSuccess", "barHeartManager": "@heartBar",
             "uiHeartInfo": "@uiHeartInfo", "uiToast": "@uiToast", "uiTutorial": "@uiTutorial",
             "uiCoinDisplay": "@uiCoinDisplay", "uiHeartDisplay": "@uiHeartDisplay",
-            "uiReplay": "@uiReplay"}}],
+            "uiReplay": "@uiReplay", "uiShop": "@uiShop", "uiSetting": "@uiSetting",
+            "uiBuyItem": "@uiBuyItem"}}],
         "children": [
             home(),
             game(),
@@ -431,6 +630,9 @@ def canvas():
             replay(),
             revive(),
             heart_info(),
+            shop(),
+            buy_item(),
+            setting(),
             # The counters that come over the dialogs that sell with coins or hearts.
             safe("DisplaysArea", [
                 heart_counter("UIHeartDisplay", "uiHeartDisplay", "UIHeartDisplay", "panel",

@@ -8,9 +8,10 @@ bin=${1:-$root/build-tests/huegates}
 out=$root/docs/screenshots
 mkdir -p "$out"
 run() {
-    "$bin" script "$root/tools/screenshots/$1.hgs" --assets "$root/assets" \
+    "$bin" script "$root/tools/screenshots/$1.hgs" --scene Game --assets "$root/assets" \
         --levels "$root/tests/data/$2" --screenshots "$out" --now 1766534400 --seed 7
 }
 run loop boosters
 run lose timeout
+run shop boosters
 ls "$out"

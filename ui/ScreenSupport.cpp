@@ -1,6 +1,7 @@
 #include "ui/ScreenSupport.h"
 
 #include "game/GameManager.h"
+#include "game/LocalizationText.h"
 #include "game/SoundManager.h"
 #include "ui/UIManager.h"
 
@@ -22,6 +23,10 @@ void PlayClick() {
 
 void PlaySound(const char* clipField) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(clipField, 1);
+}
+
+void Localize(const Ref<Text>& label, std::string_view key, std::string_view arg) {
+    if (Text* widget = label.Get()) LocalizationText::Show(*widget, key, arg);
 }
 
 }  // namespace hg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -28,6 +29,10 @@ void PlaySound(const char* clipField);
 inline void SetText(const Ref<Text>& label, std::string value) {
     if (label) label->text = std::move(value);
 }
+
+// The label shows the text table's `key`, "{0}" filled with `arg`, in whatever language is
+// chosen now or later.
+void Localize(const Ref<Text>& label, std::string_view key, std::string_view arg = {});
 
 inline void SetActive(const Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);

@@ -49,4 +49,8 @@ bool UIDialog::IsShown() const {
     return canvasGroup && canvasGroup->alpha > 0;
 }
 
+bool UIDialog::IsOpen() const {
+    return canvasGroup && canvasGroup->interactable;
+}
+
 }  // namespace hg

@@ -29,6 +29,9 @@ class UIDialog : public Component {
     void ShowWithEffect();
     void HideWithEffect();
     bool IsShown() const;
+    // Shown or on its way in: true from the first moment it grows, false from the first moment
+    // it shrinks.
+    bool IsOpen() const;
 
   protected:
     void Awake() override;

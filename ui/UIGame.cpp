@@ -1,9 +1,10 @@
 #include "ui/UIGame.h"
 
+#include <string>
+
 #include "game/GameManager.h"
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
-#include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
@@ -44,7 +45,7 @@ void UIGame::Start() {
 }
 
 void UIGame::UpdateUI() {
-    SetText(txtLevel, Format("第{0}关", CurrentLevel()));
+    Localize(txtLevel, "level_label", std::to_string(CurrentLevel()));
     StopFreezing();
 }
 
@@ -63,18 +64,18 @@ void UIGame::UpdateTimerDisplay(float /*timeRemaining*/) {
 }
 
 void UIGame::OnHammer() {
-    ArmBooster(GameState::InHammer, "选择你想要清除的方块", hammerIcon);
+    ArmBooster(GameState::InHammer, "booster_hint_hammer", hammerIcon);
 }
 
 void UIGame::OnMagic() {
-    ArmBooster(GameState::InMagic, "选择你想要清除的颜色~", magicIcon);
+    ArmBooster(GameState::InMagic, "booster_hint_magic", magicIcon);
 }
 
-void UIGame::ArmBooster(GameState state, const char* hint,
+void UIGame::ArmBooster(GameState state, const char* hintKey,
                         const std::shared_ptr<const Sprite>& icon) {
     if (GameManager* game = GameManager::Instance()) game->SetGameState(state);
     SetActive(boosterPanel, true);
-    SetText(boosterText, hint);
+    Localize(boosterText, hintKey);
     if (boosterIcon) boosterIcon->sprite = icon;
     DisableBoosterBtn();
 }

@@ -69,7 +69,8 @@ class UIGame final : public UIPanel {
 
   private:
     Routine DoFreezing();
-    void ArmBooster(GameState state, const char* hint, const std::shared_ptr<const Sprite>& icon);
+    void ArmBooster(GameState state, const char* hintKey,
+                    const std::shared_ptr<const Sprite>& icon);
     void EndFreeze();
     void SetBoosterButtonsActive(bool active);
 };

@@ -67,7 +67,7 @@ void UIGameSuccess::Start() {
 }
 
 void UIGameSuccess::InitUI() {
-    SetText(uiLevel, Format("第{0}关", CurrentLevel()));
+    Localize(uiLevel, "level_label", std::to_string(CurrentLevel()));
     SetText(uiTextReward, std::to_string(rewardCoins));
     SetText(uiTextX2Reward, std::to_string(2 * static_cast<int64_t>(rewardCoins)));
     if (textCanvas) textCanvas->alpha = 0;
@@ -113,7 +113,7 @@ void UIGameSuccess::Show() {
 }
 
 void UIGameSuccess::ShowSuccess(int level) {
-    SetText(uiLevel, Format("Level {0}", level));
+    Localize(uiLevel, "level_label", std::to_string(level));
     SetText(uiTextReward, Format("+{0}", rewardCoins));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "game/LocalizationManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -27,7 +28,7 @@ void UIManager::Describe(FieldTable<UIManager>& fields) {
     fields.Add("uiCoinDisplay", &UIManager::uiCoinDisplay);
     fields.Add("uiHeartDisplay", &UIManager::uiHeartDisplay);
     fields.Add("uiReplay", &UIManager::uiReplay);
-    fields.Add("saveProblemNotice", &UIManager::saveProblemNotice);
+    fields.Add("saveProblemNoticeKey", &UIManager::saveProblemNoticeKey);
 }
 
 void UIManager::ShowPanel(UIPanel* panel) {
@@ -45,7 +46,7 @@ void UIManager::HideDialog(UIDialog* dialog) {
 
 bool UIManager::ShowSetting() {
     if (!uiSetting) return false;
-    uiSetting->Show();
+    uiSetting->Show(UISetting::SettingType::Pause);
     return true;
 }
 
@@ -125,10 +126,9 @@ void UIManager::OnMagic() {
     if (uiGame) uiGame->OnMagic();
 }
 
-// The purchase dialog is shown as a plain dialog until it learns which booster it sells.
-void UIManager::ShowBuyItem(PropType /*type*/) {
+void UIManager::ShowBuyItem(PropType type) {
     if (uiCoinDisplay) uiCoinDisplay->Show();
-    if (uiBuyItem) uiBuyItem->Show();
+    if (uiBuyItem) uiBuyItem->Show(type);
 }
 
 void UIManager::LateUpdate() {
@@ -144,7 +144,8 @@ void UIManager::TellSaveProblemOnce() {
     if (saveProblemTold_ || !uiToast) return;
     // A toast already up drops the request; try again next frame rather than lose the notice.
     if (uiToast->isShowing) return;
-    uiToast->ShowToast(saveProblemNotice, kSaveProblemSeconds);
+    const std::string* notice = LocalizationManager::GetInstance().Find(saveProblemNoticeKey);
+    uiToast->ShowToast(notice ? *notice : saveProblemNoticeKey, kSaveProblemSeconds);
     saveProblemTold_ = true;
 }
 

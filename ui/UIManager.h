@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "ui/BarHeartManager.h"
+#include "ui/UIBuyItem.h"
 #include "ui/UICoinDisplay.h"
 #include "ui/UIDialog.h"
 #include "ui/UIGame.h"
@@ -18,6 +19,8 @@
 #include "ui/UIPanel.h"
 #include "ui/UIReplay.h"
 #include "ui/UIRevive.h"
+#include "ui/UISetting.h"
+#include "ui/UIShop.h"
 #include "ui/UIToast.h"
 #include "ui/UITutorial.h"
 
@@ -26,20 +29,18 @@ namespace hg {
 template <class T>
 class FieldTable;
 
-// Holds a reference to every screen; the game flow reaches the screens through it. The shop,
-// the settings and the booster purchase dialog are held as the plain panel or dialog they
-// are shown and hidden as.
+// Holds a reference to every screen; the game flow reaches the screens through it.
 class UIManager final : public Component, public GameScreens {
   public:
     Ref<UIGame> uiGame;
     Ref<UIHome> uiHome;
-    Ref<UIPanel> uiShop;
+    Ref<UIShop> uiShop;
     Ref<UIPanel> uiShopTab;
     Ref<UIDialog> uiPauseDialog;
     Ref<UIDialog> uiConfirmDialog;
     Ref<UIDialog> uiRewardDialog;
     Ref<UIDialog> uiMoreHeartDialog;
-    Ref<UIDialog> uiSetting;
+    Ref<UISetting> uiSetting;
     Ref<UIRevive> uiRevive;
     Ref<UIOutOfTime> uiOutOfTime;
     Ref<UIGameFail> uiGameFail;
@@ -47,13 +48,14 @@ class UIManager final : public Component, public GameScreens {
     Ref<BarHeartManager> barHeartManager;
     Ref<UIHeartInfo> uiHeartInfo;
     Ref<UIToast> uiToast;
-    Ref<UIDialog> uiBuyItem;
+    Ref<UIBuyItem> uiBuyItem;
     Ref<UITutorial> uiTutorial;
     Ref<UICoinDisplay> uiCoinDisplay;
     Ref<UIHeartDisplay> uiHeartDisplay;
     Ref<UIReplay> uiReplay;
-    // Shown once when the store cannot keep the player's progress; the log says why.
-    std::string saveProblemNotice = "进度无法保存";
+    // The text table's key of the notice shown once when the store cannot keep the player's
+    // progress; the log says why.
+    std::string saveProblemNoticeKey = "save_problem";
 
     static void Describe(FieldTable<UIManager>& fields);
 

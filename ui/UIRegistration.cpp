@@ -2,7 +2,11 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "ui/ChangeSize.h"
+#include "ui/MyShop.h"
+#include "ui/MyShopButton.h"
 #include "ui/SafeArea.h"
+#include "ui/ShowInfo1.h"
+#include "ui/ShowMoneyNotEnoygh.h"
 #include "ui/UIManager.h"
 
 namespace hg {
@@ -24,6 +28,13 @@ void RegisterUITypes() {
     registry.Register<UICoinDisplay>("UICoinDisplay");
     registry.Register<UITutorial>("UITutorial");
     registry.Register<UIToast>("UIToast");
+    registry.Register<UISetting>("UISetting");
+    registry.Register<UIShop>("UIShop");
+    registry.Register<UIBuyItem>("UIBuyItem");
+    registry.Register<MyShop>("MyShop");
+    registry.Register<MyShopButton>("MyShopButton");
+    registry.Register<ShowInfo1>("ShowInfo1");
+    registry.Register<ShowMoneyNotEnoygh>("ShowMoneyNotEnoygh");
     registry.Register<SafeArea>("SafeArea");
     registry.Register<ChangeSize>("ChangeSize");
     registry.Register<UIManager>("UIManager");

@@ -67,8 +67,15 @@ async function waitForState(page, description, predicate) {
   throw new Error(`timed out waiting for ${description}; the state was ${JSON.stringify(last)}`);
 }
 
-async function openGame(page, url) {
+async function openGame(page, url, pointer) {
   await page.goto(url, { waitUntil: "load" });
+  return reachHome(page, pointer);
+}
+
+// Every start asks for the privacy consent over the health advice; agreed to, the advice and
+// the splash lead to the home screen.
+async function reachHome(page, pointer) {
+  await pointer.tap(await buttonAt(page, "同意"));
   return waitForState(page, "the home screen with 开始", (s) =>
     s.state === "InHome" && s.screens?.UIHome === true && s.web.buttons.some((b) => b.text === "开始"));
 }
@@ -252,8 +259,8 @@ async function main() {
     const page = await browser.newPage();
     watch(page, "mouse");
     await page.setViewport(VIEWPORT);
-    await openGame(page, url);
     const mouse = mousePointer(page);
+    await openGame(page, url, mouse);
     const playing = await startLevel(page, mouse);
     console.log(`web test: level ${playing.level} in play: ${JSON.stringify(playing.board)}`);
     const plan = await dragPlan(page);
@@ -271,7 +278,7 @@ async function main() {
     const saved = (await state(page)).web.saved;
     assert.ok(saved && Object.keys(saved.values ?? {}).length > 0, `nothing was saved: ${JSON.stringify(saved)}`);
     await page.reload({ waitUntil: "load" });
-    const reloaded = await waitForState(page, "the home screen after the reload", (s) => s.state === "InHome");
+    const reloaded = await reachHome(page, mouse);
     // Every value saved before the reload reads back after it.
     for (const [key, value] of Object.entries(saved.values)) {
       assert.deepEqual(reloaded.prefs[key], value, `the saved ${key} after the reload`);
@@ -286,8 +293,8 @@ async function main() {
     watch(touchPage, "touch");
     // A taller phone than 9:16, so the game sits in a letterbox the touches must map through.
     await touchPage.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
-    await openGame(touchPage, url);
     const finger = touchPointer(touchPage);
+    await openGame(touchPage, url, finger);
     await startLevel(touchPage, finger);
     await dragOut(touchPage, finger, await dragPlan(touchPage));
     console.log("web test: touch drag won the level");

@@ -1,0 +1,96 @@
+#include "ui/UIBuyItem.h"
+
+#include "game/GameManager.h"
+#include "game/PropManager.h"
+#include "platform/assets/FieldTable.h"
+#include "platform/ui/Image.h"
+#include "ui/RewardedVideo.h"
+#include "ui/ScreenSupport.h"
+#include "ui/ShowNotEnough.h"
+#include "ui/UIManager.h"
+
+namespace hg {
+namespace {
+
+struct BoosterTexts {
+    const char* title;
+    const char* desc;
+};
+
+BoosterTexts TextsOf(PropType type) {
+    switch (type) {
+        case PropType::Freezing:
+            return {"booster_freeze_name", "booster_freeze_desc"};
+        case PropType::Hammer:
+            return {"booster_hammer_name", "booster_hammer_desc"};
+        default:
+            return {"booster_magic_name", "booster_magic_desc"};
+    }
+}
+
+void SetGameState(GameState state) {
+    if (GameManager* game = GameManager::Instance()) game->SetGameState(state);
+}
+
+}  // namespace
+
+void UIBuyItem::Describe(FieldTable<UIBuyItem>& fields) {
+    fields.AddBase<UIDialog>();
+    fields.Add("uiTextTitle", &UIBuyItem::uiTextTitle);
+    fields.Add("uiTextDesc", &UIBuyItem::uiTextDesc);
+    fields.Add("rewardIcon", &UIBuyItem::rewardIcon);
+    fields.Add("uiBtnBuy", &UIBuyItem::uiBtnBuy);
+    fields.Add("uiBtnWatch", &UIBuyItem::uiBtnWatch);
+    fields.Add("uiBtnClose", &UIBuyItem::uiBtnClose);
+}
+
+void UIBuyItem::Start() {
+    Bind(uiBtnBuy, this, &UIBuyItem::BuyBoosterWithCoin);
+    Bind(uiBtnWatch, this, &UIBuyItem::BuyBoosterWithVideo);
+    Bind(uiBtnClose, this, &UIBuyItem::Hide);
+    boosterAmountCoin = 1;
+    boosterAmountVideo = 1;
+    boosterPrice = 1000;
+}
+
+void UIBuyItem::Show(PropType boosterType) {
+    ShowWithEffect();
+    SetGameState(GameState::InPause);
+    currentBoosterType = boosterType;
+    const BoosterTexts texts = TextsOf(boosterType);
+    Localize(uiTextTitle, texts.title);
+    Localize(uiTextDesc, texts.desc);
+    const PropManager* props = PropManager::Instance();
+    const PropData* data = props ? props->GetPropData(boosterType) : nullptr;
+    if (rewardIcon && data) rewardIcon->sprite = data->icon;
+}
+
+void UIBuyItem::Hide() {
+    HideWithEffect();
+    if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
+    SetGameState(GameState::Playing);
+}
+
+void UIBuyItem::BuyBoosterWithCoin() {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    if (game->CurrentCoins < boosterPrice) {
+        ShowNotEnough::ShowMoneyNoyEnoughUI();
+        return;
+    }
+    game->SpendCoins(boosterPrice);
+    game->MoreBooster(boosterAmountCoin, currentBoosterType);
+    Hide();
+}
+
+// The reward is for the booster the video was asked for, and reaches the dialog only while it
+// is still there.
+void UIBuyItem::BuyBoosterWithVideo() {
+    OpenRewardedVideo(
+        [dialog = Ref<UIBuyItem>(this), type = currentBoosterType, amount = boosterAmountVideo] {
+            if (GameManager* game = GameManager::Instance()) game->MoreBooster(amount, type);
+            if (UIBuyItem* alive = dialog.Get()) alive->Hide();
+        });
+}
+
+}  // namespace hg

@@ -1,0 +1,39 @@
+#include "ui/UIShop.h"
+
+#include "game/GameManager.h"
+#include "platform/assets/FieldTable.h"
+#include "ui/ScreenSupport.h"
+#include "ui/UIManager.h"
+
+namespace hg {
+
+void UIShop::Describe(FieldTable<UIShop>& fields) {
+    fields.AddBase<UIPanel>();
+    fields.Add("btnClose", &UIShop::btnClose);
+}
+
+void UIShop::Start() {
+    Bind(btnClose, this, &UIShop::Hide);
+}
+
+void UIShop::Show() {
+    UIPanel::Show();
+    GameManager* game = GameManager::Instance();
+    if (game && game->currentState == GameState::Playing) game->SetGameState(GameState::InPause);
+}
+
+// Every screen change hides the shop along with the panels; a shop that is not open then
+// neither clicks nor resumes a level another dialog has paused.
+void UIShop::Hide() {
+    if (!IsShown()) return;
+    PlayClick();
+    UIPanel::Hide();
+    GameManager* game = GameManager::Instance();
+    if (game && game->currentState == GameState::InPause) game->SetGameState(GameState::Playing);
+    UIManager* ui = Manager();
+    if (!ui) return;
+    if (ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
+    if (ui->uiHeartDisplay) ui->uiHeartDisplay->Hide();
+}
+
+}  // namespace hg
