@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "app/ScenarioOperations.h"
@@ -17,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
@@ -107,12 +106,12 @@ class ScriptLogRouting final {
 };
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& contents) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open it";
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return "cannot read it";
-    contents = buffer.str();
+    FileRead read = ReadWholeFile(file);
+    if (read.status == FileReadStatus::Missing || read.status == FileReadStatus::CannotOpen) {
+        return "cannot open it";
+    }
+    if (!read) return "cannot read it";
+    contents = std::move(read.text);
     return std::nullopt;
 }
 

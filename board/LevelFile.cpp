@@ -1,15 +1,14 @@
 #include "board/LevelFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -154,35 +153,29 @@ std::optional<json> ParseJson(std::string_view text, std::string& problem) {
     return std::nullopt;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& text, std::string& problem) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) {
-        problem = "cannot read the file: " + (ec ? ec.message() : std::string("it does not exist"));
-        return false;
+// The file's whole text, or why it cannot be read, worded for a level file's messages.
+bool ReadWholeLevelFile(const fs::path& file, std::string& text, std::string& problem) {
+    FileRead read = ReadWholeFile(file, {.maxBytes = kMaxFileBytes});
+    switch (read.status) {
+        case FileReadStatus::Loaded:
+            text = std::move(read.text);
+            return true;
+        case FileReadStatus::Missing:
+            problem = "cannot read the file: it does not exist";
+            return false;
+        case FileReadStatus::SymbolicLink:
+        case FileReadStatus::NotRegular:
+            problem = "cannot read the file: it is not a regular file";
+            return false;
+        case FileReadStatus::TooLarge:
+            problem = "cannot read the file: " + std::to_string(read.size) + " bytes is too large";
+            return false;
+        case FileReadStatus::CannotOpen:
+        case FileReadStatus::CannotRead:
+            break;
     }
-    if (!fs::is_regular_file(status)) {
-        problem = "cannot read the file: it is not a regular file";
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes) {
-        problem = "cannot read the file: " + std::to_string(size) + " bytes is too large";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot read the file: it cannot be opened";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        problem = "cannot read the file: reading failed";
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
+    problem = "cannot read the file: " + ErrnoText(read.error);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -676,36 +669,6 @@ void AppendList(const ordered_json& list, std::string& out) {
     out += "  ]";
 }
 
-bool WriteFileReplacing(const fs::path& file, const std::string& text, std::string& problem) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            problem = "cannot create " + temporary.string();
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            problem = "cannot write " + temporary.string();
-            std::error_code ignored;
-            out.close();
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        problem = "cannot replace the file: " + ec.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The level list
 
@@ -787,7 +750,7 @@ LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel
 LevelLoadResult LoadLevelFile(const fs::path& file) {
     std::string text;
     std::string problem;
-    if (!ReadWholeFile(file, text, problem)) {
+    if (!ReadWholeLevelFile(file, text, problem)) {
         return LevelLoadResult{std::nullopt, file.string() + ": " + problem};
     }
     return ParseLevelText(text, file.string());
@@ -835,7 +798,9 @@ bool SaveLevelFile(const fs::path& file, const BoardData& data, std::string* err
         problem = "not saved, the record is invalid: " + *fault;
     } else {
         try {
-            if (WriteFileReplacing(file, LevelToText(data), problem)) {
+            if (auto failed = ReplaceFileAtomically(file, LevelToText(data))) {
+                problem = std::move(*failed);
+            } else {
                 SetError(error, {});
                 return true;
             }
@@ -852,7 +817,7 @@ bool SaveLevelFile(const fs::path& file, const BoardData& data, std::string* err
 std::vector<fs::path> ReadLevelIndex(const fs::path& indexFile, std::string* error) {
     std::string text;
     std::string problem;
-    if (!ReadWholeFile(indexFile, text, problem)) {
+    if (!ReadWholeLevelFile(indexFile, text, problem)) {
         SetError(error, indexFile.string() + ": " + problem);
         return {};
     }

@@ -3,11 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/PlatformTypes.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -60,12 +59,9 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(contents).str();
+    FileRead read = ReadWholeFile(file);
+    if (!read) return std::nullopt;
+    return std::move(read.text);
 }
 
 }  // namespace
