@@ -159,25 +159,25 @@ std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& 
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::string problem;
-    const auto json = ParseJsonText(text.str(), problem, {.comments = true});
-    if (!json) {
-        Log::Error("The project settings " + file + ": " + problem);
+    const Loaded<nlohmann::json> loaded = ParseJsonText(text.str(), {.comments = true});
+    if (!loaded.Ok()) {
+        Log::Error("The project settings " + file + ": " + loaded.error);
         return std::nullopt;
     }
-    if (!json->is_object()) {
+    const nlohmann::json& json = *loaded.data;
+    if (!json.is_object()) {
         Log::Error("The project settings " + file + " are not a JSON object");
         return std::nullopt;
     }
-    for (const auto& [key, value] : json->items()) {
+    for (const auto& [key, value] : json.items()) {
         if (key != "firstScene") {
             Log::Error("The project settings " + file + " have an unknown key \"" + Excerpt(key) +
                        "\"; the keys are firstScene");
             return std::nullopt;
         }
     }
-    const auto first = json->find("firstScene");
-    if (first == json->end() || !first->is_string() || first->get<std::string>().empty()) {
+    const auto first = json.find("firstScene");
+    if (first == json.end() || !first->is_string() || first->get<std::string>().empty()) {
         Log::Error("The project settings " + file +
                    " need \"firstScene\": the name of the scene the game opens with");
         return std::nullopt;

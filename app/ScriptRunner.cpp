@@ -105,14 +105,13 @@ class ScriptLogRouting final {
     int sink_ = 0;
 };
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& contents) {
+Loaded<std::string> ReadScript(const std::filesystem::path& file) {
     FileRead read = ReadWholeFile(file);
     if (read.status == FileReadStatus::Missing || read.status == FileReadStatus::CannotOpen) {
-        return "cannot open it";
+        return Loaded<std::string>::Failure("cannot open it");
     }
-    if (!read) return "cannot read it";
-    contents = std::move(read.text);
-    return std::nullopt;
+    if (!read) return Loaded<std::string>::Failure("cannot read it");
+    return {std::move(read.text), {}};
 }
 
 // Where `screenshot` writes while a script runs with --screenshots, and the offscreen renderer
@@ -250,15 +249,15 @@ ScriptRunner::Failure ScriptRunner::Execute(const ClockCommand& command) {
     return std::nullopt;
 }
 
-std::variant<Vector2, std::string> ScriptRunner::ToScreen(Vector2 world,
-                                                          std::string_view command) const {
+Loaded<Vector2> ScriptRunner::ToScreen(Vector2 world, std::string_view command) const {
     const Camera* camera = Camera::main();
     if (!camera) {
-        return std::string(command) +
-               " needs a main camera (an enabled Camera tagged MainCamera) to turn world points "
-               "into screen pixels, and the scene has none";
+        return Loaded<Vector2>::Failure(
+            std::string(command) +
+            " needs a main camera (an enabled Camera tagged MainCamera) to turn world points "
+            "into screen pixels, and the scene has none");
     }
-    return camera->WorldToScreenPoint(world).xy();
+    return {camera->WorldToScreenPoint(world).xy(), {}};
 }
 
 ScriptRunner::Failure ScriptRunner::Execute(const PointerCommand& command) {
@@ -266,10 +265,10 @@ ScriptRunner::Failure ScriptRunner::Execute(const PointerCommand& command) {
         Input::QueuePointerUp(pointer_.value_or(Input::pointerPosition()));
         return std::nullopt;
     }
-    auto screen =
+    const Loaded<Vector2> screen =
         ToScreen(command.world, command.action == PointerAction::Press ? "press" : "move");
-    if (auto* problem = std::get_if<std::string>(&screen)) return *problem;
-    pointer_ = std::get<Vector2>(screen);
+    if (!screen.Ok()) return screen.error;
+    pointer_ = *screen.data;
     if (command.action == PointerAction::Press) {
         Input::QueuePointerDown(*pointer_);
     } else {
@@ -281,17 +280,18 @@ ScriptRunner::Failure ScriptRunner::Execute(const PointerCommand& command) {
 ScriptRunner::Failure ScriptRunner::Execute(const DragCommand& command) {
     // The press gets a frame of its own: a press and a move in one frame would read as a
     // press at the moved point.
-    auto start = ToScreen(command.from, "drag");
-    if (auto* problem = std::get_if<std::string>(&start)) return *problem;
-    pointer_ = std::get<Vector2>(start);
+    const Loaded<Vector2> start = ToScreen(command.from, "drag");
+    if (!start.Ok()) return start.error;
+    pointer_ = *start.data;
     Input::QueuePointerDown(*pointer_);
     backend_.Frame();
     for (int i = 1; i <= command.frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(command.frames);
         // Converted frame by frame: the camera may move or resize while the drag goes on.
-        auto screen = ToScreen(command.from + (command.to - command.from) * t, "drag");
-        if (auto* problem = std::get_if<std::string>(&screen)) return *problem;
-        pointer_ = std::get<Vector2>(screen);
+        const Loaded<Vector2> screen =
+            ToScreen(command.from + (command.to - command.from) * t, "drag");
+        if (!screen.Ok()) return screen.error;
+        pointer_ = *screen.data;
         Input::QueuePointerMove(*pointer_);
         backend_.Frame();
     }
@@ -404,12 +404,12 @@ ScriptRunner::Failure ScriptRunner::Execute(const ScreenshotCommand& command) {
 int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream& out,
                   std::ostream& err) {
     const std::string fileName = options.file.string();
-    std::string source;
-    if (auto problem = ReadFile(options.file, source)) {
-        err << "huegates: the scenario " << fileName << ": " << *problem << '\n';
+    const Loaded<std::string> source = ReadScript(options.file);
+    if (!source.Ok()) {
+        err << "huegates: the scenario " << fileName << ": " << source.error << '\n';
         return static_cast<int>(ScriptOutcome::Malformed);
     }
-    ScenarioParse parse = ParseScenario(source);
+    ScenarioParse parse = ParseScenario(*source.data);
     if (const auto& levels = options.launch.levels) {
         std::error_code ignored;
         if (!std::filesystem::is_directory(*levels, ignored)) {

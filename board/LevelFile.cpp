@@ -90,7 +90,7 @@ std::string Describe(const json& value) {
 
 // Parses text and reports a repeated key in one object: the parser would silently keep only
 // the last value, which loses what the designer wrote first.
-std::optional<json> ParseJson(std::string_view text, std::string& problem) {
+Loaded<json> ParseJson(std::string_view text) {
     struct Frame {
         bool isObject = false;
         std::set<std::string> keys;
@@ -136,46 +136,43 @@ std::optional<json> ParseJson(std::string_view text, std::string& problem) {
         return true;
     };
 
-    if (auto tooDeep = JsonDepthProblem(text)) {
-        problem = std::move(*tooDeep);
-        return std::nullopt;
-    }
+    if (auto tooDeep = JsonDepthProblem(text)) return Loaded<json>::Failure(std::move(*tooDeep));
     try {
         json value = json::parse(text.begin(), text.end(), callback);
         if (duplicate) {
-            problem = *duplicate + ": the field appears more than once in its object";
-            return std::nullopt;
+            return Loaded<json>::Failure(*duplicate +
+                                         ": the field appears more than once in its object");
         }
-        return value;
+        return {std::move(value), {}};
     } catch (const json::exception& e) {
-        problem = JsonErrorText(e, text);
+        return Loaded<json>::Failure(JsonErrorText(e, text));
     }
-    return std::nullopt;
 }
 
-// The file's whole text, or why it cannot be read, worded for a level file's messages.
-bool ReadWholeLevelFile(const fs::path& file, std::string& text, std::string& problem) {
-    FileRead read = ReadWholeFile(file, {.maxBytes = kMaxFileBytes});
+// Why a file could not be read, worded for a level file's messages.
+std::string ReadProblem(const FileRead& read) {
     switch (read.status) {
         case FileReadStatus::Loaded:
-            text = std::move(read.text);
-            return true;
+            break;
         case FileReadStatus::Missing:
-            problem = "cannot read the file: it does not exist";
-            return false;
+            return "cannot read the file: it does not exist";
         case FileReadStatus::SymbolicLink:
         case FileReadStatus::NotRegular:
-            problem = "cannot read the file: it is not a regular file";
-            return false;
+            return "cannot read the file: it is not a regular file";
         case FileReadStatus::TooLarge:
-            problem = "cannot read the file: " + std::to_string(read.size) + " bytes is too large";
-            return false;
+            return "cannot read the file: " + std::to_string(read.size) + " bytes is too large";
         case FileReadStatus::CannotOpen:
         case FileReadStatus::CannotRead:
-            break;
+            return "cannot read the file: " + ErrnoText(read.error);
     }
-    problem = "cannot read the file: " + ErrnoText(read.error);
-    return false;
+    return {};
+}
+
+// The file's whole text, or why it cannot be read, with the file named in the message.
+Loaded<std::string> ReadWholeLevelFile(const fs::path& file) {
+    FileRead read = ReadWholeFile(file, {.maxBytes = kMaxFileBytes});
+    if (!read) return Loaded<std::string>::Failure(file.string() + ": " + ReadProblem(read));
+    return {std::move(read.text), {}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -716,10 +713,6 @@ std::vector<fs::path> ReadIndexEntries(const json& value, const fs::path& folder
     return files;
 }
 
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -739,21 +732,15 @@ LevelLoadResult ParseLevel(const json& value, std::string_view fileLabel) {
 }
 
 LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel) {
-    std::string problem;
-    const std::optional<json> value = ParseJson(text, problem);
-    if (!value) {
-        return LevelLoadResult{std::nullopt, Label(fileLabel) + ": " + problem};
-    }
-    return ParseLevel(*value, fileLabel);
+    const Loaded<json> value = ParseJson(text);
+    if (!value.Ok()) return LevelLoadResult::Failure(Label(fileLabel) + ": " + value.error);
+    return ParseLevel(*value.data, fileLabel);
 }
 
 LevelLoadResult LoadLevelFile(const fs::path& file) {
-    std::string text;
-    std::string problem;
-    if (!ReadWholeLevelFile(file, text, problem)) {
-        return LevelLoadResult{std::nullopt, file.string() + ": " + problem};
-    }
-    return ParseLevelText(text, file.string());
+    const Loaded<std::string> text = ReadWholeLevelFile(file);
+    if (!text.Ok()) return LevelLoadResult::Failure(text.error);
+    return ParseLevelText(*text.data, file.string());
 }
 
 std::optional<std::string> FindLevelFault(const BoardData& data) {
@@ -792,60 +779,44 @@ std::string LevelToText(const BoardData& data) {
     return out;
 }
 
-bool SaveLevelFile(const fs::path& file, const BoardData& data, std::string* error) {
-    std::string problem;
+std::optional<std::string> SaveLevelFile(const fs::path& file, const BoardData& data) {
+    std::optional<std::string> problem;
     if (const auto fault = FindLevelFault(data)) {
         problem = "not saved, the record is invalid: " + *fault;
     } else {
         try {
-            if (auto failed = ReplaceFileAtomically(file, LevelToText(data))) {
-                problem = std::move(*failed);
-            } else {
-                SetError(error, {});
-                return true;
-            }
+            problem = ReplaceFileAtomically(file, LevelToText(data));
         } catch (const std::exception& e) {
             problem = e.what();
         }
     }
-    const std::string message = file.string() + ": " + problem;
+    if (!problem) return std::nullopt;
+    std::string message = file.string() + ": " + *problem;
     Log::Error(message);
-    SetError(error, message);
-    return false;
+    return message;
 }
 
-std::vector<fs::path> ReadLevelIndex(const fs::path& indexFile, std::string* error) {
-    std::string text;
-    std::string problem;
-    if (!ReadWholeLevelFile(indexFile, text, problem)) {
-        SetError(error, indexFile.string() + ": " + problem);
-        return {};
-    }
-    const std::optional<json> value = ParseJson(text, problem);
-    if (!value) {
-        SetError(error, indexFile.string() + ": " + problem);
-        return {};
-    }
+Loaded<std::vector<fs::path>> ReadLevelIndex(const fs::path& indexFile) {
+    using Files = Loaded<std::vector<fs::path>>;
+    const Loaded<std::string> text = ReadWholeLevelFile(indexFile);
+    if (!text.Ok()) return Files::Failure(text.error);
+    const Loaded<json> value = ParseJson(*text.data);
+    if (!value.Ok()) return Files::Failure(indexFile.string() + ": " + value.error);
     try {
-        std::vector<fs::path> files = ReadIndexEntries(*value, indexFile.parent_path());
-        SetError(error, {});
-        return files;
+        return {ReadIndexEntries(*value.data, indexFile.parent_path()), {}};
     } catch (const Fault& fault) {
-        SetError(error, FaultText(indexFile.string(), fault));
+        return Files::Failure(FaultText(indexFile.string(), fault));
     } catch (const std::exception& e) {
-        SetError(error, indexFile.string() + ": " + Excerpt(e.what()));
+        return Files::Failure(indexFile.string() + ": " + Excerpt(e.what()));
     }
-    return {};
 }
 
-std::vector<fs::path> ListLevelDirectory(const fs::path& dir, std::string* error) {
+Loaded<std::vector<fs::path>> ListLevelDirectory(const fs::path& dir) {
+    using Files = Loaded<std::vector<fs::path>>;
     std::vector<fs::path> files;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
-    if (ec) {
-        SetError(error, dir.string() + ": cannot list the folder: " + ec.message());
-        return {};
-    }
+    if (ec) return Files::Failure(dir.string() + ": cannot list the folder: " + ec.message());
     while (it != fs::directory_iterator()) {
         const fs::path& path = it->path();
         std::error_code typeError;
@@ -856,15 +827,11 @@ std::vector<fs::path> ListLevelDirectory(const fs::path& dir, std::string* error
         it.increment(ec);
         if (ec) break;
     }
-    if (ec) {
-        SetError(error, dir.string() + ": cannot list the folder: " + ec.message());
-        return {};
-    }
+    if (ec) return Files::Failure(dir.string() + ": cannot list the folder: " + ec.message());
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         return a.filename().string() < b.filename().string();
     });
-    SetError(error, {});
-    return files;
+    return {std::move(files), {}};
 }
 
 }  // namespace hg

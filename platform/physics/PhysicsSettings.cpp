@@ -163,13 +163,12 @@ bool LoadPhysicsSettingsFile(const std::string& path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::string problem;
-    const auto settings = ParseJsonText(text.str(), problem);
-    if (!settings) {
-        Log::Error(path + ": " + problem);
+    const Loaded<nlohmann::json> settings = ParseJsonText(text.str());
+    if (!settings.Ok()) {
+        Log::Error(path + ": " + settings.error);
         return false;
     }
-    return LoadPhysicsSettings(*settings, path);
+    return LoadPhysicsSettings(*settings.data, path);
 }
 
 }  // namespace hg

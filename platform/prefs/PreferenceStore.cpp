@@ -181,8 +181,9 @@ ReadResult ReadStoreFile(const fs::path& file) {
     std::string text;
     result.status = ReadWholeStoreFile(file, text, result.problem);
     if (result.status != ReadStatus::Loaded) return result;
-    const std::optional<nlohmann::json> document = ParseJsonText(text, result.problem);
-    if (!document || !TakeValues(*document, result)) {
+    const Loaded<nlohmann::json> document = ParseJsonText(text);
+    if (!document.Ok()) result.problem = document.error;
+    if (!document.Ok() || !TakeValues(*document.data, result)) {
         result.values.clear();
         result.status = ReadStatus::Unusable;
     }

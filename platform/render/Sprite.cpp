@@ -91,11 +91,10 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     std::ifstream in(settingsFile, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    std::string problem;
-    const auto json = ParseJsonText(text.str(), problem, {.comments = true});
-    if (!json) return asset.Fail(settingsName + ": " + problem);
+    const Loaded<nlohmann::json> json = ParseJsonText(text.str(), {.comments = true});
+    if (!json.Ok()) return asset.Fail(settingsName + ": " + json.error);
     const AssetContext settingsAsset(asset.Path(), settingsName, settingsFile);
-    const auto settings = LoadRecordAsset<SpriteSettings>(*json, settingsAsset);
+    const auto settings = LoadRecordAsset<SpriteSettings>(*json.data, settingsAsset);
     if (!settings) return asset.Fail(settingsAsset.Error());
     if (!(settings->pixelsPerUnit > 0)) {
         return asset.Fail(settingsName + ": /pixelsPerUnit: must be greater than 0");
