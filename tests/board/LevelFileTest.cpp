@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -675,6 +676,18 @@ TEST(ShippedLevels, EveryListedLevelLoads) {
     for (const fs::path& file : files) {
         const LevelLoadResult result = LoadLevelFile(file);
         EXPECT_TRUE(result.Ok()) << result.error;
+    }
+}
+
+// The shipped files are written by the level generator through SaveLevelFile: the writer gives
+// back each file byte for byte, so a load and a save never shows up as a change.
+TEST(ShippedLevels, SavingALoadedLevelGivesBackItsFileByteForByte) {
+    for (const fs::path& file : ShippedLevels()) {
+        const LevelLoadResult result = LoadLevelFile(file);
+        ASSERT_TRUE(result.Ok()) << result.error;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(LevelToText(*result.data), text) << file;
     }
 }
 
