@@ -24,7 +24,7 @@ void CheckScene(const nlohmann::json& json, std::string_view input) {
     detail::BuildPlan(scene->Plan(), {});
     fuzz::Require(Engine::Get().Objects().size() >= scene->Plan().objects.size(),
                   "every planned object is built");
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
 }
 
 void CheckTemplate(const nlohmann::json& json, std::string_view input) {
@@ -36,7 +36,7 @@ void CheckTemplate(const nlohmann::json& json, std::string_view input) {
         return;
     }
     fuzz::Require(Instantiate(*loaded) != nullptr, "an accepted template instantiates");
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
 }
 
 }  // namespace
