@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FILE_VERSION = 1;
+constexpr int kFileVersion = 1;
 
 // A store is a few hundred bytes; nothing near this size is one, and reading it would cost
 // memory far beyond what the game needs.
@@ -71,8 +71,8 @@ bool IsValidUtf8(std::string_view text) {
             if ((next & 0xC0) != 0x80) return false;
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        constexpr uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < MIN_FOR_LENGTH[length]) return false;
+        constexpr uint32_t kMinCodePointForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kMinCodePointForLength[length]) return false;
         if (codePoint > 0x10FFFF) return false;
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
         i += length;
@@ -91,9 +91,9 @@ bool TakeValues(const nlohmann::json& document, ReadResult& result) {
         result.problem = "there is no integer \"version\"";
         return false;
     }
-    if (version->get<int64_t>() != FILE_VERSION) {
+    if (version->get<int64_t>() != kFileVersion) {
         result.problem = "version " + ExcerptJson(*version) +
-                         " is not supported (this build reads " + std::to_string(FILE_VERSION) +
+                         " is not supported (this build reads " + std::to_string(kFileVersion) +
                          ")";
         return false;
     }
@@ -240,7 +240,7 @@ std::optional<std::string> KeepBackup(const fs::path& file, const fs::path& back
 // The file text, written in one pass so saving stays linear in the number of keys. The layout
 // is what a two-space JSON dump gives, with the version first for a person reading it.
 std::string StoreText(const std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
-    std::string text = "{\n  \"version\": " + std::to_string(FILE_VERSION) + ",\n  \"values\": {";
+    std::string text = "{\n  \"version\": " + std::to_string(kFileVersion) + ",\n  \"values\": {";
     bool first = true;
     for (const auto& [key, value] : values) {
         text += first ? "\n    " : ",\n    ";
