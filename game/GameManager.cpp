@@ -184,6 +184,11 @@ void GameManager::ReturnToHome() {
     if (screens) screens->ShowHome();
 }
 
+void GameManager::SetGameState(GameState newState) {
+    if (currentState == GameState::LevelComplete && newState == GameState::Playing) return;
+    currentState = newState;
+}
+
 void GameManager::GameWin() {
     currentState = GameState::LevelComplete;
     isTimerRunning = false;
@@ -252,12 +257,10 @@ void GameManager::MoreBooster(int32_t amount, PropType type) {
     if (PropManager* props = PropManager::Instance()) props->AddPropUses(type, amount);
 }
 
+// A booster that removed the last block has won the level: closing the panel returns to play
+// through SetGameState, which keeps the won level won while the win screen comes.
 void GameManager::CloseBoosterPanel() {
-    // A booster that removed the last block has won the level: closing the panel must not
-    // hand the board back to the player while the win screen comes.
-    const bool won = currentState == GameState::LevelComplete;
     if (GameScreens* screens = Screens()) screens->CloseBoosterPanel();
-    if (won) currentState = GameState::LevelComplete;
 }
 
 }  // namespace hg

@@ -63,7 +63,9 @@ class GameManager final : public Component, public BoardHost {
     void LoadNextLevel();
     void ReturnToHome();
     void GameWin();
-    void SetGameState(GameState newState) { currentState = newState; }
+    // Refuses to resume play on a won level: only loading a level leaves LevelComplete for
+    // Playing.
+    void SetGameState(GameState newState);
     GameState GetGameState() const { return currentState; }
 
     // The level clock (LevelTimer.cpp).
