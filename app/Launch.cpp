@@ -4,9 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -25,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/files/WholeFile.h"
 #include "platform/host/HostActivity.h"
 #include "platform/input/DebugKeys.h"
 #include "platform/json/JsonText.h"
@@ -152,14 +151,12 @@ void LaunchOptions::SetCurrent(LaunchOptions options) {
 
 std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
     const std::string file = ProjectSettings::kFile;
-    std::ifstream in(assetsRoot / file, std::ios::binary);
-    if (!in) {
+    const FileRead read = ReadWholeFile(assetsRoot / file);
+    if (!read) {
         Log::Error("The project settings " + file + " cannot be opened in " + assetsRoot.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const Loaded<nlohmann::json> loaded = ParseJsonText(text.str(), {.comments = true});
+    const Loaded<nlohmann::json> loaded = ParseJsonText(read.text, {.comments = true});
     if (!loaded.Ok()) {
         Log::Error("The project settings " + file + ": " + loaded.error);
         return std::nullopt;

@@ -1,12 +1,11 @@
 #include "platform/render/Sprite.h"
 
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "platform/assets/FieldTable.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -88,10 +87,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     std::error_code missing;
     if (!std::filesystem::exists(settingsFile, missing)) return sprite;
     const std::string settingsName = asset.Path() + ".json";
-    std::ifstream in(settingsFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const Loaded<nlohmann::json> json = ParseJsonText(text.str(), {.comments = true});
+    const FileRead read = ReadWholeFile(settingsFile);
+    const Loaded<nlohmann::json> json = ParseJsonText(read.text, {.comments = true});
     if (!json.Ok()) return asset.Fail(settingsName + ": " + json.error);
     const AssetContext settingsAsset(asset.Path(), settingsName, settingsFile);
     const auto settings = LoadRecordAsset<SpriteSettings>(*json.data, settingsAsset);
