@@ -303,8 +303,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const DragCommand& command) {
 
 ScriptRunner::Failure ScriptRunner::Execute(const TapCommand& command) {
     const TargetLookup found = ResolveTarget(command.target);
-    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
-    const GameObject* target = ObjectOf(std::get<Object*>(found));
+    if (!found.Ok()) return "failed: " + found.error;
+    const GameObject* target = ObjectOf(*found.data);
     if (!target) return "failed: " + command.target.ToString() + " is not a scene object";
     const Rect rect = CanvasLayout::RectOf(*target);
     const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
@@ -343,8 +343,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const ExpectCommand& command) {
 
 ScriptRunner::Failure ScriptRunner::Execute(const ExpectTextCommand& command) {
     const TargetLookup found = ResolveTarget(command.target);
-    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
-    const std::optional<std::string> text = ReadTargetText(std::get<Object*>(found));
+    if (!found.Ok()) return "failed: " + found.error;
+    const std::optional<std::string> text = ReadTargetText(*found.data);
     if (!text) {
         return "failed: " + command.target.ToString() +
                " is not a text widget, or text widgets are not available in this build yet";
@@ -357,8 +357,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const ExpectTextCommand& command) {
 
 ScriptRunner::Failure ScriptRunner::Execute(const ExpectActiveCommand& command) {
     const TargetLookup found = ResolveTarget(command.target);
-    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
-    const GameObject* object = ObjectOf(std::get<Object*>(found));
+    if (!found.Ok()) return "failed: " + found.error;
+    const GameObject* object = ObjectOf(*found.data);
     if (!object) return "failed: " + command.target.ToString() + " is not a scene object";
     const bool active = object->activeInHierarchy();
     if (active == command.active) return std::nullopt;
