@@ -4,9 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -25,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/files/WholeFile.h"
 #include "platform/host/HostActivity.h"
 #include "platform/input/DebugKeys.h"
 #include "platform/json/JsonText.h"
@@ -154,32 +153,30 @@ void LaunchOptions::SetCurrent(LaunchOptions options) {
 
 std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
     const std::string file = ProjectSettings::kFile;
-    std::ifstream in(assetsRoot / file, std::ios::binary);
-    if (!in) {
+    const FileRead read = ReadWholeFile(assetsRoot / file);
+    if (!read) {
         Log::Error("The project settings " + file + " cannot be opened in " + assetsRoot.string());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string problem;
-    const auto json = ParseJsonText(text.str(), problem, {.comments = true});
-    if (!json) {
-        Log::Error("The project settings " + file + ": " + problem);
+    const Loaded<nlohmann::json> loaded = ParseJsonText(read.text, {.comments = true});
+    if (!loaded.Ok()) {
+        Log::Error("The project settings " + file + ": " + loaded.error);
         return std::nullopt;
     }
-    if (!json->is_object()) {
+    const nlohmann::json& json = *loaded.data;
+    if (!json.is_object()) {
         Log::Error("The project settings " + file + " are not a JSON object");
         return std::nullopt;
     }
-    for (const auto& [key, value] : json->items()) {
+    for (const auto& [key, value] : json.items()) {
         if (key != "firstScene") {
             Log::Error("The project settings " + file + " have an unknown key \"" + Excerpt(key) +
                        "\"; the keys are firstScene");
             return std::nullopt;
         }
     }
-    const auto first = json->find("firstScene");
-    if (first == json->end() || !first->is_string() || first->get<std::string>().empty()) {
+    const auto first = json.find("firstScene");
+    if (first == json.end() || !first->is_string() || first->get<std::string>().empty()) {
         Log::Error("The project settings " + file +
                    " need \"firstScene\": the name of the scene the game opens with");
         return std::nullopt;

@@ -82,11 +82,11 @@ void SolveOne(const std::string& file, Checked& level) {
         return;
     }
     solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.puzzle) {
+    if (!built.data) {
         level.failure = built.error;
         return;
     }
-    level.puzzle = std::move(built.puzzle);
+    level.puzzle = std::move(built.data);
     const auto start = Clock::now();
     level.solution = solver::Solve(*level.puzzle, {kCheckStateLimit, false});
     level.solveSeconds = SecondsSince(start);
@@ -116,28 +116,20 @@ void PrintCheckLine(const Checked& level, std::ostream& out) {
         << " s left" << std::defaultfloat << '\n';
 }
 
-std::vector<std::string> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0,
-                                           std::ostream& err, bool& ok) {
-    ok = false;
+Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0) {
+    using Names = Loaded<std::vector<std::string>>;
     const std::optional<fs::path> root = AssetsRoot(launch, argv0);
-    if (!root) {
-        err << "huegates: no assets folder to take the level list from\n";
-        return {};
-    }
-    std::string error;
-    const std::vector<fs::path> files = ReadLevelIndex(*root / "levels" / "index.json", &error);
-    if (!error.empty()) {
-        err << "huegates: " << error << '\n';
-        return {};
-    }
-    ok = true;
+    if (!root) return Names::Failure("no assets folder to take the level list from");
+    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(*root / "levels" / "index.json");
+    if (!files.Ok()) return Names::Failure(files.error);
     std::vector<std::string> names;
-    for (const fs::path& file : files) names.push_back(file.string());
-    return names;
+    for (const fs::path& file : *files.data) names.push_back(file.string());
+    return {std::move(names), {}};
 }
 
 // The colour of each colour id, as the colour catalogue's materials give it.
-std::map<int32_t, levelart::Rgb> ReadColours(const fs::path& root, std::string& error) {
+Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
+    using Colours = Loaded<std::map<int32_t, levelart::Rgb>>;
     std::map<int32_t, levelart::Rgb> colours;
     auto read = [](const fs::path& file) {
         std::ifstream in(file);
@@ -146,22 +138,20 @@ std::map<int32_t, levelart::Rgb> ReadColours(const fs::path& root, std::string& 
     const fs::path catalogue = root / "catalogues" / "ColorConfig.json";
     const nlohmann::json configs = read(catalogue);
     if (configs.is_discarded() || !configs.contains("colorConfigs")) {
-        error = catalogue.string() + ": not a colour catalogue";
-        return colours;
+        return Colours::Failure(catalogue.string() + ": not a colour catalogue");
     }
     for (const auto& entry : configs["colorConfigs"]) {
         const fs::path material = root / (entry.value("material", "") + ".json");
         const nlohmann::json json = read(material);
         if (json.is_discarded() || !json.contains("color") || json["color"].size() < 3) {
-            error = material.string() + ": not a material with a colour";
-            return colours;
+            return Colours::Failure(material.string() + ": not a material with a colour");
         }
         auto channel = [&](size_t i) {
             return static_cast<uint8_t>(std::lround(json["color"][i].get<double>() * 255));
         };
         colours[entry.value("colorId", 0)] = {channel(0), channel(1), channel(2)};
     }
-    return colours;
+    return {std::move(colours), {}};
 }
 
 }  // namespace
@@ -171,9 +161,12 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
     const auto start = Clock::now();
     std::vector<std::string> names = files;
     if (names.empty()) {
-        bool ok = false;
-        names = ShippedLevelFiles(launch, argv0, err, ok);
-        if (!ok) return 2;
+        Loaded<std::vector<std::string>> shipped = ShippedLevelFiles(launch, argv0);
+        if (!shipped.Ok()) {
+            err << "huegates: " << shipped.error << '\n';
+            return 2;
+        }
+        names = std::move(*shipped.data);
     }
     std::vector<Checked> levels(names.size());
     for (size_t i = 0; i < names.size(); ++i) SolveOne(names[i], levels[i]);
@@ -236,11 +229,11 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
         return 2;
     }
     const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.puzzle) {
+    if (!built.data) {
         err << "huegates: " << file << ": " << built.error << '\n';
         return 2;
     }
-    const solver::Puzzle& puzzle = *built.puzzle;
+    const solver::Puzzle& puzzle = *built.data;
     const auto start = Clock::now();
     const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
     const double seconds = SecondsSince(start);
@@ -281,7 +274,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         return 2;
     }
     const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.puzzle) {
+    if (!built.data) {
         err << "huegates: " << file << ": " << built.error << '\n';
         return 2;
     }
@@ -290,14 +283,14 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         err << "huegates: no assets folder to take the colours from\n";
         return 2;
     }
-    std::string error;
-    const std::map<int32_t, levelart::Rgb> colours = ReadColours(*root, error);
-    if (!error.empty()) {
-        err << "huegates: " << error << '\n';
+    const Loaded<std::map<int32_t, levelart::Rgb>> colours = ReadColours(*root);
+    if (!colours.Ok()) {
+        err << "huegates: " << colours.error << '\n';
         return 2;
     }
-    if (!levelart::SavePng(levelart::DrawLevel(*built.puzzle, colours), picture, &error)) {
-        err << "huegates: " << error << '\n';
+    if (const auto notSaved =
+            levelart::SavePng(levelart::DrawLevel(*built.data, *colours.data), picture)) {
+        err << "huegates: " << *notSaved << '\n';
         return 1;
     }
     out << "wrote " << picture.string() << '\n';

@@ -340,19 +340,20 @@ std::optional<std::string> CheckTarget(const Target& target) {
 }
 
 TargetLookup ResolveTarget(const Target& target) {
-    if (auto problem = CheckTarget(target)) return *problem;
+    const auto none = [](std::string why) { return TargetLookup::Failure(std::move(why)); };
+    if (auto problem = CheckTarget(target)) return none(std::move(*problem));
     if (const NamedTargets* named = NamedTargetsFor(target)) {
-        if (Object* object = named->find(*target.field)) return object;
-        return "the scene has no " + target.type + " " + *target.field;
+        if (Object* object = named->find(*target.field)) return {object, {}};
+        return none("the scene has no " + target.type + " " + *target.field);
     }
     const ComponentDescriptor& type = *ComponentRegistry::Get().Find(target.type);
     Component* component = FirstComponentOf(type);
-    if (!component) return "the scene has no " + target.type;
-    if (!target.field) return static_cast<Object*>(&component->gameObject());
+    if (!component) return none("the scene has no " + target.type);
+    if (!target.field) return {static_cast<Object*>(&component->gameObject()), {}};
     const std::optional<Object*> value = type.ReadObjectField(*component, *target.field);
-    if (!value) return "the field `" + target.ToString() + "` holds no object or component";
-    if (!*value) return "`" + target.ToString() + "` is empty, or its object was destroyed";
-    return *value;
+    if (!value) return none("the field `" + target.ToString() + "` holds no object or component");
+    if (!*value) return none("`" + target.ToString() + "` is empty, or its object was destroyed");
+    return {*value, {}};
 }
 
 void RegisterTextReader(TextReader reader) {

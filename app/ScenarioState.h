@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "app/Scenario.h"
+#include "platform/core/Loaded.h"
 #include "platform/core/Log.h"
 
 namespace hg {
@@ -82,7 +82,7 @@ bool Compare(const nlohmann::json& actual, CompareOp op, const ExpectedValue& ex
 std::string Show(const nlohmann::json& value);
 
 // A scene object or component named by a script's TARGET (see Target), or why there is none.
-using TargetLookup = std::variant<Object*, std::string>;
+using TargetLookup = Loaded<Object*>;
 TargetLookup ResolveTarget(const Target& target);
 // Why a TARGET can never resolve in this build (its type is not registered, or has no such
 // field), checked before a script runs; nothing when it can.

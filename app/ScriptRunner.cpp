@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "app/ScenarioOperations.h"
@@ -17,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
@@ -106,14 +105,13 @@ class ScriptLogRouting final {
     int sink_ = 0;
 };
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& contents) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open it";
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return "cannot read it";
-    contents = buffer.str();
-    return std::nullopt;
+Loaded<std::string> ReadScript(const std::filesystem::path& file) {
+    FileRead read = ReadWholeFile(file);
+    if (read.status == FileReadStatus::Missing || read.status == FileReadStatus::CannotOpen) {
+        return Loaded<std::string>::Failure("cannot open it");
+    }
+    if (!read) return Loaded<std::string>::Failure("cannot read it");
+    return {std::move(read.text), {}};
 }
 
 // Where `screenshot` writes while a script runs with --screenshots, and the offscreen renderer
@@ -251,15 +249,15 @@ ScriptRunner::Failure ScriptRunner::Execute(const ClockCommand& command) {
     return std::nullopt;
 }
 
-std::variant<Vector2, std::string> ScriptRunner::ToScreen(Vector2 world,
-                                                          std::string_view command) const {
+Loaded<Vector2> ScriptRunner::ToScreen(Vector2 world, std::string_view command) const {
     const Camera* camera = Camera::main();
     if (!camera) {
-        return std::string(command) +
-               " needs a main camera (an enabled Camera tagged MainCamera) to turn world points "
-               "into screen pixels, and the scene has none";
+        return Loaded<Vector2>::Failure(
+            std::string(command) +
+            " needs a main camera (an enabled Camera tagged MainCamera) to turn world points "
+            "into screen pixels, and the scene has none");
     }
-    return camera->WorldToScreenPoint(world).xy();
+    return {camera->WorldToScreenPoint(world).xy(), {}};
 }
 
 ScriptRunner::Failure ScriptRunner::Execute(const PointerCommand& command) {
@@ -267,10 +265,10 @@ ScriptRunner::Failure ScriptRunner::Execute(const PointerCommand& command) {
         Input::QueuePointerUp(pointer_.value_or(Input::pointerPosition()));
         return std::nullopt;
     }
-    auto screen =
+    const Loaded<Vector2> screen =
         ToScreen(command.world, command.action == PointerAction::Press ? "press" : "move");
-    if (auto* problem = std::get_if<std::string>(&screen)) return *problem;
-    pointer_ = std::get<Vector2>(screen);
+    if (!screen.Ok()) return screen.error;
+    pointer_ = *screen.data;
     if (command.action == PointerAction::Press) {
         Input::QueuePointerDown(*pointer_);
     } else {
@@ -282,17 +280,18 @@ ScriptRunner::Failure ScriptRunner::Execute(const PointerCommand& command) {
 ScriptRunner::Failure ScriptRunner::Execute(const DragCommand& command) {
     // The press gets a frame of its own: a press and a move in one frame would read as a
     // press at the moved point.
-    auto start = ToScreen(command.from, "drag");
-    if (auto* problem = std::get_if<std::string>(&start)) return *problem;
-    pointer_ = std::get<Vector2>(start);
+    const Loaded<Vector2> start = ToScreen(command.from, "drag");
+    if (!start.Ok()) return start.error;
+    pointer_ = *start.data;
     Input::QueuePointerDown(*pointer_);
     backend_.Frame();
     for (int i = 1; i <= command.frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(command.frames);
         // Converted frame by frame: the camera may move or resize while the drag goes on.
-        auto screen = ToScreen(command.from + (command.to - command.from) * t, "drag");
-        if (auto* problem = std::get_if<std::string>(&screen)) return *problem;
-        pointer_ = std::get<Vector2>(screen);
+        const Loaded<Vector2> screen =
+            ToScreen(command.from + (command.to - command.from) * t, "drag");
+        if (!screen.Ok()) return screen.error;
+        pointer_ = *screen.data;
         Input::QueuePointerMove(*pointer_);
         backend_.Frame();
     }
@@ -304,8 +303,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const DragCommand& command) {
 
 ScriptRunner::Failure ScriptRunner::Execute(const TapCommand& command) {
     const TargetLookup found = ResolveTarget(command.target);
-    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
-    const GameObject* target = ObjectOf(std::get<Object*>(found));
+    if (!found.Ok()) return "failed: " + found.error;
+    const GameObject* target = ObjectOf(*found.data);
     if (!target) return "failed: " + command.target.ToString() + " is not a scene object";
     const Rect rect = CanvasLayout::RectOf(*target);
     const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
@@ -344,8 +343,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const ExpectCommand& command) {
 
 ScriptRunner::Failure ScriptRunner::Execute(const ExpectTextCommand& command) {
     const TargetLookup found = ResolveTarget(command.target);
-    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
-    const std::optional<std::string> text = ReadTargetText(std::get<Object*>(found));
+    if (!found.Ok()) return "failed: " + found.error;
+    const std::optional<std::string> text = ReadTargetText(*found.data);
     if (!text) {
         return "failed: " + command.target.ToString() +
                " is not a text widget, or text widgets are not available in this build yet";
@@ -358,8 +357,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const ExpectTextCommand& command) {
 
 ScriptRunner::Failure ScriptRunner::Execute(const ExpectActiveCommand& command) {
     const TargetLookup found = ResolveTarget(command.target);
-    if (const auto* problem = std::get_if<std::string>(&found)) return "failed: " + *problem;
-    const GameObject* object = ObjectOf(std::get<Object*>(found));
+    if (!found.Ok()) return "failed: " + found.error;
+    const GameObject* object = ObjectOf(*found.data);
     if (!object) return "failed: " + command.target.ToString() + " is not a scene object";
     const bool active = object->activeInHierarchy();
     if (active == command.active) return std::nullopt;
@@ -405,12 +404,12 @@ ScriptRunner::Failure ScriptRunner::Execute(const ScreenshotCommand& command) {
 int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream& out,
                   std::ostream& err) {
     const std::string fileName = options.file.string();
-    std::string source;
-    if (auto problem = ReadFile(options.file, source)) {
-        err << "huegates: the scenario " << fileName << ": " << *problem << '\n';
+    const Loaded<std::string> source = ReadScript(options.file);
+    if (!source.Ok()) {
+        err << "huegates: the scenario " << fileName << ": " << source.error << '\n';
         return static_cast<int>(ScriptOutcome::Malformed);
     }
-    ScenarioParse parse = ParseScenario(source);
+    ScenarioParse parse = ParseScenario(*source.data);
     if (const auto& levels = options.launch.levels) {
         std::error_code ignored;
         if (!std::filesystem::is_directory(*levels, ignored)) {

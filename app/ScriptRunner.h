@@ -12,6 +12,7 @@
 #include "app/Scenario.h"
 #include "app/ScenarioState.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Loaded.h"
 
 namespace hg {
 
@@ -75,7 +76,7 @@ class ScriptRunner final {
     Failure Execute(const ScreenshotCommand& command);
 
     // World point to screen pixels through the main camera.
-    std::variant<Vector2, std::string> ToScreen(Vector2 world, std::string_view command) const;
+    Loaded<Vector2> ToScreen(Vector2 world, std::string_view command) const;
     void Report(const ScenarioLine& line, std::string_view message) const;
     void Report(const ScenarioError& error) const;
     void ReportRecentLog() const;

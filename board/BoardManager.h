@@ -29,6 +29,8 @@ class Transform;
 // The board of the level being played: builds it from a level record and clears it, sizes
 // the camera, shows the first-level hint, handles the pointer (drag and snap), lets released
 // blocks out through gates of their colour, runs the win check and the board boosters.
+// One component, one file per concern: BoardBuild.cpp, BoardDrag.cpp, BoardExit.cpp and
+// BoardBoosters.cpp; BoardManager.cpp holds its fields, hooks and the removed-block record.
 class BoardManager final : public Component {
   public:
     std::optional<BoardData> levelData;
@@ -69,17 +71,17 @@ class BoardManager final : public Component {
 
     static void Describe(FieldTable<BoardManager>& fields);
 
-    // Board building.
+    // Board building (BoardBuild.cpp).
     void SetLevelData(const BoardData& data) { levelData = data; }
     void GenerateLevel();
     void ClearBoard();
 
-    // Pointer handling, once per frame.
+    // Pointer handling, once per frame (BoardDrag.cpp).
     void HandleBlockDrag();
     Vector2 FindNearestGridPosition(Vector2 currentPosition) const;
     void ClearHighlightedPlanes();
 
-    // Gate absorption and the win check.
+    // Gate absorption and the win check (BoardExit.cpp).
     void CheckGateAbsorption();
     Routine AbsorbBlockToGate(Block* block, Gate* gate);
     Routine PlayHaptic();
@@ -88,7 +90,7 @@ class BoardManager final : public Component {
     void OnBlockAbsorptionCancelled(Block* block);
     void CheckGameWin();
 
-    // Board boosters.
+    // Board boosters (BoardBoosters.cpp).
     void DestroyOneBlock();
     void DestroyBlocksWithSameColor();
 

@@ -1,15 +1,17 @@
 #include "board/LevelFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <concepts>
 #include <initializer_list>
 #include <limits>
 #include <set>
-#include <sstream>
+#include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -91,7 +93,7 @@ std::string Describe(const json& value) {
 
 // Parses text and reports a repeated key in one object: the parser would silently keep only
 // the last value, which loses what the designer wrote first.
-std::optional<json> ParseJson(std::string_view text, std::string& problem) {
+Loaded<json> ParseJson(std::string_view text) {
     struct Frame {
         bool isObject = false;
         std::set<std::string> keys;
@@ -137,58 +139,156 @@ std::optional<json> ParseJson(std::string_view text, std::string& problem) {
         return true;
     };
 
-    if (auto tooDeep = JsonDepthProblem(text)) {
-        problem = std::move(*tooDeep);
-        return std::nullopt;
-    }
+    if (auto tooDeep = JsonDepthProblem(text)) return Loaded<json>::Failure(std::move(*tooDeep));
     try {
         json value = json::parse(text.begin(), text.end(), callback);
         if (duplicate) {
-            problem = *duplicate + ": the field appears more than once in its object";
-            return std::nullopt;
+            return Loaded<json>::Failure(*duplicate +
+                                         ": the field appears more than once in its object");
         }
-        return value;
+        return {std::move(value), {}};
     } catch (const json::exception& e) {
-        problem = JsonErrorText(e, text);
+        return Loaded<json>::Failure(JsonErrorText(e, text));
     }
-    return std::nullopt;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& text, std::string& problem) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec || !fs::exists(status)) {
-        problem = "cannot read the file: " + (ec ? ec.message() : std::string("it does not exist"));
-        return false;
+// Why a file could not be read, worded for a level file's messages.
+std::string ReadProblem(const FileRead& read) {
+    switch (read.status) {
+        case FileReadStatus::Loaded:
+            break;
+        case FileReadStatus::Missing:
+            return "cannot read the file: it does not exist";
+        case FileReadStatus::SymbolicLink:
+        case FileReadStatus::NotRegular:
+            return "cannot read the file: it is not a regular file";
+        case FileReadStatus::TooLarge:
+            return "cannot read the file: " + std::to_string(read.size) + " bytes is too large";
+        case FileReadStatus::CannotOpen:
+        case FileReadStatus::CannotRead:
+            return "cannot read the file: " + ErrnoText(read.error);
     }
-    if (!fs::is_regular_file(status)) {
-        problem = "cannot read the file: it is not a regular file";
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > kMaxFileBytes) {
-        problem = "cannot read the file: " + std::to_string(size) + " bytes is too large";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot read the file: it cannot be opened";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        problem = "cannot read the file: reading failed";
-        return false;
-    }
-    text = std::move(buffer).str();
-    return true;
+    return {};
+}
+
+// The file's whole text, or why it cannot be read, with the file named in the message.
+Loaded<std::string> ReadWholeLevelFile(const fs::path& file) {
+    FileRead read = ReadWholeFile(file, {.maxBytes = kMaxFileBytes});
+    if (!read) return Loaded<std::string>::Failure(file.string() + ": " + ReadProblem(read));
+    return {std::move(read.text), {}};
+}
+
+// Whether a file must hold a field. A carried field is optional and keeps whatever 32-bit
+// integer the file holds: no rule reads it, and a value written by a newer editor must survive
+// a load and a save.
+enum class Need { Required, Optional, Carried };
+
+// ---------------------------------------------------------------------------------------------
+// The fields of each level record, in the order files hold them: the reader and the writer
+// both walk these tables, so a field is named once. `visit(key, need, field)`.
+
+template <class T, class Record>
+concept RecordOf = std::same_as<std::remove_const_t<T>, Record>;
+
+template <RecordOf<RopeBlockObjectData> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("colorIds", Need::Optional, r.colorIds);
+    visit("startType", Need::Carried, r.startType);
+}
+
+template <RecordOf<ColorBlockObject> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("moveType", Need::Required, r.moveType);
+    visit("layerColorId", Need::Optional, r.layerColorId);
+    visit("iceBlockRequire", Need::Optional, r.iceBlockRequire);
+    visit("star", Need::Optional, r.star);
+    visit("chain", Need::Optional, r.chain);
+    visit("key", Need::Optional, r.key);
+    visit("bombLimitTime", Need::Optional, r.bombLimitTime);
+    visit("scissorColorId", Need::Optional, r.scissorColorId);
+    visit("ropeBlockObject", Need::Optional, r.ropeBlockObject);
+    visit("screw", Need::Optional, r.screw);
+}
+
+template <RecordOf<ColorBlockGroup> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("name", Need::Required, r.name);
+    visit("colorBlockRotate", Need::Required, r.colorBlockRotate);
+    visit("colorId", Need::Required, r.colorId);
+    // Required because the board reads its moveType: a block without it has no drag axis.
+    visit("colorBlockObject", Need::Required, r.colorBlockObject);
+}
+
+template <RecordOf<GateBlockObject> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("star", Need::Optional, r.star);
+    visit("door", Need::Optional, r.door);
+    visit("initOpenDoor", Need::Optional, r.initOpenDoor);
+    visit("iceBlockRequire", Need::Optional, r.iceBlockRequire);
+    visit("movingDoorDirection", Need::Carried, r.movingDoorDirection);
+    visit("moreColorIds", Need::Optional, r.moreColorIds);
+}
+
+template <RecordOf<ColorGate> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("name", Need::Required, r.name);
+    visit("colorId", Need::Required, r.colorId);
+    visit("colorBlockRotate", Need::Required, r.colorBlockRotate);
+    visit("gateBlockObject", Need::Optional, r.gateBlockObject);
+}
+
+template <RecordOf<BlockPair> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("id1", Need::Optional, r.id1);
+    visit("id2", Need::Optional, r.id2);
+    visit("moreIds", Need::Optional, r.moreIds);
+}
+
+template <RecordOf<BlockArray> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("ids", Need::Optional, r.ids);
+    visit("blockRequire", Need::Optional, r.blockRequire);
+}
+
+// A map's need covers its "arrays" and each row's "ints" too: the board maps must have them,
+// the carried colour path map may leave them out.
+template <RecordOf<BoardData> R, class Visit>
+void EachField(R& r, Visit&& visit) {
+    visit("limitTime", Need::Required, r.limitTime);
+    visit("map", Need::Required, r.map);
+    visit("colorBlockGroups", Need::Required, r.colorBlockGroups);
+    visit("colorGates", Need::Required, r.colorGates);
+    visit("objectMap", Need::Required, r.objectMap);
+    visit("colorFullPathMap", Need::Optional, r.colorFullPathMap);
+    visit("blockPairs", Need::Optional, r.blockPairs);
+    visit("woodBlockArray", Need::Optional, r.woodBlockArray);
+}
+
+// A visit that does nothing: what a type must take to be a record with a table.
+struct NoVisit {
+    template <class T>
+    void operator()(std::string_view, Need, T&) const {}
+};
+
+template <class T>
+concept LevelRecord = requires(T& record) {
+    EachField(record, NoVisit{});
+};
+
+// A list of records (a type without `value_type` is none).
+template <class T>
+concept RecordList = LevelRecord<typename T::value_type>;
+
+template <LevelRecord R>
+bool HasField(const R& record, std::string_view key) {
+    bool found = false;
+    EachField(record,
+              [&](std::string_view name, Need, const auto&) { found = found || name == key; });
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading records. Every reader takes the JSON value and its path, and fails with that path.
-
-enum class Need { Required, Optional };
 
 void ExpectObject(const json& value, const std::string& path,
                   std::initializer_list<std::string_view> fields) {
@@ -197,6 +297,14 @@ void ExpectObject(const json& value, const std::string& path,
         if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
             Fail(Child(path, key), "unknown field");
         }
+    }
+}
+
+template <LevelRecord R>
+void ExpectObjectOf(const json& value, const std::string& path, const R& record) {
+    if (!value.is_object()) FailType(path, "an object", value);
+    for (const auto& [key, unused] : value.items()) {
+        if (!HasField(record, key)) Fail(Child(path, key), "unknown field");
     }
 }
 
@@ -253,13 +361,8 @@ void Read(const json& value, const std::string& path, E& out) {
     out = *parsed;
 }
 
-void Read(const json& value, const std::string& path, RopeBlockObjectData& out);
-void Read(const json& value, const std::string& path, ColorBlockObject& out);
-void Read(const json& value, const std::string& path, ColorBlockGroup& out);
-void Read(const json& value, const std::string& path, GateBlockObject& out);
-void Read(const json& value, const std::string& path, ColorGate& out);
-void Read(const json& value, const std::string& path, BlockPair& out);
-void Read(const json& value, const std::string& path, BlockArray& out);
+template <LevelRecord R>
+void Read(const json& value, const std::string& path, R& out);
 
 template <typename T>
 void Read(const json& value, const std::string& path, std::vector<T>& out) {
@@ -269,20 +372,8 @@ void Read(const json& value, const std::string& path, std::vector<T>& out) {
     for (std::size_t i = 0; i < array.size(); ++i) Read(array[i], Item(path, i), out[i]);
 }
 
-// Reads object field `key` into out; a missing optional field leaves out at its default.
-template <typename T>
-void Field(const json& object, const std::string& path, std::string_view key, Need need, T& out) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-        if (need == Need::Required) Fail(Child(path, key), "required field is missing");
-        return;
-    }
-    Read(*it, Child(path, key), out);
-}
-
 // Maps name their cells by column and row as well as by JSON path, since that is how a
-// designer finds them. `need` covers both "arrays" and each row's "ints": the board maps must
-// have them, the carried colour path map may leave them out.
+// designer finds them.
 void ReadMap(const json& value, const std::string& path, Need need, MyArray2D& out) {
     ExpectObject(value, path, {"arrays"});
     const auto arraysIt = value.find("arrays");
@@ -311,98 +402,39 @@ void ReadMap(const json& value, const std::string& path, Need need, MyArray2D& o
     }
 }
 
-// An enumeration that only carried data uses keeps whatever 32-bit integer the file holds: no
-// rule reads it, and a value written by a newer editor must survive a load and a save.
-template <typename E>
-void CarriedEnumField(const json& object, const std::string& path, std::string_view key, E& out) {
-    auto raw = static_cast<int32_t>(out);
-    Field(object, path, key, Need::Optional, raw);
-    out = static_cast<E>(raw);
+// Reads object field `key` into out; a missing optional field leaves out at its default.
+template <typename T>
+void Field(const json& object, const std::string& path, std::string_view key, Need need, T& out) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        if (need == Need::Required) Fail(Child(path, key), "required field is missing");
+        return;
+    }
+    const std::string where = Child(path, key);
+    if constexpr (std::is_same_v<T, MyArray2D>) {
+        ReadMap(*it, where, need, out);
+    } else if constexpr (std::is_enum_v<T>) {
+        if (need == Need::Carried) {
+            out = static_cast<T>(ReadInt(*it, where));
+        } else {
+            Read(*it, where, out);
+        }
+    } else {
+        Read(*it, where, out);
+    }
 }
 
-void Read(const json& value, const std::string& path, RopeBlockObjectData& out) {
-    ExpectObject(value, path, {"colorIds", "startType"});
-    Field(value, path, "colorIds", Need::Optional, out.colorIds);
-    CarriedEnumField(value, path, "startType", out.startType);
-}
-
-void Read(const json& value, const std::string& path, ColorBlockObject& out) {
-    ExpectObject(value, path,
-                 {"moveType", "layerColorId", "iceBlockRequire", "star", "chain", "key",
-                  "bombLimitTime", "scissorColorId", "ropeBlockObject", "screw"});
-    Field(value, path, "moveType", Need::Required, out.moveType);
-    Field(value, path, "layerColorId", Need::Optional, out.layerColorId);
-    Field(value, path, "iceBlockRequire", Need::Optional, out.iceBlockRequire);
-    Field(value, path, "star", Need::Optional, out.star);
-    Field(value, path, "chain", Need::Optional, out.chain);
-    Field(value, path, "key", Need::Optional, out.key);
-    Field(value, path, "bombLimitTime", Need::Optional, out.bombLimitTime);
-    Field(value, path, "scissorColorId", Need::Optional, out.scissorColorId);
-    Field(value, path, "ropeBlockObject", Need::Optional, out.ropeBlockObject);
-    Field(value, path, "screw", Need::Optional, out.screw);
-}
-
-void Read(const json& value, const std::string& path, ColorBlockGroup& out) {
-    ExpectObject(value, path, {"name", "colorBlockRotate", "colorId", "colorBlockObject"});
-    Field(value, path, "name", Need::Required, out.name);
-    Field(value, path, "colorBlockRotate", Need::Required, out.colorBlockRotate);
-    Field(value, path, "colorId", Need::Required, out.colorId);
-    // Required because the board reads its moveType: a block without it has no drag axis.
-    Field(value, path, "colorBlockObject", Need::Required, out.colorBlockObject);
-}
-
-void Read(const json& value, const std::string& path, GateBlockObject& out) {
-    ExpectObject(
-        value, path,
-        {"star", "door", "initOpenDoor", "iceBlockRequire", "movingDoorDirection", "moreColorIds"});
-    Field(value, path, "star", Need::Optional, out.star);
-    Field(value, path, "door", Need::Optional, out.door);
-    Field(value, path, "initOpenDoor", Need::Optional, out.initOpenDoor);
-    Field(value, path, "iceBlockRequire", Need::Optional, out.iceBlockRequire);
-    CarriedEnumField(value, path, "movingDoorDirection", out.movingDoorDirection);
-    Field(value, path, "moreColorIds", Need::Optional, out.moreColorIds);
-}
-
-void Read(const json& value, const std::string& path, ColorGate& out) {
-    ExpectObject(value, path, {"name", "colorId", "colorBlockRotate", "gateBlockObject"});
-    Field(value, path, "name", Need::Required, out.name);
-    Field(value, path, "colorId", Need::Required, out.colorId);
-    Field(value, path, "colorBlockRotate", Need::Required, out.colorBlockRotate);
-    Field(value, path, "gateBlockObject", Need::Optional, out.gateBlockObject);
-}
-
-void Read(const json& value, const std::string& path, BlockPair& out) {
-    ExpectObject(value, path, {"id1", "id2", "moreIds"});
-    Field(value, path, "id1", Need::Optional, out.id1);
-    Field(value, path, "id2", Need::Optional, out.id2);
-    Field(value, path, "moreIds", Need::Optional, out.moreIds);
-}
-
-void Read(const json& value, const std::string& path, BlockArray& out) {
-    ExpectObject(value, path, {"ids", "blockRequire"});
-    Field(value, path, "ids", Need::Optional, out.ids);
-    Field(value, path, "blockRequire", Need::Optional, out.blockRequire);
+template <LevelRecord R>
+void Read(const json& value, const std::string& path, R& out) {
+    ExpectObjectOf(value, path, out);
+    EachField(out, [&](std::string_view key, Need need, auto& field) {
+        Field(value, path, key, need, field);
+    });
 }
 
 BoardData ReadBoardData(const json& value) {
-    const std::string root;
-    ExpectObject(value, root,
-                 {"limitTime", "map", "colorBlockGroups", "colorGates", "objectMap",
-                  "colorFullPathMap", "blockPairs", "woodBlockArray"});
     BoardData data;
-    Field(value, root, "limitTime", Need::Required, data.limitTime);
-    if (!value.contains("map")) Fail("map", "required field is missing");
-    ReadMap(value["map"], "map", Need::Required, data.map);
-    Field(value, root, "colorBlockGroups", Need::Required, data.colorBlockGroups);
-    Field(value, root, "colorGates", Need::Required, data.colorGates);
-    if (!value.contains("objectMap")) Fail("objectMap", "required field is missing");
-    ReadMap(value["objectMap"], "objectMap", Need::Required, data.objectMap);
-    if (value.contains("colorFullPathMap")) {
-        ReadMap(value["colorFullPathMap"], "colorFullPathMap", Need::Optional,
-                data.colorFullPathMap);
-    }
-    Field(value, root, "blockPairs", Need::Optional, data.blockPairs);
-    Field(value, root, "woodBlockArray", Need::Optional, data.woodBlockArray);
+    Read(value, "", data);
     return data;
 }
 
@@ -532,84 +564,32 @@ Json MapToJson(const MyArray2D& map) {
     return result;
 }
 
-template <typename Json>
-Json GroupToJson(const ColorBlockGroup& group) {
-    const ColorBlockObject& o = group.colorBlockObject;
-    Json rope = Json::object();
-    rope["colorIds"] = o.ropeBlockObject.colorIds;
-    rope["startType"] = Stored(o.ropeBlockObject.startType);
-    Json object = Json::object();
-    object["moveType"] = Stored(o.moveType);
-    object["layerColorId"] = o.layerColorId;
-    object["iceBlockRequire"] = o.iceBlockRequire;
-    object["star"] = o.star;
-    object["chain"] = o.chain;
-    object["key"] = o.key;
-    object["bombLimitTime"] = o.bombLimitTime;
-    object["scissorColorId"] = o.scissorColorId;
-    object["ropeBlockObject"] = std::move(rope);
-    object["screw"] = o.screw;
-    Json result = Json::object();
-    result["name"] = Stored(group.name);
-    result["colorBlockRotate"] = Stored(group.colorBlockRotate);
-    result["colorId"] = group.colorId;
-    result["colorBlockObject"] = std::move(object);
-    return result;
+template <typename Json, LevelRecord R>
+Json RecordToJson(const R& record);
+
+template <typename Json, typename T>
+Json FieldToJson(const T& field) {
+    if constexpr (std::is_enum_v<T>) {
+        return Stored(field);
+    } else if constexpr (std::is_same_v<T, MyArray2D>) {
+        return MapToJson<Json>(field);
+    } else if constexpr (LevelRecord<T>) {
+        return RecordToJson<Json>(field);
+    } else if constexpr (RecordList<T>) {
+        Json result = Json::array();
+        for (const auto& item : field) result.push_back(RecordToJson<Json>(item));
+        return result;
+    } else {
+        return Json(field);
+    }
 }
 
-template <typename Json>
-Json GateToJson(const ColorGate& gate) {
-    const GateBlockObject& o = gate.gateBlockObject;
-    Json object = Json::object();
-    object["star"] = o.star;
-    object["door"] = o.door;
-    object["initOpenDoor"] = o.initOpenDoor;
-    object["iceBlockRequire"] = o.iceBlockRequire;
-    object["movingDoorDirection"] = Stored(o.movingDoorDirection);
-    object["moreColorIds"] = o.moreColorIds;
+template <typename Json, LevelRecord R>
+Json RecordToJson(const R& record) {
     Json result = Json::object();
-    result["name"] = Stored(gate.name);
-    result["colorId"] = gate.colorId;
-    result["colorBlockRotate"] = Stored(gate.colorBlockRotate);
-    result["gateBlockObject"] = std::move(object);
-    return result;
-}
-
-template <typename Json>
-Json PairToJson(const BlockPair& pair) {
-    Json result = Json::object();
-    result["id1"] = pair.id1;
-    result["id2"] = pair.id2;
-    result["moreIds"] = pair.moreIds;
-    return result;
-}
-
-template <typename Json>
-Json WoodToJson(const BlockArray& array) {
-    Json result = Json::object();
-    result["ids"] = array.ids;
-    result["blockRequire"] = array.blockRequire;
-    return result;
-}
-
-template <typename Json, typename T, typename Convert>
-Json ListToJson(const std::vector<T>& items, Convert convert) {
-    Json result = Json::array();
-    for (const T& item : items) result.push_back(convert(item));
-    return result;
-}
-
-template <typename Json>
-Json BoardToJson(const BoardData& data) {
-    Json result = Json::object();
-    result["limitTime"] = data.limitTime;
-    result["map"] = MapToJson<Json>(data.map);
-    result["colorBlockGroups"] = ListToJson<Json>(data.colorBlockGroups, GroupToJson<Json>);
-    result["colorGates"] = ListToJson<Json>(data.colorGates, GateToJson<Json>);
-    result["objectMap"] = MapToJson<Json>(data.objectMap);
-    result["colorFullPathMap"] = MapToJson<Json>(data.colorFullPathMap);
-    result["blockPairs"] = ListToJson<Json>(data.blockPairs, PairToJson<Json>);
-    result["woodBlockArray"] = ListToJson<Json>(data.woodBlockArray, WoodToJson<Json>);
+    EachField(record, [&result](std::string_view key, Need, const auto& field) {
+        result[std::string(key)] = FieldToJson<Json>(field);
+    });
     return result;
 }
 
@@ -676,36 +656,6 @@ void AppendList(const ordered_json& list, std::string& out) {
     out += "  ]";
 }
 
-bool WriteFileReplacing(const fs::path& file, const std::string& text, std::string& problem) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            problem = "cannot create " + temporary.string();
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            problem = "cannot write " + temporary.string();
-            std::error_code ignored;
-            out.close();
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        problem = "cannot replace the file: " + ec.message();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The level list
 
@@ -753,10 +703,6 @@ std::vector<fs::path> ReadIndexEntries(const json& value, const fs::path& folder
     return files;
 }
 
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -776,21 +722,15 @@ LevelLoadResult ParseLevel(const json& value, std::string_view fileLabel) {
 }
 
 LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel) {
-    std::string problem;
-    const std::optional<json> value = ParseJson(text, problem);
-    if (!value) {
-        return LevelLoadResult{std::nullopt, Label(fileLabel) + ": " + problem};
-    }
-    return ParseLevel(*value, fileLabel);
+    const Loaded<json> value = ParseJson(text);
+    if (!value.Ok()) return LevelLoadResult::Failure(Label(fileLabel) + ": " + value.error);
+    return ParseLevel(*value.data, fileLabel);
 }
 
 LevelLoadResult LoadLevelFile(const fs::path& file) {
-    std::string text;
-    std::string problem;
-    if (!ReadWholeFile(file, text, problem)) {
-        return LevelLoadResult{std::nullopt, file.string() + ": " + problem};
-    }
-    return ParseLevelText(text, file.string());
+    const Loaded<std::string> text = ReadWholeLevelFile(file);
+    if (!text.Ok()) return LevelLoadResult::Failure(text.error);
+    return ParseLevelText(*text.data, file.string());
 }
 
 std::optional<std::string> FindLevelFault(const BoardData& data) {
@@ -804,83 +744,67 @@ std::optional<std::string> FindLevelFault(const BoardData& data) {
 }
 
 json LevelToJson(const BoardData& data) {
-    return BoardToJson<json>(data);
+    return RecordToJson<json>(data);
 }
 
 std::string LevelToText(const BoardData& data) {
-    const ordered_json fields = BoardToJson<ordered_json>(data);
-    std::string out = "{\n";
-    out += "  \"limitTime\": " + fields["limitTime"].dump() + ",\n";
-    out += "  \"map\": ";
-    AppendMap(data.map, out);
-    out += ",\n  \"colorBlockGroups\": ";
-    AppendList(fields["colorBlockGroups"], out);
-    out += ",\n  \"colorGates\": ";
-    AppendList(fields["colorGates"], out);
-    out += ",\n  \"objectMap\": ";
-    AppendMap(data.objectMap, out);
-    out += ",\n  \"colorFullPathMap\": ";
-    AppendMap(data.colorFullPathMap, out);
-    out += ",\n  \"blockPairs\": ";
-    AppendList(fields["blockPairs"], out);
-    out += ",\n  \"woodBlockArray\": ";
-    AppendList(fields["woodBlockArray"], out);
+    std::string out = "{";
+    const char* separator = "\n";
+    EachField(data, [&](std::string_view key, Need, const auto& field) {
+        using Field = std::decay_t<decltype(field)>;
+        out += separator;
+        out += "  \"" + std::string(key) + "\": ";
+        if constexpr (std::is_same_v<Field, MyArray2D>) {
+            AppendMap(field, out);
+        } else if constexpr (std::is_same_v<Field, int32_t>) {
+            out += FieldToJson<ordered_json>(field).dump();
+        } else {
+            AppendList(FieldToJson<ordered_json>(field), out);
+        }
+        separator = ",\n";
+    });
     out += "\n}\n";
     return out;
 }
 
-bool SaveLevelFile(const fs::path& file, const BoardData& data, std::string* error) {
-    std::string problem;
+std::optional<std::string> SaveLevelFile(const fs::path& file, const BoardData& data) {
+    std::optional<std::string> problem;
     if (const auto fault = FindLevelFault(data)) {
         problem = "not saved, the record is invalid: " + *fault;
     } else {
         try {
-            if (WriteFileReplacing(file, LevelToText(data), problem)) {
-                SetError(error, {});
-                return true;
-            }
+            problem = ReplaceFileAtomically(file, LevelToText(data));
         } catch (const std::exception& e) {
             problem = e.what();
         }
     }
-    const std::string message = file.string() + ": " + problem;
+    if (!problem) return std::nullopt;
+    std::string message = file.string() + ": " + *problem;
     Log::Error(message);
-    SetError(error, message);
-    return false;
+    return message;
 }
 
-std::vector<fs::path> ReadLevelIndex(const fs::path& indexFile, std::string* error) {
-    std::string text;
-    std::string problem;
-    if (!ReadWholeFile(indexFile, text, problem)) {
-        SetError(error, indexFile.string() + ": " + problem);
-        return {};
-    }
-    const std::optional<json> value = ParseJson(text, problem);
-    if (!value) {
-        SetError(error, indexFile.string() + ": " + problem);
-        return {};
-    }
+Loaded<std::vector<fs::path>> ReadLevelIndex(const fs::path& indexFile) {
+    using Files = Loaded<std::vector<fs::path>>;
+    const Loaded<std::string> text = ReadWholeLevelFile(indexFile);
+    if (!text.Ok()) return Files::Failure(text.error);
+    const Loaded<json> value = ParseJson(*text.data);
+    if (!value.Ok()) return Files::Failure(indexFile.string() + ": " + value.error);
     try {
-        std::vector<fs::path> files = ReadIndexEntries(*value, indexFile.parent_path());
-        SetError(error, {});
-        return files;
+        return {ReadIndexEntries(*value.data, indexFile.parent_path()), {}};
     } catch (const Fault& fault) {
-        SetError(error, FaultText(indexFile.string(), fault));
+        return Files::Failure(FaultText(indexFile.string(), fault));
     } catch (const std::exception& e) {
-        SetError(error, indexFile.string() + ": " + Excerpt(e.what()));
+        return Files::Failure(indexFile.string() + ": " + Excerpt(e.what()));
     }
-    return {};
 }
 
-std::vector<fs::path> ListLevelDirectory(const fs::path& dir, std::string* error) {
+Loaded<std::vector<fs::path>> ListLevelDirectory(const fs::path& dir) {
+    using Files = Loaded<std::vector<fs::path>>;
     std::vector<fs::path> files;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
-    if (ec) {
-        SetError(error, dir.string() + ": cannot list the folder: " + ec.message());
-        return {};
-    }
+    if (ec) return Files::Failure(dir.string() + ": cannot list the folder: " + ec.message());
     while (it != fs::directory_iterator()) {
         const fs::path& path = it->path();
         std::error_code typeError;
@@ -891,15 +815,11 @@ std::vector<fs::path> ListLevelDirectory(const fs::path& dir, std::string* error
         it.increment(ec);
         if (ec) break;
     }
-    if (ec) {
-        SetError(error, dir.string() + ": cannot list the folder: " + ec.message());
-        return {};
-    }
+    if (ec) return Files::Failure(dir.string() + ": cannot list the folder: " + ec.message());
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         return a.filename().string() < b.filename().string();
     });
-    SetError(error, {});
-    return files;
+    return {std::move(files), {}};
 }
 
 }  // namespace hg

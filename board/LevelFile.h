@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardData.h"
+#include "platform/core/Loaded.h"
 
 // Level files: one JSON object per level whose keys are the BoardData field names and whose
 // enumerations are stored as integers. Loading is all or nothing: a file that breaks a limit
@@ -26,13 +27,7 @@ namespace hg {
 inline constexpr std::size_t kMaxBoardSide = 64;
 inline constexpr std::size_t kMaxBoardBlocks = 1000;
 
-struct LevelLoadResult final {
-    std::optional<BoardData> data;
-    // Empty when data holds the record.
-    std::string error;
-
-    bool Ok() const { return data.has_value(); }
-};
+using LevelLoadResult = Loaded<BoardData>;
 
 LevelLoadResult LoadLevelFile(const std::filesystem::path& file);
 // fileLabel names the source in messages.
@@ -49,20 +44,17 @@ nlohmann::json LevelToJson(const BoardData& data);
 // The file text SaveLevelFile writes: fields in declared order, one map row per line.
 std::string LevelToText(const BoardData& data);
 // Refuses an invalid record (a file the loader would refuse is never written) and replaces
-// the old file only once the new text is completely on disk. Failures are logged.
-bool SaveLevelFile(const std::filesystem::path& file, const BoardData& data,
-                   std::string* error = nullptr);
+// the old file only once the new text is completely on disk. Returns why it did not save, or
+// nothing; failures are logged.
+std::optional<std::string> SaveLevelFile(const std::filesystem::path& file, const BoardData& data);
 
 // The shipped level list, {"levels": ["level001.json", ...]}: level n is entry n - 1. Entries
 // are relative to the index's folder and may not leave it (no "..", no absolute paths, no
 // backslashes or drive letters) and must name ".json" files. Any bad entry refuses the whole
-// list, since skipping one would renumber every later level. On failure the result is empty
-// and *error (when given) holds the message; on success *error is cleared.
-std::vector<std::filesystem::path> ReadLevelIndex(const std::filesystem::path& indexFile,
-                                                  std::string* error);
+// list, since skipping one would renumber every later level.
+Loaded<std::vector<std::filesystem::path>> ReadLevelIndex(const std::filesystem::path& indexFile);
 
 // The "*.json" files of a folder in name order, without "index.json" (the `--levels DIR` list).
-std::vector<std::filesystem::path> ListLevelDirectory(const std::filesystem::path& dir,
-                                                      std::string* error = nullptr);
+Loaded<std::vector<std::filesystem::path>> ListLevelDirectory(const std::filesystem::path& dir);
 
 }  // namespace hg

@@ -34,17 +34,15 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::LoadLevels() {
-    std::string error;
-    std::vector<std::filesystem::path> files;
-    if (levelDirectory_) {
-        files = ListLevelDirectory(*levelDirectory_, &error);
-    } else {
-        files = ReadLevelIndex(Assets::Root() / levelList, &error);
-    }
-    if (!error.empty()) Log::Error(error);
+    Loaded<std::vector<std::filesystem::path>> files =
+        levelDirectory_ ? ListLevelDirectory(*levelDirectory_)
+                        : ReadLevelIndex(Assets::Root() / levelList);
+    if (!files.Ok()) Log::Error(files.error);
     levels_.clear();
-    levels_.reserve(files.size());
-    for (auto& file : files) levels_.push_back({std::move(file), nullptr, false});
+    if (files.Ok()) {
+        levels_.reserve(files.data->size());
+        for (auto& file : *files.data) levels_.push_back({std::move(file), nullptr, false});
+    }
 
     testLevel.reset();
     if (!testLevelFile.empty()) {

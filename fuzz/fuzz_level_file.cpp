@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(level.map.arrays.size() <= kMaxBoardSide, "an accepted board fits a phone");
 
     const auto file = fuzz::FreshScratch() / "level.json";
-    std::string error;
-    fuzz::Require(SaveLevelFile(file, level, &error), "an accepted level saves", error);
+    const std::optional<std::string> notSaved = SaveLevelFile(file, level);
+    fuzz::Require(!notSaved, "an accepted level saves", notSaved.value_or(""));
     const LevelLoadResult reloaded = LoadLevelFile(file);
     fuzz::Require(reloaded.Ok(), "a saved level loads", reloaded.error);
     fuzz::Require(*reloaded.data == level, "a saved level loads back equal", LevelToText(level));

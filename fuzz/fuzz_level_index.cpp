@@ -11,14 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::create_directories(folder);
     const fs::path index = folder / "index.json";
     fuzz::WriteFile(index, fuzz::Text(data, size));
-    std::string error;
-    const std::vector<fs::path> files = ReadLevelIndex(index, &error);
-    if (!error.empty()) {
-        fuzz::Require(files.empty(), "a refused list gives no levels");
-        fuzz::RequireShortMessageNaming(error, index.string() + ": ", fuzz::Text(data, size));
+    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(index);
+    if (!files.Ok()) {
+        fuzz::Require(!files.error.empty(), "a refused list says why");
+        fuzz::RequireShortMessageNaming(files.error, index.string() + ": ", fuzz::Text(data, size));
         return 0;
     }
-    for (const fs::path& file : files) {
+    for (const fs::path& file : *files.data) {
         const std::string inside = file.lexically_normal().string();
         fuzz::Require(inside.starts_with(folder.string() + "/"), "entries stay in the folder",
                       inside);

@@ -24,7 +24,7 @@ void CheckScene(const nlohmann::json& json, std::string_view input) {
     detail::BuildPlan(scene->Plan(), {});
     fuzz::Require(Engine::Get().Objects().size() >= scene->Plan().objects.size(),
                   "every planned object is built");
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
 }
 
 void CheckTemplate(const nlohmann::json& json, std::string_view input) {
@@ -36,7 +36,7 @@ void CheckTemplate(const nlohmann::json& json, std::string_view input) {
         return;
     }
     fuzz::Require(Instantiate(*loaded) != nullptr, "an accepted template instantiates");
-    Engine::Get().Reset();
+    Engine::Get().ResetForTest();
 }
 
 }  // namespace
@@ -44,13 +44,12 @@ void CheckTemplate(const nlohmann::json& json, std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PrepareGameOnce();
     const std::string_view input = fuzz::Text(data, size);
-    std::string problem;
-    const auto json = ParseJsonText(input, problem, {.comments = true});
-    if (!json) {
-        fuzz::Require(!problem.empty(), "a refused text says why");
+    const Loaded<nlohmann::json> json = ParseJsonText(input, {.comments = true});
+    if (!json.Ok()) {
+        fuzz::Require(!json.error.empty(), "a refused text says why");
         return 0;
     }
-    CheckScene(*json, input);
-    CheckTemplate(*json, input);
+    CheckScene(*json.data, input);
+    CheckTemplate(*json.data, input);
     return 0;
 }

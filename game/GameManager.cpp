@@ -1,12 +1,9 @@
 #include "game/GameManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "board/BoardManager.h"
 #include "board/LevelManager.h"
-#include "game/CoinDisplay.h"
 #include "game/GameScreens.h"
 #include "game/PropManager.h"
 #include "game/SoundManager.h"
@@ -25,13 +22,6 @@ namespace hg {
 namespace {
 
 constexpr std::string_view kHardLevelKey = "PlayerHardLevel";
-
-// The balance stays within 32 bits: signed overflow would be undefined, and a wrapped balance
-// would turn a rich player poor.
-int32_t SaturatedBalance(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 PreferenceStore& Store() {
     return PreferenceStore::Instance();
@@ -194,6 +184,11 @@ void GameManager::ReturnToHome() {
     if (screens) screens->ShowHome();
 }
 
+void GameManager::SetGameState(GameState newState) {
+    if (currentState == GameState::LevelComplete && newState == GameState::Playing) return;
+    currentState = newState;
+}
+
 void GameManager::GameWin() {
     currentState = GameState::LevelComplete;
     isTimerRunning = false;
@@ -208,108 +203,6 @@ Routine GameManager::GameWinIE() {
     if (GameScreens* screens = Screens()) screens->ShowGameSuccess();
     PlaySoundEffect("fireworks", 1);
     co_await WaitSeconds{3};
-}
-
-// The clock counts game time, and only while the level is being played.
-void GameManager::Update() {
-    UpdateTimer();
-}
-
-void GameManager::UpdateTimer() {
-    if (!isTimerRunning || currentState != GameState::Playing) return;
-    currentGameTime -= Time::deltaTime();
-    OnTimerChanged.Invoke(currentGameTime);
-    if (currentGameTime > 0) return;
-    currentGameTime = 0;
-    OnTimerChanged.Invoke(0);
-    currentState = GameState::OutOfTimer;
-    isTimerRunning = false;
-    StartRoutine(OutOfTimeIE());
-}
-
-Routine GameManager::OutOfTimeIE() {
-    co_await WaitSeconds{0.5f};
-    // Half a second is long enough for a block dragged at 00:00 to leave and win the level,
-    // or for the player to go home: the dialog is only for a level still out of time.
-    if (currentState != GameState::OutOfTimer) co_return;
-    if (GameScreens* screens = Screens()) screens->ShowOutOfTime();
-    co_await WaitSeconds{3};
-}
-
-void GameManager::StartTimer() {
-    if (isTimerRunning) return;
-    isTimerRunning = true;
-    currentGameTime = gameTimeLimit;
-}
-
-void GameManager::ResetTimer() {
-    isTimerRunning = false;
-    currentGameTime = gameTimeLimit;
-    pausedTime = gameTimeLimit;
-    OnTimerChanged.Invoke(gameTimeLimit);
-}
-
-void GameManager::ExtendTimer(int32_t seconds) {
-    currentGameTime += static_cast<float>(seconds);
-    isTimerRunning = true;
-    OnTimerChanged.Invoke(currentGameTime);
-}
-
-std::string GameManager::GetFormattedTime() const {
-    // fmod keeps the sign of t, as the clock's text has always been computed.
-    const float t = currentGameTime;
-    const auto minutes = static_cast<int64_t>(std::floor(t / 60));
-    const auto seconds = static_cast<int64_t>(std::floor(std::fmod(t, 60.0f)));
-    return Format("{0:00}:{1:00}", minutes, seconds);
-}
-
-void GameManager::LoadCoin() {
-    CurrentCoins = Store().GetInt(COIN_KEY, 0);
-    UpdateAllCoinDisplays();
-}
-
-void GameManager::SaveCoin() {
-    Store().SetInt(COIN_KEY, CurrentCoins);
-    Store().Save();
-}
-
-void GameManager::AddCoins(int32_t amount) {
-    CurrentCoins = SaturatedBalance(static_cast<int64_t>(CurrentCoins) + amount);
-    SaveCoin();
-    UpdateAllCoinDisplays();
-}
-
-bool GameManager::SpendCoins(int32_t amount) {
-    if (CurrentCoins < amount) return false;
-    // No price is negative, but spending one must not overflow the balance either.
-    CurrentCoins = SaturatedBalance(static_cast<int64_t>(CurrentCoins) - amount);
-    SaveCoin();
-    UpdateAllCoinDisplays();
-    return true;
-}
-
-int32_t GameManager::GetCoin() const {
-    return Store().GetInt(COIN_KEY, 0);
-}
-
-void GameManager::RegisterCoinDisplay(Component* display) {
-    auto* coins = dynamic_cast<CoinDisplay*>(display);
-    if (!coins) return;
-    const bool known =
-        std::any_of(coinDisplays.begin(), coinDisplays.end(),
-                    [display](const Ref<Component>& d) { return d.Get() == display; });
-    if (!known) coinDisplays.emplace_back(display);
-    coins->UpdateCoinText(CurrentCoins);
-}
-
-// Every registered display follows the balance too, not only the two the screens name: a
-// display that showed an old balance after a payment would tell the player a wrong number.
-void GameManager::UpdateAllCoinDisplays() {
-    if (GameScreens* screens = Screens()) screens->UpdateCoinDisplays(CurrentCoins);
-    for (const Ref<Component>& display : coinDisplays) {
-        if (auto* coins = dynamic_cast<CoinDisplay*>(display.Get()))
-            coins->UpdateCoinText(CurrentCoins);
-    }
 }
 
 void GameManager::ToggleSound() {
@@ -364,12 +257,10 @@ void GameManager::MoreBooster(int32_t amount, PropType type) {
     if (PropManager* props = PropManager::Instance()) props->AddPropUses(type, amount);
 }
 
+// A booster that removed the last block has won the level: closing the panel returns to play
+// through SetGameState, which keeps the won level won while the win screen comes.
 void GameManager::CloseBoosterPanel() {
-    // A booster that removed the last block has won the level: closing the panel must not
-    // hand the board back to the player while the win screen comes.
-    const bool won = currentState == GameState::LevelComplete;
     if (GameScreens* screens = Screens()) screens->CloseBoosterPanel();
-    if (won) currentState = GameState::LevelComplete;
 }
 
 }  // namespace hg

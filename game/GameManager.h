@@ -24,6 +24,8 @@ class LevelManager;
 // The game's flow: the game state, the current level and its persistence, loading, replaying
 // and advancing levels, going home and winning; the level clock; the coin wallet and the
 // settings switches. One instance lives for the whole run.
+// One component, one file per concern: the level flow, the switches and the board's answers
+// in GameManager.cpp, the level clock in LevelTimer.cpp, the wallet in Wallet.cpp.
 class GameManager final : public Component, public BoardHost {
   public:
     static constexpr std::string_view COIN_KEY = "player_coins";
@@ -61,10 +63,12 @@ class GameManager final : public Component, public BoardHost {
     void LoadNextLevel();
     void ReturnToHome();
     void GameWin();
-    void SetGameState(GameState newState) { currentState = newState; }
+    // Refuses to resume play on a won level: only loading a level leaves LevelComplete for
+    // Playing.
+    void SetGameState(GameState newState);
     GameState GetGameState() const { return currentState; }
 
-    // The level clock.
+    // The level clock (LevelTimer.cpp).
     void StartTimer();
     void StopTimer() { isTimerRunning = false; }
     void ResumeTimer() { isTimerRunning = true; }
@@ -72,7 +76,7 @@ class GameManager final : public Component, public BoardHost {
     void ExtendTimer(int32_t seconds);
     std::string GetFormattedTime() const;
 
-    // The wallet.
+    // The wallet (Wallet.cpp).
     void LoadCoin();
     void SaveCoin();
     void AddCoins(int32_t amount);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/system/Browser.h"
 
 namespace hg {
@@ -33,11 +32,9 @@ std::optional<HostSettings> Refuse(const std::string& why) {
 }  // namespace
 
 std::optional<HostSettings> HostSettings::Load(const std::filesystem::path& assetsRoot) {
-    std::ifstream in(assetsRoot / kFile, std::ios::binary);
-    if (!in) return Refuse("cannot be opened in " + assetsRoot.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
+    const FileRead read = ReadWholeFile(assetsRoot / kFile);
+    if (!read) return Refuse("cannot be opened in " + assetsRoot.string());
+    const auto json = nlohmann::json::parse(read.text, nullptr, false, true);
     if (json.is_discarded() || !json.is_object()) return Refuse("are not a JSON object");
     HostSettings settings;
     for (const auto& [key, member] : kKeys) {

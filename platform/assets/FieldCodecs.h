@@ -175,9 +175,10 @@ struct FieldCodec<std::shared_ptr<const A>> : detail::ValueCodec<std::shared_ptr
             return context.Fail("expected the path of " + Resources::TypeName(typeid(A)) +
                                 " or null, got " + DescribeJson(json));
         }
-        std::string error;
-        out = Resources::Load<A>(json.get_ref<const std::string&>(), error);
-        if (!out) return context.Fail(error);
+        Loaded<std::shared_ptr<const A>> loaded =
+            Resources::TryLoad<A>(json.get_ref<const std::string&>());
+        if (!loaded.Ok()) return context.Fail(loaded.error);
+        out = std::move(*loaded.data);
         return true;
     }
 };

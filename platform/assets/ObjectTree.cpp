@@ -156,9 +156,10 @@ bool TreeParser::ParseInstanceNode(const nlohmann::json& node, int parent, int s
         if (!path.is_string()) {
             return context_.Fail("expected the path of a template, got " + DescribeJson(path));
         }
-        std::string error;
-        source = Resources::Load<Template>(path.get_ref<const std::string&>(), error);
-        if (!source) return context_.Fail(error);
+        Loaded<std::shared_ptr<const Template>> loaded =
+            Resources::TryLoad<Template>(path.get_ref<const std::string&>());
+        if (!loaded.Ok()) return context_.Fail(loaded.error);
+        source = std::move(*loaded.data);
     }
     if (!RoomFor(source->Plan().objects.size())) return false;
     const int instanceScope = static_cast<int>(plan_.scopes.size());

@@ -3,11 +3,9 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/PlatformTypes.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -57,15 +56,6 @@ void EnsureBuiltinTypes() {
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(contents).str();
 }
 
 }  // namespace
@@ -116,24 +106,18 @@ Resources::ErasedLoader Resources::WrapJson(
     return
         [loader = std::move(loader)](const std::string& contents,
                                      const AssetContext& context) -> std::shared_ptr<const void> {
-            std::string problem;
-            const auto json = ParseJsonText(contents, problem, {.comments = true});
-            if (!json) return context.Fail(problem);
-            return loader(*json, context);
+            const Loaded<nlohmann::json> json = ParseJsonText(contents, {.comments = true});
+            if (!json.Ok()) return context.Fail(json.error);
+            return loader(*json.data, context);
         };
 }
 
-std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::string_view path,
-                                                  std::string* error) {
+Loaded<std::shared_ptr<const void>> Resources::LoadErased(std::type_index type,
+                                                          std::string_view path) {
     EnsureBuiltinTypes();
     ResourcesState& state = State();
-    auto refuse = [&](std::string message) -> std::shared_ptr<const void> {
-        if (error) {
-            *error = std::move(message);
-        } else {
-            Log::Error(message);
-        }
-        return nullptr;
+    auto refuse = [](std::string message) {
+        return Loaded<std::shared_ptr<const void>>::Failure(std::move(message));
     };
 
     const auto typeEntry = state.types.find(type);
@@ -151,7 +135,7 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
 
     const CacheKey cacheKey{type, key};
     if (auto cached = state.cache.find(cacheKey); cached != state.cache.end()) {
-        if (cached->second.asset) return cached->second.asset;
+        if (cached->second.asset) return {cached->second.asset, {}};
         return refuse(cached->second.error);
     }
     if (state.loading.contains(cacheKey)) {
@@ -163,19 +147,15 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     const std::filesystem::path fullPath = Assets::Root() / file;
     AssetContext context(key, file, fullPath);
     std::shared_ptr<const void> asset;
-    std::optional<std::string> contents = ReadFile(fullPath);
-    std::error_code ignored;
-    if (!contents && typeEntry->second.missing == MissingFile::Allow &&
-        !std::filesystem::exists(fullPath, ignored)) {
-        context.fileMissing_ = true;
-        contents.emplace();
-    }
-    if (contents) {
+    const FileRead read = ReadWholeFile(fullPath);
+    context.fileMissing_ =
+        read.status == FileReadStatus::Missing && typeEntry->second.missing == MissingFile::Allow;
+    if (read || context.fileMissing_) {
         // Copy the loader: a loader may register types, which can move the table.
         const auto load = typeEntry->second.load;
         state.loading.insert(cacheKey);
         try {
-            asset = load(*contents, context);
+            asset = load(read.text, context);
         } catch (const std::exception& e) {
             // A loader's stray exception must not escape into the frame that asked for the asset.
             asset = nullptr;
@@ -188,7 +168,16 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index type, std::str
     }
     state.cache[cacheKey] = CacheEntry{asset, context.Error()};
     if (!asset) return refuse(context.Error());
-    return asset;
+    return {std::move(asset), {}};
+}
+
+std::shared_ptr<const void> Resources::LoadLogged(std::type_index type, std::string_view path) {
+    Loaded<std::shared_ptr<const void>> loaded = LoadErased(type, path);
+    if (!loaded.Ok()) {
+        Log::Error(loaded.error);
+        return nullptr;
+    }
+    return std::move(*loaded.data);
 }
 
 std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view path) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // Why an asset path is refused, or an empty string for a plain relative path inside the assets
@@ -81,10 +83,10 @@ class Resources final {
     // nullptr and logs an error naming the file when it cannot be loaded.
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view path);
-    // The same without logging: the reason goes to `error`, for loaders that load other assets
-    // and fold the reason into their own message.
+    // The same without logging: the reason comes back in the answer, for loaders that load
+    // other assets and fold the reason into their own message.
     template <class T>
-    static std::shared_ptr<const T> Load(std::string_view path, std::string& error);
+    static Loaded<std::shared_ptr<const T>> TryLoad(std::string_view path);
 
     static std::shared_ptr<const TextAsset> LoadText(std::string_view path);
 
@@ -103,8 +105,9 @@ class Resources final {
     static ErasedLoader WrapJson(
         std::function<std::shared_ptr<const void>(const nlohmann::json&, const AssetContext&)>
             loader);
-    static std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path,
-                                                  std::string* error);
+    static Loaded<std::shared_ptr<const void>> LoadErased(std::type_index type,
+                                                          std::string_view path);
+    static std::shared_ptr<const void> LoadLogged(std::type_index type, std::string_view path);
 };
 
 template <class T>
@@ -128,12 +131,14 @@ void Resources::RegisterFileType(std::string extension, FileLoader<T> loader, Mi
 
 template <class T>
 std::shared_ptr<const T> Resources::Load(std::string_view path) {
-    return std::static_pointer_cast<const T>(LoadErased(typeid(T), path, nullptr));
+    return std::static_pointer_cast<const T>(LoadLogged(typeid(T), path));
 }
 
 template <class T>
-std::shared_ptr<const T> Resources::Load(std::string_view path, std::string& error) {
-    return std::static_pointer_cast<const T>(LoadErased(typeid(T), path, &error));
+Loaded<std::shared_ptr<const T>> Resources::TryLoad(std::string_view path) {
+    Loaded<std::shared_ptr<const void>> loaded = LoadErased(typeid(T), path);
+    if (!loaded.Ok()) return Loaded<std::shared_ptr<const T>>::Failure(std::move(loaded.error));
+    return {std::static_pointer_cast<const T>(std::move(*loaded.data)), {}};
 }
 
 }  // namespace hg

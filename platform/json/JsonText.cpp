@@ -137,18 +137,15 @@ std::string JsonErrorText(const json::exception& error, std::string_view text) {
     return "malformed JSON" + place + ": " + LibraryReason(error);
 }
 
-std::optional<json> ParseJsonText(std::string_view text, std::string& problem,
-                                  const JsonReadOptions& options) {
+Loaded<json> ParseJsonText(std::string_view text, const JsonReadOptions& options) {
     if (auto tooDeep = JsonDepthProblem(text, options)) {
-        problem = std::move(*tooDeep);
-        return std::nullopt;
+        return Loaded<json>::Failure(std::move(*tooDeep));
     }
     try {
-        return json::parse(text.begin(), text.end(), nullptr, true, options.comments);
+        return {json::parse(text.begin(), text.end(), nullptr, true, options.comments), {}};
     } catch (const json::exception& error) {
-        problem = JsonErrorText(error, text);
+        return Loaded<json>::Failure(JsonErrorText(error, text));
     }
-    return std::nullopt;
 }
 
 }  // namespace hg

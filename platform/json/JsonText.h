@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // Reading JSON that comes from outside the program (level files, scenes, templates, saves,
@@ -45,8 +47,7 @@ std::optional<std::string> JsonDepthProblem(std::string_view text,
 // quote of the input are left out.
 std::string JsonErrorText(const nlohmann::json::exception& error, std::string_view text);
 
-// Checks the depth, then parses. On failure returns none and sets `problem`.
-std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& problem,
-                                            const JsonReadOptions& options = {});
+// Checks the depth, then parses.
+Loaded<nlohmann::json> ParseJsonText(std::string_view text, const JsonReadOptions& options = {});
 
 }  // namespace hg

@@ -1,12 +1,11 @@
 #include "platform/physics/PhysicsSettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsConfig.h"
@@ -156,20 +155,17 @@ bool LoadPhysicsSettings(const nlohmann::json& settings, std::string_view source
 }
 
 bool LoadPhysicsSettingsFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const FileRead read = ReadWholeFile(path);
+    if (!read) {
         Log::Error(path + ": cannot open the physics settings");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string problem;
-    const auto settings = ParseJsonText(text.str(), problem);
-    if (!settings) {
-        Log::Error(path + ": " + problem);
+    const Loaded<nlohmann::json> settings = ParseJsonText(read.text);
+    if (!settings.Ok()) {
+        Log::Error(path + ": " + settings.error);
         return false;
     }
-    return LoadPhysicsSettings(*settings, path);
+    return LoadPhysicsSettings(*settings.data, path);
 }
 
 }  // namespace hg

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TimeEpsilon.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsConfig.h"
@@ -15,9 +16,9 @@
 namespace hg::physics {
 namespace {
 
+// Frames of exactly one step's length (in float) run exactly one step each: the step is due
+// within kTimeEpsilon.
 constexpr double kStep = 1.0 / 60.0;
-// Frames of exactly one step's length (in float) must run exactly one step each.
-constexpr double kStepTolerance = 1e-6;
 // A stalled frame runs at most this many steps; the rest of its time is dropped so that the
 // simulation does not fall further behind with every frame.
 constexpr int kMaxStepsPerFrame = 8;
@@ -484,7 +485,7 @@ void PhysicsWorld::OnFrameStage(FrameStage stage) {
 
 int PhysicsWorld::TakeStepsDue() {
     int steps = 0;
-    while (accumulator_ + kStepTolerance >= kStep) {
+    while (accumulator_ + kTimeEpsilon >= kStep) {
         if (steps == kMaxStepsPerFrame) {
             accumulator_ = 0;
             break;

@@ -1,6 +1,5 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FILE_VERSION = 1;
+constexpr int kFileVersion = 1;
 
 // A store is a few hundred bytes; nothing near this size is one, and reading it would cost
 // memory far beyond what the game needs.
@@ -40,14 +40,6 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     fs::path result = file;
     result += std::string(suffix);
     return result;
-}
-
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-std::string ErrnoText(int error) {
-    return std::generic_category().message(error);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The JSON writer refuses
@@ -79,8 +71,8 @@ bool IsValidUtf8(std::string_view text) {
             if ((next & 0xC0) != 0x80) return false;
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        constexpr uint32_t MIN_FOR_LENGTH[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < MIN_FOR_LENGTH[length]) return false;
+        constexpr uint32_t kMinCodePointForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kMinCodePointForLength[length]) return false;
         if (codePoint > 0x10FFFF) return false;
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
         i += length;
@@ -99,9 +91,9 @@ bool TakeValues(const nlohmann::json& document, ReadResult& result) {
         result.problem = "there is no integer \"version\"";
         return false;
     }
-    if (version->get<int64_t>() != FILE_VERSION) {
+    if (version->get<int64_t>() != kFileVersion) {
         result.problem = "version " + ExcerptJson(*version) +
-                         " is not supported (this build reads " + std::to_string(FILE_VERSION) +
+                         " is not supported (this build reads " + std::to_string(kFileVersion) +
                          ")";
         return false;
     }
@@ -156,56 +148,42 @@ std::string SizeProblem(std::uintmax_t size) {
            std::to_string(kMaxStoreBytes) + " bytes (4 MiB) a store may hold";
 }
 
-// Reads a whole regular file of at most kMaxStoreBytes. The open does not follow links or
-// wait on a pipe, and fstat confirms the file is still regular, so a file swapped in after
-// KindProblem looked is refused too.
-ReadStatus ReadWholeFile(const fs::path& file, std::string& text, std::string& problem) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        if (errno == ELOOP) {
+// Reads a whole regular file of at most kMaxStoreBytes, through no link.
+ReadStatus ReadWholeStoreFile(const fs::path& file, std::string& text, std::string& problem) {
+    FileRead read = ReadWholeFile(file, {.maxBytes = kMaxStoreBytes, .links = LinkRule::Refuse});
+    switch (read.status) {
+        case FileReadStatus::Loaded:
+            text = std::move(read.text);
+            return ReadStatus::Loaded;
+        case FileReadStatus::Missing:
+            return ReadStatus::Missing;
+        case FileReadStatus::SymbolicLink:
             problem = "is a symbolic link, not a file";
             return ReadStatus::Refused;
-        }
-        problem = "cannot be opened: " + ErrnoText(errno);
-        return ReadStatus::Unusable;
-    }
-    struct stat info {};
-    ReadStatus status = ReadStatus::Loaded;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = "is not a regular file";
-        status = ReadStatus::Refused;
-    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxStoreBytes) {
-        problem = SizeProblem(static_cast<std::uintmax_t>(info.st_size));
-        status = ReadStatus::Refused;
-    }
-    char buffer[16384];
-    while (status == ReadStatus::Loaded) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            text.append(buffer, static_cast<size_t>(got));
-            if (text.size() > kMaxStoreBytes) {  // it grew while being read
-                problem = SizeProblem(text.size());
-                status = ReadStatus::Refused;
-            }
-        } else if (got == 0) {
+        case FileReadStatus::NotRegular:
+            problem = "is not a regular file";
+            return ReadStatus::Refused;
+        case FileReadStatus::TooLarge:
+            problem = SizeProblem(read.size);
+            return ReadStatus::Refused;
+        case FileReadStatus::CannotOpen:
+            problem = "cannot be opened: " + ErrnoText(read.error);
+            return ReadStatus::Unusable;
+        case FileReadStatus::CannotRead:
             break;
-        } else if (errno != EINTR) {
-            problem = "cannot be read: " + ErrnoText(errno);
-            status = ReadStatus::Unusable;
-        }
     }
-    ::close(fd);
-    return status;
+    problem = "cannot be read: " + ErrnoText(read.error);
+    return ReadStatus::Unusable;
 }
 
 ReadResult ReadStoreFile(const fs::path& file) {
     ReadResult result;
     std::string text;
-    result.status = ReadWholeFile(file, text, result.problem);
+    result.status = ReadWholeStoreFile(file, text, result.problem);
     if (result.status != ReadStatus::Loaded) return result;
-    const std::optional<nlohmann::json> document = ParseJsonText(text, result.problem);
-    if (!document || !TakeValues(*document, result)) {
+    const Loaded<nlohmann::json> document = ParseJsonText(text);
+    if (!document.Ok()) result.problem = document.error;
+    if (!document.Ok() || !TakeValues(*document.data, result)) {
         result.values.clear();
         result.status = ReadStatus::Unusable;
     }
@@ -219,52 +197,21 @@ void MoveAside(const fs::path& file) {
         std::error_code error;
         if (fs::exists(fs::symlink_status(target, error))) continue;
         if (::rename(file.c_str(), target.c_str()) == 0) {
-            Log::Error("PreferenceStore: moved " + Quoted(file) + " aside to " + Quoted(target));
+            Log::Error("PreferenceStore: moved " + QuotedPath(file) + " aside to " +
+                       QuotedPath(target));
         } else {
-            Log::Error("PreferenceStore: cannot move aside " + Quoted(file) + ": " +
+            Log::Error("PreferenceStore: cannot move aside " + QuotedPath(file) + ": " +
                        ErrnoText(errno));
         }
         return;
     }
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-std::string ErrorAt(std::string_view what, const fs::path& path, int error) {
-    return std::string(what) + " " + Quoted(path) + ": " + ErrnoText(error);
-}
-
-// Writes `text` to `path` and flushes it to the device; returns why it could not, or nothing.
-std::optional<std::string> WriteFileDurably(const fs::path& path, std::string_view text) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return ErrorAt("cannot create", path, errno);
-    std::optional<std::string> problem;
-    if (!WriteAll(fd, text)) {
-        problem = ErrorAt("cannot write", path, errno);
-    } else if (::fsync(fd) != 0) {
-        problem = ErrorAt("cannot flush", path, errno);
-    }
-    // A delayed write error can surface only at close.
-    if (::close(fd) != 0 && !problem) problem = ErrorAt("cannot close", path, errno);
-    return problem;
-}
-
 std::optional<std::string> CopyFileDurably(const fs::path& from, const fs::path& to) {
     std::string text, problem;
-    if (ReadWholeFile(from, text, problem) != ReadStatus::Loaded)
-        return Quoted(from) + " " + problem;
-    return WriteFileDurably(to, text);
+    if (ReadWholeStoreFile(from, text, problem) != ReadStatus::Loaded)
+        return QuotedPath(from) + " " + problem;
+    return WriteFileDurably(to, text, FileAccess::OwnerOnly);
 }
 
 // Makes "<file>.bak" the current file, replacing the older backup in one rename. A hard link
@@ -273,7 +220,7 @@ std::optional<std::string> CopyFileDurably(const fs::path& from, const fs::path&
 std::optional<std::string> KeepBackup(const fs::path& file, const fs::path& backup) {
     const fs::path staging = WithSuffix(backup, ".tmp");
     if (::unlink(staging.c_str()) != 0 && errno != ENOENT) {
-        return ErrorAt("cannot remove", staging, errno);
+        return FileErrorText("cannot remove", staging, errno);
     }
     if (::link(file.c_str(), staging.c_str()) != 0) {
         if (errno == ENOENT) return std::nullopt;  // no previous file: nothing to keep
@@ -285,21 +232,7 @@ std::optional<std::string> KeepBackup(const fs::path& file, const fs::path& back
     if (::rename(staging.c_str(), backup.c_str()) != 0) {
         const int error = errno;
         ::unlink(staging.c_str());
-        return ErrorAt("cannot rename the backup to", backup, error);
-    }
-    return std::nullopt;
-}
-
-// Flushes the directory entry changes (the renames) to the device.
-std::optional<std::string> SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return ErrorAt("cannot open the folder", directory, errno);
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    // Some filesystems cannot sync a directory at all; the rename is then as durable as it gets.
-    if (result != 0 && error != EINVAL && error != ENOTSUP) {
-        return ErrorAt("cannot flush the folder", directory, error);
+        return FileErrorText("cannot rename the backup to", backup, error);
     }
     return std::nullopt;
 }
@@ -307,7 +240,7 @@ std::optional<std::string> SyncDirectory(const fs::path& directory) {
 // The file text, written in one pass so saving stays linear in the number of keys. The layout
 // is what a two-space JSON dump gives, with the version first for a person reading it.
 std::string StoreText(const std::map<std::string, PreferenceStore::Value, std::less<>>& values) {
-    std::string text = "{\n  \"version\": " + std::to_string(FILE_VERSION) + ",\n  \"values\": {";
+    std::string text = "{\n  \"version\": " + std::to_string(kFileVersion) + ",\n  \"values\": {";
     bool first = true;
     for (const auto& [key, value] : values) {
         text += first ? "\n    " : ",\n    ";
@@ -411,14 +344,14 @@ bool PreferenceStore::Save() {
         // Said once: a failing disk would otherwise add a line at every coin change. The next
         // save tries again.
         if (saveProblem_.empty()) {
-            Log::Error("PreferenceStore: cannot save " + Quoted(file_) + ": " + *problem +
+            Log::Error("PreferenceStore: cannot save " + QuotedPath(file_) + ": " + *problem +
                        "; the last save on disk is kept and the next save tries again");
         }
         saveProblem_ = std::move(*problem);
         return false;
     }
     if (!saveProblem_.empty()) {
-        Log::Info("PreferenceStore: saving " + Quoted(file_) + " works again");
+        Log::Info("PreferenceStore: saving " + QuotedPath(file_) + " works again");
         saveProblem_.clear();
     }
     return true;
@@ -428,21 +361,12 @@ std::optional<std::string> PreferenceStore::WriteStore() const {
     const fs::path directory = DirectoryOf(file_);
     std::error_code error;
     fs::create_directories(directory, error);
-    if (error) return "cannot create the folder " + Quoted(directory) + ": " + error.message();
-    const fs::path temporary = WithSuffix(file_, ".tmp");
-    if (auto problem = WriteFileDurably(temporary, StoreText(values_))) {
-        ::unlink(temporary.c_str());
-        return problem;
-    }
-    if (auto problem = KeepBackup(file_, WithSuffix(file_, ".bak"))) {
-        Log::Error("PreferenceStore: the backup was not kept: " + *problem);
-    }
-    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        return ErrorAt("cannot replace", file_, renameError);
-    }
-    return SyncDirectory(directory);
+    if (error) return "cannot create the folder " + QuotedPath(directory) + ": " + error.message();
+    return ReplaceFileAtomically(file_, StoreText(values_), FileAccess::OwnerOnly, [this] {
+        if (auto problem = KeepBackup(file_, WithSuffix(file_, ".bak"))) {
+            Log::Error("PreferenceStore: the backup was not kept: " + *problem);
+        }
+    });
 }
 
 std::string PreferenceStore::Problem() const {
@@ -464,7 +388,7 @@ bool PreferenceStore::RefuseOddFiles() {
 }
 
 void PreferenceStore::Refuse(const fs::path& file, const std::string& problem) {
-    refusal_ = Quoted(file) + " " + problem;
+    refusal_ = QuotedPath(file) + " " + problem;
     values_.clear();
     Log::Error("PreferenceStore: " + refusal_ +
                "; it is left as it is, and the game runs on defaults without saving");
@@ -493,19 +417,19 @@ bool PreferenceStore::Load() {
         }
     }
     if (main.status == ReadStatus::Unusable) {
-        Log::Error("PreferenceStore: " + Quoted(file_) + " " + main.problem);
+        Log::Error("PreferenceStore: " + QuotedPath(file_) + " " + main.problem);
         MoveAside(file_);
     }
     if (backup.status == ReadStatus::Loaded) {
-        Log::Info("PreferenceStore: " + Quoted(file_) + " is " +
+        Log::Info("PreferenceStore: " + QuotedPath(file_) + " is " +
                   (main.status == ReadStatus::Missing ? "missing" : "unusable") +
-                  "; using the backup " + Quoted(backupFile));
+                  "; using the backup " + QuotedPath(backupFile));
         values_ = std::move(backup.values);
         return main.status == ReadStatus::Missing;
     }
     values_.clear();
     if (backup.status == ReadStatus::Unusable) {
-        Log::Error("PreferenceStore: " + Quoted(backupFile) + " " + backup.problem);
+        Log::Error("PreferenceStore: " + QuotedPath(backupFile) + " " + backup.problem);
         MoveAside(backupFile);
     }
     if (main.status == ReadStatus::Missing && backup.status == ReadStatus::Missing) return true;

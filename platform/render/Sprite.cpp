@@ -1,12 +1,11 @@
 #include "platform/render/Sprite.h"
 
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "platform/assets/FieldTable.h"
+#include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 
 namespace hg {
@@ -88,14 +87,11 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     std::error_code missing;
     if (!std::filesystem::exists(settingsFile, missing)) return sprite;
     const std::string settingsName = asset.Path() + ".json";
-    std::ifstream in(settingsFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string problem;
-    const auto json = ParseJsonText(text.str(), problem, {.comments = true});
-    if (!json) return asset.Fail(settingsName + ": " + problem);
+    const FileRead read = ReadWholeFile(settingsFile);
+    const Loaded<nlohmann::json> json = ParseJsonText(read.text, {.comments = true});
+    if (!json.Ok()) return asset.Fail(settingsName + ": " + json.error);
     const AssetContext settingsAsset(asset.Path(), settingsName, settingsFile);
-    const auto settings = LoadRecordAsset<SpriteSettings>(*json, settingsAsset);
+    const auto settings = LoadRecordAsset<SpriteSettings>(*json.data, settingsAsset);
     if (!settings) return asset.Fail(settingsAsset.Error());
     if (!(settings->pixelsPerUnit > 0)) {
         return asset.Fail(settingsName + ": /pixelsPerUnit: must be greater than 0");

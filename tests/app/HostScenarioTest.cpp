@@ -36,11 +36,10 @@ TEST(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) 
     EXPECT_EQ(state.Value("lang"), "zh");
 
     const auto age = ResolveTarget(Target{"ButtonMgr", "AGE"});
-    ASSERT_TRUE(std::holds_alternative<Object*>(age)) << std::get<std::string>(age);
-    EXPECT_EQ(static_cast<GameObject*>(std::get<Object*>(age))->name(), "AgeBadge");
+    ASSERT_TRUE(age.Ok()) << age.error;
+    EXPECT_EQ(static_cast<GameObject*>(*age.data)->name(), "AgeBadge");
     // A kind the scene lacks is a failure at that line; a name that is no kind is malformed.
-    EXPECT_EQ(std::get<std::string>(ResolveTarget(Target{"ButtonMgr", "KEFU"})),
-              "the scene has no ButtonMgr KEFU");
+    EXPECT_EQ(ResolveTarget(Target{"ButtonMgr", "KEFU"}).error, "the scene has no ButtonMgr KEFU");
     EXPECT_TRUE(CheckTarget(Target{"ButtonMgr", "SHOP"}));
     EXPECT_FALSE(CheckTarget(Target{"ButtonMgr", "NATIVEICON"}));
 

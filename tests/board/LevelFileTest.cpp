@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -296,8 +297,8 @@ TEST_P(CarriedEnumKept, AsWrittenThroughLoadAndSave) {
 
     TempFolder folder;
     const fs::path file = folder.Path() / "carried.json";
-    std::string error;
-    ASSERT_TRUE(SaveLevelFile(file, *loaded.data, &error)) << error;
+    const auto notSaved = SaveLevelFile(file, *loaded.data);
+    ASSERT_FALSE(notSaved) << *notSaved;
     const LevelLoadResult again = LoadLevelFile(file);
     ASSERT_TRUE(again.Ok()) << again.error;
     EXPECT_EQ(LevelToJson(*again.data), original);
@@ -408,8 +409,8 @@ TEST(LevelFile, CarriedValuesAndOrdersSurviveLoadAndSave) {
 
     TempFolder folder;
     const fs::path file = folder.Path() / "carried.json";
-    std::string error;
-    ASSERT_TRUE(SaveLevelFile(file, *first.data, &error)) << error;
+    const auto notSaved = SaveLevelFile(file, *first.data);
+    ASSERT_FALSE(notSaved) << *notSaved;
     const LevelLoadResult second = LoadLevelFile(file);
     ASSERT_TRUE(second.Ok()) << second.error;
     EXPECT_EQ(*second.data, *first.data);
@@ -430,9 +431,9 @@ TEST(LevelFile, InvalidRecordIsNotSavedAndOldFileStays) {
     BoardData data = *LoadLevelFile(file).data;
     data.colorGates[0].colorBlockRotate = static_cast<ColorBlockRotate>(7);
 
-    std::string error;
-    EXPECT_FALSE(SaveLevelFile(file, data, &error));
-    ExpectContainsAll(error, {"level.json", "colorGates[0].colorBlockRotate", "value 7"});
+    const auto notSaved = SaveLevelFile(file, data);
+    ASSERT_TRUE(notSaved);
+    ExpectContainsAll(*notSaved, {"level.json", "colorGates[0].colorBlockRotate", "value 7"});
     const LevelLoadResult kept = LoadLevelFile(file);
     ASSERT_TRUE(kept.Ok()) << kept.error;
     EXPECT_EQ(kept.data->colorGates[0].colorBlockRotate, ColorBlockRotate::Rotate180);
@@ -494,15 +495,21 @@ TEST(BoardMap, SizeAndCellLookup) {
 // ---------------------------------------------------------------------------------------------
 // Level list
 
+// Why a list is refused: a refused list gives no files.
+std::string RefusalOf(const Loaded<std::vector<fs::path>>& files) {
+    EXPECT_FALSE(files.Ok());
+    return files.error;
+}
+
 TEST(LevelIndex, EntriesResolveInsideTheIndexFolder) {
     TempFolder folder;
     const fs::path index =
         folder.Write("index.json", R"({"levels": ["level002.json", "pack/level001.json"]})");
-    std::string error = "stale";
-    const std::vector<fs::path> files = ReadLevelIndex(index, &error);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(files, (std::vector<fs::path>{folder.Path() / "level002.json",
-                                            folder.Path() / "pack/level001.json"}));
+    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(index);
+    ASSERT_TRUE(files.Ok()) << files.error;
+    EXPECT_EQ(files.error, "");
+    EXPECT_EQ(*files.data, (std::vector<fs::path>{folder.Path() / "level002.json",
+                                                  folder.Path() / "pack/level001.json"}));
 }
 
 class LevelIndexRefusal : public testing::TestWithParam<json> {};
@@ -511,9 +518,7 @@ TEST_P(LevelIndexRefusal, EntryOutsideTheFolderRefusesTheList) {
     TempFolder folder;
     const json index = {{"levels", {"level001.json", GetParam()}}};
     const fs::path file = folder.Write("index.json", index.dump());
-    std::string error;
-    EXPECT_TRUE(ReadLevelIndex(file, &error).empty());
-    ExpectContainsAll(error, {file.string() + ": levels[1]:"});
+    ExpectContainsAll(RefusalOf(ReadLevelIndex(file)), {file.string() + ": levels[1]:"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, LevelIndexRefusal,
@@ -525,15 +530,14 @@ INSTANTIATE_TEST_SUITE_P(Entries, LevelIndexRefusal,
 
 TEST(LevelIndex, MalformedIndexIsRefused) {
     TempFolder folder;
-    std::string error;
-    EXPECT_TRUE(ReadLevelIndex(folder.Write("a.json", R"(["level001.json"])"), &error).empty());
-    ExpectContainsAll(error, {"a.json: (top level): expected an object"});
-    EXPECT_TRUE(ReadLevelIndex(folder.Write("b.json", R"({"level": []})"), &error).empty());
-    ExpectContainsAll(error, {"b.json: level: unknown field"});
-    EXPECT_TRUE(ReadLevelIndex(folder.Write("c.json", R"({"levels": [)"), &error).empty());
-    ExpectContainsAll(error, {"c.json: malformed JSON"});
-    EXPECT_TRUE(ReadLevelIndex(folder.Path() / "none.json", &error).empty());
-    ExpectContainsAll(error, {"none.json: cannot read the file"});
+    ExpectContainsAll(RefusalOf(ReadLevelIndex(folder.Write("a.json", R"(["level001.json"])"))),
+                      {"a.json: (top level): expected an object"});
+    ExpectContainsAll(RefusalOf(ReadLevelIndex(folder.Write("b.json", R"({"level": []})"))),
+                      {"b.json: level: unknown field"});
+    ExpectContainsAll(RefusalOf(ReadLevelIndex(folder.Write("c.json", R"({"levels": [)"))),
+                      {"c.json: malformed JSON"});
+    ExpectContainsAll(RefusalOf(ReadLevelIndex(folder.Path() / "none.json")),
+                      {"none.json: cannot read the file"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -625,15 +629,14 @@ TEST(LevelLimits, DeepNestingAndLongInputGiveShortMessagesNamingTheFile) {
 
 TEST(LevelIndex, DeepNestingAndLongEntriesGiveShortMessagesNamingTheFile) {
     TempFolder folder;
-    std::string error;
     const fs::path deep = folder.Write(
         "deep.json", "{\"levels\":" + std::string(70000, '[') + std::string(70000, ']') + "}");
-    EXPECT_TRUE(ReadLevelIndex(deep, &error).empty());
-    ExpectContainsAll(error, {deep.string() + ": nests arrays and objects deeper than 64"});
+    ExpectContainsAll(RefusalOf(ReadLevelIndex(deep)),
+                      {deep.string() + ": nests arrays and objects deeper than 64"});
 
     const fs::path longEntry =
         folder.Write("long.json", "{\"levels\": [\"../" + std::string(1 << 20, 'k') + "\"]}");
-    EXPECT_TRUE(ReadLevelIndex(longEntry, &error).empty());
+    const std::string error = RefusalOf(ReadLevelIndex(longEntry));
     ExpectContainsAll(error, {longEntry.string() + ": levels[0]: \"../kkk", "...\" has an empty"});
     EXPECT_LT(error.size(), longEntry.string().size() + 300);
 }
@@ -645,27 +648,26 @@ TEST(LevelDirectory, JsonFilesInNameOrderWithoutIndex) {
         folder.Write(name, "{}");
     }
     fs::create_directories(folder.Path() / "folder.json");
-    std::string error = "stale";
-    const std::vector<fs::path> files = ListLevelDirectory(folder.Path(), &error);
-    EXPECT_EQ(error, "");
+    const Loaded<std::vector<fs::path>> files = ListLevelDirectory(folder.Path());
+    ASSERT_TRUE(files.Ok()) << files.error;
+    EXPECT_EQ(files.error, "");
     std::vector<std::string> names;
-    for (const fs::path& file : files) names.push_back(file.filename().string());
+    for (const fs::path& file : *files.data) names.push_back(file.filename().string());
     EXPECT_EQ(names,
               (std::vector<std::string>{"A.json", "b.json", "level002.json", "level010.json"}));
 
-    EXPECT_TRUE(ListLevelDirectory(folder.Path() / "absent", &error).empty());
-    ExpectContainsAll(error, {"absent: cannot list the folder"});
+    ExpectContainsAll(RefusalOf(ListLevelDirectory(folder.Path() / "absent")),
+                      {"absent: cannot list the folder"});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Shipped levels
 
 std::vector<fs::path> ShippedLevels() {
-    std::string error;
-    std::vector<fs::path> files =
-        ReadLevelIndex(fs::path(HG_TEST_ASSETS) / "levels" / "index.json", &error);
-    EXPECT_EQ(error, "");
-    return files;
+    Loaded<std::vector<fs::path>> files =
+        ReadLevelIndex(fs::path(HG_TEST_ASSETS) / "levels" / "index.json");
+    EXPECT_EQ(files.error, "");
+    return files.data.value_or(std::vector<fs::path>{});
 }
 
 TEST(ShippedLevels, EveryListedLevelLoads) {
@@ -674,6 +676,18 @@ TEST(ShippedLevels, EveryListedLevelLoads) {
     for (const fs::path& file : files) {
         const LevelLoadResult result = LoadLevelFile(file);
         EXPECT_TRUE(result.Ok()) << result.error;
+    }
+}
+
+// The shipped files are written by the level generator through SaveLevelFile: the writer gives
+// back each file byte for byte, so a load and a save never shows up as a change.
+TEST(ShippedLevels, SavingALoadedLevelGivesBackItsFileByteForByte) {
+    for (const fs::path& file : ShippedLevels()) {
+        const LevelLoadResult result = LoadLevelFile(file);
+        ASSERT_TRUE(result.Ok()) << result.error;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(LevelToText(*result.data), text) << file;
     }
 }
 

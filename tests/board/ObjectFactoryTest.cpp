@@ -289,11 +289,12 @@ TEST_F(ObjectFactoryTest, CatalogueEntriesWithoutTheirAssetAreRefused) {
         << R"({"colorConfigs": [{"colorId": 1, "material": null, "shadowMaterial": null}]})";
     Assets::SetRoot(folder);
 
-    std::string error;
-    EXPECT_EQ(Resources::Load<BlockConfigSO>("catalogues/Blocks", error), nullptr);
-    EXPECT_NE(error.find("/blockConfigs/0/template"), std::string::npos) << error;
-    EXPECT_EQ(Resources::Load<ColorConfigSO>("catalogues/Colors", error), nullptr);
-    EXPECT_NE(error.find("/colorConfigs/0/material"), std::string::npos) << error;
+    const auto blocks = Resources::TryLoad<BlockConfigSO>("catalogues/Blocks");
+    EXPECT_FALSE(blocks.Ok());
+    EXPECT_NE(blocks.error.find("/blockConfigs/0/template"), std::string::npos) << blocks.error;
+    const auto colors = Resources::TryLoad<ColorConfigSO>("catalogues/Colors");
+    EXPECT_FALSE(colors.Ok());
+    EXPECT_NE(colors.error.find("/colorConfigs/0/material"), std::string::npos) << colors.error;
 
     Assets::SetRoot(HG_TEST_ASSETS);
     std::filesystem::remove_all(folder);

@@ -131,10 +131,11 @@ TEST_F(ImageTest, SpriteBorderLoadsFromItsSettingsAndOneThatDoesNotFitIsRefused)
     EXPECT_EQ(frame->border.right, 6);
     EXPECT_EQ(frame->border.top, 8);
 
-    std::string error;
-    EXPECT_EQ(Resources::Load<Sprite>("sprites/overlapping_frame", error), nullptr);
-    EXPECT_NE(error.find("left + right is wider than the image (40 pixels)"), std::string::npos)
-        << error;
+    const auto overlapping = Resources::TryLoad<Sprite>("sprites/overlapping_frame");
+    EXPECT_FALSE(overlapping.Ok());
+    EXPECT_NE(overlapping.error.find("left + right is wider than the image (40 pixels)"),
+              std::string::npos)
+        << overlapping.error;
 }
 
 TEST_F(ImageTest, SceneSetsEveryDesignerFieldOfImagesAndAnimations) {

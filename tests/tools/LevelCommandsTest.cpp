@@ -70,7 +70,7 @@ class NotchReplay : public testing::Test {
     void SetUp() override {
         const LevelLoadResult loaded = LoadLevelFile(kData + "notch/level001.json");
         ASSERT_TRUE(loaded.Ok()) << loaded.error;
-        puzzle = *solver::MakePuzzle(*loaded.data).puzzle;
+        puzzle = *solver::MakePuzzle(*loaded.data).data;
     }
 
     ReplayResult Replay(const std::vector<solver::Move>& moves) {

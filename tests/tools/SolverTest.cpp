@@ -204,8 +204,8 @@ TEST(SolverRules, ReleaseWhereItStands) {
     for (const ReleaseCase& c : cases) {
         SCOPED_TRACE(c.what);
         const PuzzleBuild built = MakePuzzle(Draw(c.level));
-        ASSERT_TRUE(built.puzzle) << built.error;
-        const Puzzle& puzzle = *built.puzzle;
+        ASSERT_TRUE(built.data) << built.error;
+        const Puzzle& puzzle = *built.data;
         const Placement start = StartPlacement(puzzle);
         const ReleaseOutcome outcome =
             ReleaseAt(puzzle, Occupancy(puzzle, start), 0, puzzle.blocks[0].startCell);
@@ -221,8 +221,8 @@ TEST(SolverRules, DragsFollowTheAxisAndStopAtBlocks) {
         Draw({{"#######", "#a..b.#", "#.....#", "#######"},
               {},
               {BlockOf(N::I2, R::None, 1), BlockOf(N::O1, R::None, 2, BlockGroupMoveType::None)}}));
-    ASSERT_TRUE(built.puzzle) << built.error;
-    const Puzzle& p = *built.puzzle;
+    ASSERT_TRUE(built.data) << built.error;
+    const Puzzle& p = *built.data;
     const std::vector<int8_t> occupancy = Occupancy(p, StartPlacement(p));
     // The pair slides right until the single block stops it: (1, 1) and (2, 1).
     EXPECT_EQ(Reachable(p, occupancy, 0).cells,
@@ -244,7 +244,7 @@ TEST(SolverModel, RefusesWhatTheGameWouldNotPlayAsAGrid) {
     for (const auto& [rows, message] : cases) {
         SCOPED_TRACE(message);
         const PuzzleBuild built = MakePuzzle(Draw({rows, {GateOf(G::Gate1, 1, R::Rotate180)}, {}}));
-        EXPECT_FALSE(built.puzzle);
+        EXPECT_FALSE(built.data);
         EXPECT_NE(built.error.find(message), std::string::npos) << built.error;
     }
 }
@@ -252,7 +252,7 @@ TEST(SolverModel, RefusesWhatTheGameWouldNotPlayAsAGrid) {
 TEST(Solver, FindsTheShortestOrderAndSaysWhenThereIsNone) {
     const LevelLoadResult notch = LoadLevelFile(HG_TEST_DATA "/levels/notch/level001.json");
     ASSERT_TRUE(notch.Ok()) << notch.error;
-    const Solution solution = Solve(*MakePuzzle(*notch.data).puzzle);
+    const Solution solution = Solve(*MakePuzzle(*notch.data).data);
     ASSERT_TRUE(solution.solved);
     ASSERT_EQ(solution.moves.size(), 2u);
     EXPECT_EQ(solution.moves[0].block, 1) << "the block in the notch goes first";
@@ -260,7 +260,7 @@ TEST(Solver, FindsTheShortestOrderAndSaysWhenThereIsNone) {
 
     const LevelLoadResult stuck = LoadLevelFile(HG_TEST_DATA "/levels/tools/unsolvable.json");
     ASSERT_TRUE(stuck.Ok()) << stuck.error;
-    const Solution none = Solve(*MakePuzzle(*stuck.data).puzzle, {1000, true});
+    const Solution none = Solve(*MakePuzzle(*stuck.data).data, {1000, true});
     EXPECT_FALSE(none.solved);
     EXPECT_FALSE(none.gaveUp);
     EXPECT_EQ(none.deadEndStates, none.reachableStates);

@@ -30,7 +30,7 @@ void Picture::Fill(int x0, int y0, int x1, int y1, Rgb colour) {
     }
 }
 
-bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string* error) {
+std::optional<std::string> SavePng(const Picture& picture, const std::filesystem::path& file) {
     // Each row starts with filter byte 0 (none).
     std::string raw;
     raw.reserve(static_cast<size_t>(picture.height * (picture.width * 3 + 1)));
@@ -48,8 +48,7 @@ bool SavePng(const Picture& picture, const std::filesystem::path& file, std::str
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                   reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
                   9) != Z_OK) {
-        if (error) *error = "the picture could not be compressed";
-        return false;
+        return "the picture could not be compressed";
     }
     packed.resize(packedSize);
 
@@ -64,11 +63,8 @@ bool SavePng(const Picture& picture, const std::filesystem::path& file, std::str
 
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-        if (error) *error = file.string() + ": cannot write it";
-        return false;
-    }
-    return true;
+    if (!out) return file.string() + ": cannot write it";
+    return std::nullopt;
 }
 
 }  // namespace hg::levelart

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct Picture {
     void Fill(int x0, int y0, int x1, int y1, Rgb colour);  // [x0, x1) x [y0, y1), clipped
 };
 
-// False with *error set when the file cannot be written.
-bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string* error);
+// Why the picture could not be written, or nothing.
+std::optional<std::string> SavePng(const Picture& picture, const std::filesystem::path& file);
 
 }  // namespace hg::levelart

@@ -429,17 +429,13 @@ double DifficultyScore(int drags, int blocks, int waiting, int64_t states) {
            std::log2(static_cast<double>(std::max<int64_t>(states, 1)));
 }
 
-std::optional<Plan> ReadPlan(const std::string& file, std::string& error) {
+Loaded<Plan> ReadPlan(const std::string& file) {
     std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open it";
-        return std::nullopt;
-    }
+    if (!in) return Loaded<Plan>::Failure(file + ": cannot open it");
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("levels") ||
         !json["levels"].is_array()) {
-        error = file + ": not a plan: an object with a \"levels\" array";
-        return std::nullopt;
+        return Loaded<Plan>::Failure(file + ": not a plan: an object with a \"levels\" array");
     }
     Plan plan;
     plan.candidates = json.value("candidates", plan.candidates);
@@ -452,12 +448,11 @@ std::optional<Plan> ReadPlan(const std::string& file, std::string& error) {
     for (size_t i = 0; i < json["levels"].size(); ++i) {
         LevelPlan level;
         if (auto problem = ReadLevelPlan(json["levels"][i], palette, level)) {
-            error = file + ": levels[" + std::to_string(i) + "]: " + *problem;
-            return std::nullopt;
+            return Loaded<Plan>::Failure(file + ": levels[" + std::to_string(i) + "]: " + *problem);
         }
         plan.levels.push_back(std::move(level));
     }
-    return plan;
+    return {std::move(plan), {}};
 }
 
 std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index) {
@@ -468,10 +463,10 @@ std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index) {
         std::optional<BoardData> data = Candidate(level, random);
         if (!data) continue;
         solver::PuzzleBuild built = solver::MakePuzzle(*data);
-        if (!built.puzzle) continue;
-        const StartLook look = LookAtStart(*built.puzzle);
+        if (!built.data) continue;
+        const StartLook look = LookAtStart(*built.data);
         if (look.tapWins || (level.needsOrder && look.waiting == 0)) continue;
-        solver::Solution solution = solver::Solve(*built.puzzle, {50'000, false});
+        solver::Solution solution = solver::Solve(*built.data, {50'000, false});
         if (!solution.solved) continue;
         Measures measures;
         measures.drags = static_cast<int>(solution.moves.size());

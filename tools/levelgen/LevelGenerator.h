@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardData.h"
+#include "platform/core/Loaded.h"
 #include "tools/solver/Solver.h"
 
 // Makes levels to a plan. Each planned level names its board, how many blocks and colours,
@@ -49,7 +50,7 @@ struct Plan {
 };
 
 // Reads the plan; an error names the level and the field.
-std::optional<Plan> ReadPlan(const std::string& file, std::string& error);
+Loaded<Plan> ReadPlan(const std::string& file);
 
 // How a made level measures up.
 struct Measures {

@@ -52,20 +52,20 @@ int main(int argc, char** argv) {
         std::cerr << "usage: hg_levelgen PLAN OUT_DIR\n";
         return 2;
     }
-    std::string error;
-    const auto plan = levelgen::ReadPlan(argv[1], error);
-    if (!plan) {
-        std::cerr << "hg_levelgen: " << error << '\n';
+    const Loaded<levelgen::Plan> loaded = levelgen::ReadPlan(argv[1]);
+    if (!loaded.Ok()) {
+        std::cerr << "hg_levelgen: " << loaded.error << '\n';
         return 2;
     }
+    const levelgen::Plan& plan = *loaded.data;
     const fs::path out = argv[2];
     std::error_code ignored;
     fs::create_directories(out, ignored);
     std::string index = "{\n  \"levels\": [\n";
     std::string readme = ReadmeHead();
     bool failed = false;
-    for (size_t i = 0; i < plan->levels.size(); ++i) {
-        const auto made = levelgen::MakeLevel(*plan, i);
+    for (size_t i = 0; i < plan.levels.size(); ++i) {
+        const auto made = levelgen::MakeLevel(plan, i);
         if (!made) {
             std::cerr << "hg_levelgen: level " << i + 1
                       << ": no candidate passed; change its seed or settings\n";
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string name = LevelName(i);
-        if (!SaveLevelFile(out / name, made->data, &error)) {
-            std::cerr << "hg_levelgen: " << error << '\n';
+        if (const auto notSaved = SaveLevelFile(out / name, made->data)) {
+            std::cerr << "hg_levelgen: " << *notSaved << '\n';
             return 1;
         }
         const auto& m = made->measures;
@@ -82,12 +82,13 @@ int main(int argc, char** argv) {
             "%s: attempt %d, %d drags, %lld states, %d waiting, score %.1f (target "
             "%.1f), %d s\n",
             name.c_str(), made->attempt, m.drags, static_cast<long long>(m.states), m.waiting,
-            m.score, plan->levels[i].target, made->data.limitTime);
-        index += "    \"" + name + "\"" + (i + 1 < plan->levels.size() ? ",\n" : "\n");
-        const solver::Puzzle puzzle = *solver::MakePuzzle(made->data).puzzle;
+            m.score, plan.levels[i].target, made->data.limitTime);
+        index += "    \"" + name + "\"" + (i + 1 < plan.levels.size() ? ",\n" : "\n");
+        const solver::Puzzle puzzle = *solver::MakePuzzle(made->data).data;
         readme += "- `" + name + "` (" + std::to_string(puzzle.width) + "x" +
                   std::to_string(puzzle.height) + ", " + std::to_string(puzzle.blocks.size()) +
-                  (puzzle.blocks.size() == 1 ? " block, " : " blocks, ") + std::to_string(made->data.limitTime) + " s): ";
+                  (puzzle.blocks.size() == 1 ? " block, " : " blocks, ") +
+                  std::to_string(made->data.limitTime) + " s): ";
         for (size_t k = 0; k < made->solution.moves.size(); ++k) {
             readme += (k ? "; " : "") + solver::DescribeMove(puzzle, made->solution.moves[k]);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardData.h"
+#include "platform/core/Loaded.h"
 #include "tools/solver/BlockShape.h"
 
 // A level as the solver plays it: the floor grid, the blocks with the cells they cover and
@@ -63,10 +64,8 @@ struct Puzzle {
     }
 };
 
-struct PuzzleBuild {
-    std::optional<Puzzle> puzzle;
-    std::string error;  // "PATH: PROBLEM" when the record cannot be played by the solver
-};
+// The error is "PATH: PROBLEM" when the record cannot be played by the solver.
+using PuzzleBuild = Loaded<Puzzle>;
 
 PuzzleBuild MakePuzzle(const BoardData& level);
 

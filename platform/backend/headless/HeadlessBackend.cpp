@@ -5,13 +5,11 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TimeEpsilon.h"
 #include "platform/render/Screen.h"
 
 namespace hg {
 namespace {
-// Seconds given in decimal (0.4, 7) are a whole number of frames once multiplied out; the
-// tolerance keeps float noise from adding a frame.
-constexpr double kFrameTolerance = 1e-6;
 // Far past any real date, and small enough that a start plus an elapsed time, each at most
 // this, stays inside int64_t: the clock saturates here rather than overflowing.
 constexpr double kLatestSeconds = 4e18;
@@ -40,7 +38,7 @@ void HeadlessBackend::SyncClock() const {
     if (!manualClock_) return;
     const double elapsed = std::min(
         static_cast<double>(clockFrames_) / kFramesPerSecond + clockShift_, kLatestSeconds);
-    const double whole = std::floor(elapsed + kFrameTolerance);
+    const double whole = std::floor(elapsed + kTimeEpsilon);
     Clock::UseManual(clockStart_ + static_cast<int64_t>(whole));
     if (elapsed > whole) Clock::Advance(elapsed - whole);
 }
@@ -61,7 +59,9 @@ void HeadlessBackend::Frames(int64_t count) {
 
 int64_t HeadlessBackend::FramesFor(double seconds) {
     if (!(seconds > 0)) return 0;
-    const double frames = std::ceil(seconds * kFramesPerSecond - kFrameTolerance);
+    // Seconds given in decimal (0.4, 7) are a whole number of frames once multiplied out; the
+    // epsilon keeps float noise from adding a frame.
+    const double frames = std::ceil(seconds * kFramesPerSecond - kTimeEpsilon);
     return frames < kLatestSeconds ? static_cast<int64_t>(frames)
                                    : static_cast<int64_t>(kLatestSeconds);
 }

@@ -18,10 +18,9 @@ namespace {
 
 template <class T>
 std::shared_ptr<const T> LoadOrFail(std::string_view path) {
-    std::string error;
-    auto asset = Resources::Load<T>(path, error);
-    EXPECT_TRUE(asset) << error;
-    return asset;
+    Loaded<std::shared_ptr<const T>> asset = Resources::TryLoad<T>(path);
+    EXPECT_TRUE(asset.Ok()) << asset.error;
+    return asset.data.value_or(nullptr);
 }
 
 }  // namespace

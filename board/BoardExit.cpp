@@ -1,0 +1,150 @@
+// A released block leaving through a gate of its colour, and the win check once none is left.
+
+#include "board/BoardManager.h"
+
+#include "board/Block.h"
+#include "board/BlockBreakVfx.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHostCalls.h"
+#include "board/Gate.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
+
+namespace hg {
+namespace {
+
+constexpr float kHapticGap = 0.1f;
+constexpr float kPulseScale = 1.1f;
+constexpr float kPulseSeconds = 0.1f;
+constexpr int kPulseRuns = 5;
+// The slide carries a block two units past its snapped cell, out of sight behind the wall.
+constexpr float kSlideLength = 2;
+
+}  // namespace
+
+using board_host::PlaySoundEffect;
+using board_host::VibrationOn;
+
+void BoardManager::CheckGateAbsorption() {
+    Block* block = currentBlock.Get();
+    if (!block || gateList.empty()) return;
+    for (const Ref<Gate>& candidate : gateList) {
+        Gate* gate = candidate.Get();
+        if (!gate || gate->colorId != block->colorId) continue;
+        if (!block->CanBeAbsorbedByRaycast(*gate, gateLayer)) continue;
+        StartRoutine(AbsorbBlockToGate(block, GateUnderCentreRay(*block, *gate)));
+        return;
+    }
+}
+
+Gate* BoardManager::GateUnderCentreRay(const Block& block, Gate& candidate) const {
+    const FacingSide side = SideFacing(candidate.colorBlockRotate);
+    const Transform* origin = block.SidePoint(side.side);
+    if (!origin) return &candidate;
+    const RaycastHit2D hit =
+        Physics2D::Raycast(origin->position().xy(), side.outward, Block::RAY_DISTANCE, gateLayer);
+    if (!hit) return &candidate;
+    const Transform* owner = hit.collider->transform().parent();
+    const Gate* hitGate = owner ? owner->GetComponent<Gate>() : nullptr;
+    if (!hitGate) return &candidate;
+    for (const Ref<Gate>& gate : gateList) {
+        if (gate == hitGate && gate->colorId == block.colorId &&
+            gate->colorBlockRotate == candidate.colorBlockRotate) {
+            return gate.Get();
+        }
+    }
+    return &candidate;
+}
+
+Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
+    if (!block || !gate || !block->centerPoint || !gate->centerPoint) co_return;
+
+    const Vector3 start = block->transform().position();
+    const Vector2 direction = gate->GetAbsorptionDirection();
+    block->SetLastSnapPosition(start);
+    PlaySoundEffect("blockBreak");
+    PulseGate(*gate);
+    block->StartMovingToGate();
+    if (VibrationOn()) StartRoutine(PlayHaptic());
+
+    float duration = 0;
+    if (absorptionSpeed > 0) {
+        duration = kSlideLength / absorptionSpeed;
+    } else {
+        Log::Error(
+            Format("BoardManager: absorptionSpeed {0} is not positive; the block leaves at once",
+                   absorptionSpeed));
+    }
+    const Vector3 end{start.x + kSlideLength * direction.x, start.y + kSlideLength * direction.y,
+                      start.z};
+    const Ref<BoardManager> board = this;
+    const Ref<Block> leaving = block;
+    const Ref<Gate> exitGate = gate;
+    DOMove(block->transform(), end, duration)
+        .SetEase(Ease::InOutQuad)
+        .OnComplete([board, leaving, exitGate, direction] {
+            if (board && leaving) board->FinishAbsorption(*leaving, exitGate, direction);
+        });
+    co_await NextFrame{};
+}
+
+void BoardManager::PulseGate(Gate& gate) {
+    const Ref<Transform> pulsed = &gate.transform();
+    DOScale(gate.transform(), {kPulseScale, kPulseScale, kPulseScale}, kPulseSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetLoops(kPulseRuns, LoopType::Restart)
+        .OnComplete([pulsed] {
+            if (pulsed) DOScale(*pulsed, Vector3::One(), kPulseSeconds).SetEase(Ease::InQuad);
+        });
+}
+
+void BoardManager::FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2 direction) {
+    // Removed by a booster or a board clear while it slid: that removal has counted it.
+    if (IsRemoved(block)) return;
+    if (blockBreakVfx && gate && gate->centerPoint) {
+        blockBreakVfx->PlayBreakEffect(block.colorId, gate->centerPoint->position(), direction);
+    }
+    RemoveBlockObject(block);
+    --currentBlockCount;
+    CheckGameWin();
+}
+
+Routine BoardManager::PlayHaptic() {
+    Haptics::Impact(HapticStrength::Medium);
+    co_await WaitSeconds{kHapticGap};
+    Haptics::Impact(HapticStrength::Medium);
+    co_await WaitSeconds{kHapticGap};
+    Haptics::Impact(HapticStrength::Light);
+    co_await WaitSeconds{kHapticGap};
+    Haptics::Impact(HapticStrength::Light);
+    co_await WaitSeconds{kHapticGap};
+    Haptics::Impact(HapticStrength::Light);
+}
+
+void BoardManager::WatchExitOf(Block& block) {
+    const Ref<BoardManager> board = this;
+    block.absorptionCancelled.Subscribe([board](Block& cancelled) {
+        if (board) board->OnBlockAbsorptionCancelled(&cancelled);
+    });
+}
+
+// The block has stopped its slide, put its body to rest and started its spring-back; for the
+// board the exit is over, and the block may be dragged again.
+void BoardManager::OnBlockAbsorptionCancelled(Block* block) {
+    if (block) block->EndCancelledExit();
+}
+
+void BoardManager::CheckGameWin() {
+    if (currentBlockCount != 0) return;
+    if (BoardHost* host = BoardHost::Current()) host->WinLevel();
+}
+
+}  // namespace hg

@@ -1,0 +1,66 @@
+// GameManager's level clock: it counts down game time while the level is played, and runs out
+// into the out-of-time dialog.
+
+#include <cmath>
+
+#include "game/GameManager.h"
+#include "game/GameScreens.h"
+#include "platform/core/Format.h"
+#include "platform/core/Time.h"
+
+namespace hg {
+
+// The clock counts game time, and only while the level is being played.
+void GameManager::Update() {
+    UpdateTimer();
+}
+
+void GameManager::UpdateTimer() {
+    if (!isTimerRunning || currentState != GameState::Playing) return;
+    currentGameTime -= Time::deltaTime();
+    OnTimerChanged.Invoke(currentGameTime);
+    if (currentGameTime > 0) return;
+    currentGameTime = 0;
+    OnTimerChanged.Invoke(0);
+    currentState = GameState::OutOfTimer;
+    isTimerRunning = false;
+    StartRoutine(OutOfTimeIE());
+}
+
+Routine GameManager::OutOfTimeIE() {
+    co_await WaitSeconds{0.5f};
+    // Half a second is long enough for a block dragged at 00:00 to leave and win the level,
+    // or for the player to go home: the dialog is only for a level still out of time.
+    if (currentState != GameState::OutOfTimer) co_return;
+    if (GameScreens* screens = Screens()) screens->ShowOutOfTime();
+    co_await WaitSeconds{3};
+}
+
+void GameManager::StartTimer() {
+    if (isTimerRunning) return;
+    isTimerRunning = true;
+    currentGameTime = gameTimeLimit;
+}
+
+void GameManager::ResetTimer() {
+    isTimerRunning = false;
+    currentGameTime = gameTimeLimit;
+    pausedTime = gameTimeLimit;
+    OnTimerChanged.Invoke(gameTimeLimit);
+}
+
+void GameManager::ExtendTimer(int32_t seconds) {
+    currentGameTime += static_cast<float>(seconds);
+    isTimerRunning = true;
+    OnTimerChanged.Invoke(currentGameTime);
+}
+
+std::string GameManager::GetFormattedTime() const {
+    // fmod keeps the sign of t, as the clock's text has always been computed.
+    const float t = currentGameTime;
+    const auto minutes = static_cast<int64_t>(std::floor(t / 60));
+    const auto seconds = static_cast<int64_t>(std::floor(std::fmod(t, 60.0f)));
+    return Format("{0:00}:{1:00}", minutes, seconds);
+}
+
+}  // namespace hg
