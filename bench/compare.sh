@@ -71,8 +71,11 @@ started() {
         'BEGIN {printf "%.3f %.3f\n", (f / 1000 - s) / 1000, (e - s) / 1000}' >>"$out"
 }
 
+# The scenes play a level, so they open the game's scene, past the launch screens; the one
+# frame of the start-up figures is the player's own start, launch screens and all.
+in_game=(--scene Game)
 frames_of() {  # the frame count a scene runs, from its own "passed (N frames)" line
-    "$game" script "$scenes/$1.hgs" 2>&1 >/dev/null | sed -n 's/.*passed (\([0-9]*\) frames).*/\1/p'
+    "$game" script "$scenes/$1.hgs" "${in_game[@]}" 2>&1 >/dev/null | sed -n 's/.*passed (\([0-9]*\) frames).*/\1/p'
 }
 drag_frames=$(frames_of drag)
 idle_frames=$(frames_of idle)
@@ -80,13 +83,13 @@ setup_frames=$(frames_of setup)
 
 echo "Rounds: $rounds, game and floor in turn; $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((round = 1; round <= rounds; ++round)); do
-    timed "$work/game_drag" "$game" script --window "$scenes/drag.hgs"
+    timed "$work/game_drag" "$game" script --window "$scenes/drag.hgs" "${in_game[@]}"
     timed "$work/floor_drag" "$floor" --frames 600
-    timed "$work/game_setup" "$game" script --window "$scenes/setup.hgs"
+    timed "$work/game_setup" "$game" script --window "$scenes/setup.hgs" "${in_game[@]}"
     timed "$work/floor_one" "$floor" --frames 1
-    timed "$work/game_idle" "$game" script --window "$scenes/idle.hgs"
-    timed "$work/head_drag" "$game" script "$scenes/drag.hgs"
-    timed "$work/head_setup" "$game" script "$scenes/setup.hgs"
+    timed "$work/game_idle" "$game" script --window "$scenes/idle.hgs" "${in_game[@]}"
+    timed "$work/head_drag" "$game" script "$scenes/drag.hgs" "${in_game[@]}"
+    timed "$work/head_setup" "$game" script "$scenes/setup.hgs" "${in_game[@]}"
     started "$work/game_start" "$game" script --window "$scenes/one.hgs"
     started "$work/floor_start" "$floor" --frames 1
 done

@@ -543,6 +543,7 @@ TEST(SdlAudioTest, PlaysFilesThatExistAndReportsAMissingOneOnce) {
     ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
     {
         SdlAudio speakers;
+        speakers.OpenDevice();
         ASSERT_TRUE(speakers.HasDevice());
         EXPECT_EQ(Audio::Backend(), &speakers);
         LogCapture log;

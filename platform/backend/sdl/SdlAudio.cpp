@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/backend/sdl/SdlLibraries.h"
+#include "platform/backend/sdl/SdlMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
@@ -75,14 +75,20 @@ void SayItRunsSilent(const std::string& reason) {
 
 SdlAudio::SdlAudio() {
     Audio::SetBackend(this);
+}
+
+void SdlAudio::OpenDevice() {
+    if (tried_) return;
+    tried_ = true;
     std::string error;
     {
         const QuietStandardError quiet;
-        libraries_ = SdlLibraries::Open(SDL_INIT_AUDIO, error);
+        mixer_ = SdlMixer::Load(error);
+        if (mixer_) libraries_ = SdlLibraries::Open(SDL_INIT_AUDIO, error);
         if (libraries_) {
-            Mix_Init(MIX_INIT_OGG);
-            open_ = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels,
-                                  kBufferSamples) == 0;
+            mixer_->Init(MIX_INIT_OGG);
+            open_ = mixer_->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels,
+                                      kBufferSamples) == 0;
             if (!open_) error = Mix_GetError();
         }
     }
@@ -90,8 +96,10 @@ SdlAudio::SdlAudio() {
         SayItRunsSilent(error);
         return;
     }
-    Mix_AllocateChannels(kEffectChannels);
+    mixer_->AllocateChannels(kEffectChannels);
     FollowMasterVolume();
+    if (pendingMusic_) PlayMusic(pendingMusic_->name, pendingMusic_->loop);
+    pendingMusic_.reset();
 }
 
 SdlAudio::~SdlAudio() {
@@ -99,19 +107,20 @@ SdlAudio::~SdlAudio() {
     if (open_) {
         Silence();
         for (auto& [name, chunk] : effects_) {
-            if (chunk) Mix_FreeChunk(chunk);
+            if (chunk) mixer_->FreeChunk(chunk);
         }
         for (auto& [name, music] : music_) {
-            if (music) Mix_FreeMusic(music);
+            if (music) mixer_->FreeMusic(music);
         }
         // Left open, the device goes on mixing silence until the process ends: nothing it
         // reads is freed before then.
-        if (!leftToProcessExit_) Mix_CloseAudio();
+        if (!leftToProcessExit_) mixer_->CloseAudio();
     }
     libraries_.reset();
 }
 
 void SdlAudio::LeaveToProcessExit() {
+    pendingMusic_.reset();
     if (!open_) return;
     Silence();
     leftToProcessExit_ = true;
@@ -119,8 +128,8 @@ void SdlAudio::LeaveToProcessExit() {
 }
 
 void SdlAudio::Silence() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mixer_->HaltChannel(-1);
+    mixer_->HaltMusic();
 }
 
 std::optional<std::filesystem::path> SdlAudio::SoundFile(const std::filesystem::path& assetsRoot,
@@ -151,7 +160,7 @@ Mix_Chunk* SdlAudio::EffectFor(std::string_view name) {
     }
     Mix_Chunk* chunk = nullptr;
     if (auto file = FileOrReport(name)) {
-        chunk = Mix_LoadWAV(file->string().c_str());
+        chunk = mixer_->LoadWAV(file->string().c_str());
         if (!chunk) {
             Log::Error("The sound " + file->string() + " cannot be played: " + Mix_GetError());
         }
@@ -165,7 +174,7 @@ Mix_Music* SdlAudio::MusicFor(std::string_view name) {
     if (auto found = music_.find(std::string(name)); found != music_.end()) return found->second;
     Mix_Music* music = nullptr;
     if (auto file = FileOrReport(name)) {
-        music = Mix_LoadMUS(file->string().c_str());
+        music = mixer_->LoadMUS(file->string().c_str());
         if (!music) {
             Log::Error("The music " + file->string() + " cannot be played: " + Mix_GetError());
         }
@@ -178,31 +187,37 @@ void SdlAudio::PlayEffect(std::string_view name, float volume) {
     if (!Playing()) return;
     Mix_Chunk* chunk = EffectFor(name);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = mixer_->PlayChannel(-1, chunk, 0);
     // Every voice busy: this effect is dropped, which a burst of the same sound hides.
     if (channel < 0) return;
     if (channelVolumes_.size() <= static_cast<size_t>(channel)) {
         channelVolumes_.resize(static_cast<size_t>(channel) + 1, 1.0f);
     }
     channelVolumes_[static_cast<size_t>(channel)] = volume;
-    Mix_Volume(channel, MixerVolume(EffectsGain() * volume));
+    mixer_->Volume(channel, MixerVolume(EffectsGain() * volume));
 }
 
 void SdlAudio::PlayMusic(std::string_view name, bool loop) {
+    if (!tried_) {
+        // It starts when the device opens.
+        pendingMusic_ = PendingMusic{std::string(name), loop};
+        return;
+    }
     if (!Playing()) return;
     Mix_Music* music = MusicFor(name);
     if (!music) {
-        Mix_HaltMusic();  // the old music is replaced, even by silence
+        mixer_->HaltMusic();  // the old music is replaced, even by silence
         return;
     }
     FollowMasterVolume();
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    if (mixer_->PlayMusic(music, loop ? -1 : 1) != 0) {
         Log::Error("The music " + std::string(name) + " cannot start: " + Mix_GetError());
     }
 }
 
 void SdlAudio::StopMusic() {
-    if (Playing()) Mix_HaltMusic();
+    pendingMusic_.reset();
+    if (Playing()) mixer_->HaltMusic();
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
@@ -226,10 +241,12 @@ float SdlAudio::EffectsGain() const {
 
 void SdlAudio::FollowMasterVolume() {
     if (!Playing()) return;
-    Mix_VolumeMusic(MixerVolume(musicMuted_ ? 0.0f : AudioListener::masterVolume * musicVolume_));
+    mixer_->VolumeMusic(
+        MixerVolume(musicMuted_ ? 0.0f : AudioListener::masterVolume * musicVolume_));
     for (size_t channel = 0; channel < channelVolumes_.size(); ++channel) {
         const int id = static_cast<int>(channel);
-        if (Mix_Playing(id)) Mix_Volume(id, MixerVolume(EffectsGain() * channelVolumes_[channel]));
+        if (mixer_->Playing(id))
+            mixer_->Volume(id, MixerVolume(EffectsGain() * channelVolumes_[channel]));
     }
 }
 

@@ -17,12 +17,18 @@ struct _Mix_Music;
 namespace hg {
 
 class SdlLibraries;
+struct SdlMixer;
 
 // The speakers, through SDL_mixer. Sounds are named by the game's field for the clip
 // ("blockBreak") and played from assets/sounds/<name>.wav or .ogg; a sound whose file does not
 // exist (yet) plays nothing and is reported once. Without an audio device (a machine with no
 // sound card) every call is quiet, and one line says the game runs silent and why. While it
 // lives it is the backend of Audio.
+//
+// The device opens when OpenDevice is called, not when this is made: the window calls it
+// after its first frame is on screen, so loading the sound libraries and starting the audio
+// thread do not delay that frame. Music asked for before then starts when the device opens;
+// an effect before then is not heard.
 class SdlAudio final : public AudioBackend {
   public:
     SdlAudio();
@@ -42,6 +48,8 @@ class SdlAudio final : public AudioBackend {
     // volume reaches sounds that are already playing).
     void FollowMasterVolume();
 
+    // Once; a second call does nothing.
+    void OpenDevice();
     bool HasDevice() const { return open_; }
 
     // For a game that has saved and is about to exit: the sound stops now, and the device is
@@ -63,8 +71,16 @@ class SdlAudio final : public AudioBackend {
     _Mix_Music* MusicFor(std::string_view name);
     std::optional<std::filesystem::path> FileOrReport(std::string_view name);
 
+    struct PendingMusic {
+        std::string name;
+        bool loop = false;
+    };
+
+    const SdlMixer* mixer_ = nullptr;
     std::unique_ptr<SdlLibraries> libraries_;
+    bool tried_ = false;
     bool open_ = false;
+    std::optional<PendingMusic> pendingMusic_;
     bool leftToProcessExit_ = false;
     std::unordered_map<std::string, Mix_Chunk*> effects_;
     std::unordered_map<std::string, _Mix_Music*> music_;

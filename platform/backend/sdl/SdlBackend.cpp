@@ -163,6 +163,8 @@ double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
 void SdlBackend::Frame() {
     // A frame waits for its turn before it starts, not after it ends: the last frame before
     // the game exits then waits for nothing, and input is read after the wait.
+    // The sound opens once the first frame is on screen, in the time this frame would wait.
+    if (framesRun_ == 1) audio_->OpenDevice();
     if (framesRun_ > 0) WaitForNextFrame();
     ReadEvents();
     const uint64_t now = SDL_GetPerformanceCounter();
