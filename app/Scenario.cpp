@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 #include "platform/core/CharConv.h"
+#include "platform/core/Loaded.h"
 
 #include "platform/json/JsonText.h"
 
@@ -41,20 +42,24 @@ struct Token {
     size_t start = 0;
 };
 
-// The reason a line does not read, or nothing.
-using Problem = std::optional<std::string>;
+// A line split into words. `content` is the line up to its comment, untrimmed, so word offsets
+// stay valid in it.
+struct Words {
+    std::vector<Token> tokens;
+    std::string_view content;
+};
 
 // Splits a line into words and drops its comment. Double quotes make one word of what they
 // hold, with \" and \\ as escapes; a `#` outside quotes at the start of a word starts the
-// comment. `content` is the line up to its comment, untrimmed, so word offsets stay valid in it.
-Problem Tokenize(std::string_view line, std::vector<Token>& tokens, std::string_view& content) {
+// comment.
+Loaded<Words> Tokenize(std::string_view line) {
     size_t i = 0;
-    content = line;
+    Words words{{}, line};
     while (true) {
         while (i < line.size() && IsSpace(line[i])) ++i;
         if (i >= line.size()) break;
         if (line[i] == '#') {
-            content = line.substr(0, i);
+            words.content = line.substr(0, i);
             break;
         }
         Token token;
@@ -75,14 +80,16 @@ Problem Tokenize(std::string_view line, std::vector<Token>& tokens, std::string_
                     token.text.push_back(c);
                 }
             }
-            if (!closed) return "a double quote is not closed";
-            if (i < line.size() && !IsSpace(line[i])) return "text after a closing quote";
+            if (!closed) return Loaded<Words>::Failure("a double quote is not closed");
+            if (i < line.size() && !IsSpace(line[i])) {
+                return Loaded<Words>::Failure("text after a closing quote");
+            }
         } else {
             while (i < line.size() && !IsSpace(line[i])) token.text.push_back(line[i++]);
         }
-        tokens.push_back(std::move(token));
+        words.tokens.push_back(std::move(token));
     }
-    return std::nullopt;
+    return Loaded<Words>{std::move(words), {}};
 }
 
 // A word of the script in a message: in backquotes, and at most kMaxQuotedBytes of it.
@@ -161,26 +168,37 @@ struct LineReader {
     }
 };
 
-using Parsed = std::variant<ScenarioCommand, std::string>;
+using Parsed = Loaded<ScenarioCommand>;
 
-std::string Arity(std::string_view form) {
-    return "expected `" + std::string(form) + "`";
+Parsed Accept(ScenarioCommand command) {
+    return Parsed{std::move(command), {}};
 }
 
-Problem ReadCoordinate(const Token& word, float& out) {
+Parsed Fail(std::string problem) {
+    return Parsed::Failure(std::move(problem));
+}
+
+Parsed Arity(std::string_view form) {
+    return Fail("expected `" + std::string(form) + "`");
+}
+
+Loaded<float> ReadCoordinate(const Token& word) {
     const auto value = ReadNumber(word.text);
-    if (!value) return Quote(word.text) + " is not a number";
+    if (!value) return Loaded<float>::Failure(Quote(word.text) + " is not a number");
     if (std::abs(*value) > kMaxScriptCoordinate) {
-        return Quote(word.text) + " is not a world coordinate (-" + Shown(kMaxScriptCoordinate) +
-               " to " + Shown(kMaxScriptCoordinate) + ")";
+        return Loaded<float>::Failure(Quote(word.text) + " is not a world coordinate (-" +
+                                      Shown(kMaxScriptCoordinate) + " to " +
+                                      Shown(kMaxScriptCoordinate) + ")");
     }
-    out = static_cast<float>(*value);
-    return std::nullopt;
+    return Loaded<float>{static_cast<float>(*value), {}};
 }
 
-Problem ReadPoint(const LineReader& r, size_t first, Vector2& point) {
-    if (Problem problem = ReadCoordinate(r.Arg(first), point.x)) return problem;
-    return ReadCoordinate(r.Arg(first + 1), point.y);
+Loaded<Vector2> ReadPoint(const LineReader& r, size_t first) {
+    const Loaded<float> x = ReadCoordinate(r.Arg(first));
+    if (!x.Ok()) return Loaded<Vector2>::Failure(x.error);
+    const Loaded<float> y = ReadCoordinate(r.Arg(first + 1));
+    if (!y.Ok()) return Loaded<Vector2>::Failure(y.error);
+    return Loaded<Vector2>{Vector2{*x.data, *y.data}, {}};
 }
 
 // A frame count of at least `least` and at most kMaxScriptFrames.
@@ -199,28 +217,28 @@ Parsed ParsePref(const LineReader& r) {
     if (r.ArgCount() != 2) return Arity("pref KEY INT` or `pref KEY \"TEXT\"");
     PrefCommand pref;
     pref.key = r.Arg(0).text;
-    if (pref.key.empty()) return "the key is empty";
+    if (pref.key.empty()) return Fail("the key is empty");
     const Token& value = r.Arg(1);
     if (value.quoted) {
         pref.value = value.text;
     } else {
         const auto number = ReadInteger(value.text);
         if (!number)
-            return Quote(value.text) + " is not a whole number; put a text in double quotes";
+            return Fail(Quote(value.text) + " is not a whole number; put a text in double quotes");
         if (*number < std::numeric_limits<int32_t>::min() ||
             *number > std::numeric_limits<int32_t>::max()) {
-            return Quote(value.text) + " does not fit a 32-bit integer";
+            return Fail(Quote(value.text) + " does not fit a 32-bit integer");
         }
         pref.value = static_cast<int32_t>(*number);
     }
-    return ScenarioCommand{std::move(pref)};
+    return Accept(std::move(pref));
 }
 
 Parsed ParseFrames(const LineReader& r) {
     if (r.ArgCount() != 1) return Arity("frames N");
     const auto count = ReadFrameCount(r.Arg(0), 0);
-    if (!count) return FrameCountProblem(r.Arg(0), 0);
-    return ScenarioCommand{FramesCommand{*count}};
+    if (!count) return Fail(FrameCountProblem(r.Arg(0), 0));
+    return Accept(FramesCommand{*count});
 }
 
 Parsed ParseSeconds(const LineReader& r, bool isClock) {
@@ -230,53 +248,62 @@ Parsed ParseSeconds(const LineReader& r, bool isClock) {
     const double most = isClock ? kMaxClockSeconds : kMaxWaitSeconds;
     const auto seconds = ReadNumber(text);
     if (!seconds || *seconds < 0 || *seconds > most || text.empty() || text.front() == '-') {
-        return Quote(r.Arg(0).text) + " is not a number of seconds (0 to " + Shown(most) + ")";
+        return Fail(Quote(r.Arg(0).text) + " is not a number of seconds (0 to " + Shown(most) +
+                    ")");
     }
-    if (isClock) return ScenarioCommand{ClockCommand{*seconds}};
-    return ScenarioCommand{WaitCommand{*seconds}};
+    if (isClock) return Accept(ClockCommand{*seconds});
+    return Accept(WaitCommand{*seconds});
 }
 
 Parsed ParsePointer(const LineReader& r, PointerAction action) {
     PointerCommand pointer{action, {}};
     if (action == PointerAction::Release) {
         if (r.ArgCount() != 0) return Arity("release");
-        return ScenarioCommand{pointer};
+        return Accept(pointer);
     }
     if (r.ArgCount() != 2) return Arity(action == PointerAction::Press ? "press X Y" : "move X Y");
-    if (Problem problem = ReadPoint(r, 0, pointer.world)) return *problem;
-    return ScenarioCommand{pointer};
+    const Loaded<Vector2> world = ReadPoint(r, 0);
+    if (!world.Ok()) return Fail(world.error);
+    pointer.world = *world.data;
+    return Accept(pointer);
 }
 
 Parsed ParseDrag(const LineReader& r) {
     if (r.ArgCount() != 4 && r.ArgCount() != 5) return Arity("drag X1 Y1 X2 Y2 [FRAMES]");
     DragCommand drag;
-    if (Problem problem = ReadPoint(r, 0, drag.from)) return *problem;
-    if (Problem problem = ReadPoint(r, 2, drag.to)) return *problem;
+    const Loaded<Vector2> from = ReadPoint(r, 0);
+    if (!from.Ok()) return Fail(from.error);
+    const Loaded<Vector2> to = ReadPoint(r, 2);
+    if (!to.Ok()) return Fail(to.error);
+    drag.from = *from.data;
+    drag.to = *to.data;
     if (r.ArgCount() == 5) {
         const auto frames = ReadFrameCount(r.Arg(4), 1);
-        if (!frames) return FrameCountProblem(r.Arg(4), 1);
+        if (!frames) return Fail(FrameCountProblem(r.Arg(4), 1));
         drag.frames = static_cast<int>(*frames);
     }
-    return ScenarioCommand{drag};
+    return Accept(drag);
 }
 
 Parsed ParseTap(const LineReader& r) {
     if (r.ArgCount() != 1) return Arity("tap TARGET");
     auto target = ReadTarget(r.Arg(0).text);
-    if (!target) return Quote(r.Arg(0).text) + " is not a target (`Type` or `Type.field`)";
-    return ScenarioCommand{TapCommand{std::move(*target)}};
+    if (!target) return Fail(Quote(r.Arg(0).text) + " is not a target (`Type` or `Type.field`)");
+    return Accept(TapCommand{std::move(*target)});
 }
 
 Parsed ParseKey(const LineReader& r) {
     if (r.ArgCount() != 1) return Arity("key NAME");
     const auto key = KeyFromName(r.Arg(0).text);
-    if (!key) return Quote(r.Arg(0).text) + " is not a key name";
-    return ScenarioCommand{KeyCommand{*key}};
+    if (!key) return Fail(Quote(r.Arg(0).text) + " is not a key name");
+    return Accept(KeyCommand{*key});
 }
 
 // The value after the operator: the rest of the line, or exactly what one pair of quotes holds.
-std::variant<ExpectedValue, std::string> ReadExpected(const LineReader& r, size_t valueToken) {
-    if (valueToken >= r.tokens.size()) return std::string("the value to compare with is missing");
+Loaded<ExpectedValue> ReadExpected(const LineReader& r, size_t valueToken) {
+    if (valueToken >= r.tokens.size()) {
+        return Loaded<ExpectedValue>::Failure("the value to compare with is missing");
+    }
     ExpectedValue value;
     const Token& first = r.tokens[valueToken];
     if (first.quoted && valueToken + 1 == r.tokens.size()) {
@@ -285,12 +312,12 @@ std::variant<ExpectedValue, std::string> ReadExpected(const LineReader& r, size_
         value.text = std::string(r.RestFrom(valueToken));
         value.isNull = value.text == "null";
     }
-    return value;
+    return Loaded<ExpectedValue>{std::move(value), {}};
 }
 
 // Ordering and null each allow only some comparisons; knowing that from the text alone lets a
 // typo fail before the script runs.
-Problem CheckValueUse(CompareOp op, const ExpectedValue& value) {
+std::optional<std::string> CheckValueUse(CompareOp op, const ExpectedValue& value) {
     const bool equality = op == CompareOp::Equal || op == CompareOp::NotEqual;
     if (value.isNull && !equality) return "null can only be compared with == or !=";
     const bool ordering = !equality && op != CompareOp::Contains;
@@ -303,28 +330,30 @@ Problem CheckValueUse(CompareOp op, const ExpectedValue& value) {
 Parsed ParseExpectActive(const LineReader& r) {
     if (r.ArgCount() != 4) return Arity("expect active TARGET == true|false");
     auto target = ReadTarget(r.Arg(1).text);
-    if (!target) return Quote(r.Arg(1).text) + " is not a target (`Type` or `Type.field`)";
+    if (!target) return Fail(Quote(r.Arg(1).text) + " is not a target (`Type` or `Type.field`)");
     const auto op = CompareOpFromText(r.Arg(2).text);
     if (op != CompareOp::Equal && op != CompareOp::NotEqual) {
-        return Quote(r.Arg(2).text) + " is not == or !=";
+        return Fail(Quote(r.Arg(2).text) + " is not == or !=");
     }
     const std::string& value = r.Arg(3).text;
-    if (value != "true" && value != "false") return Quote(value) + " is not true or false";
+    if (value != "true" && value != "false") return Fail(Quote(value) + " is not true or false");
     const bool active = (value == "true") == (op == CompareOp::Equal);
-    return ScenarioCommand{ExpectActiveCommand{std::move(*target), active}};
+    return Accept(ExpectActiveCommand{std::move(*target), active});
 }
 
 Parsed ParseExpectText(const LineReader& r) {
     if (r.ArgCount() < 4) return Arity("expect text TARGET OP VALUE");
     auto target = ReadTarget(r.Arg(1).text);
-    if (!target) return Quote(r.Arg(1).text) + " is not a target (`Type` or `Type.field`)";
+    if (!target) return Fail(Quote(r.Arg(1).text) + " is not a target (`Type` or `Type.field`)");
     const auto op = CompareOpFromText(r.Arg(2).text);
-    if (!op) return Quote(r.Arg(2).text) + " is not a comparison (==, !=, <, <=, >, >=, contains)";
-    auto value = ReadExpected(r, 4);
-    if (auto* problem = std::get_if<std::string>(&value)) return *problem;
-    ExpectTextCommand expect{std::move(*target), *op, std::get<ExpectedValue>(std::move(value))};
-    if (Problem problem = CheckValueUse(expect.op, expect.value)) return *problem;
-    return ScenarioCommand{std::move(expect)};
+    if (!op) {
+        return Fail(Quote(r.Arg(2).text) + " is not a comparison (==, !=, <, <=, >, >=, contains)");
+    }
+    Loaded<ExpectedValue> value = ReadExpected(r, 4);
+    if (!value.Ok()) return Fail(std::move(value.error));
+    ExpectTextCommand expect{std::move(*target), *op, std::move(*value.data)};
+    if (auto problem = CheckValueUse(expect.op, expect.value)) return Fail(std::move(*problem));
+    return Accept(std::move(expect));
 }
 
 Parsed ParseExpect(const LineReader& r) {
@@ -336,16 +365,18 @@ Parsed ParseExpect(const LineReader& r) {
     ExpectCommand expect;
     expect.path = r.Arg(0).text;
     if (r.Arg(0).quoted || !IsPath(expect.path)) {
-        return Quote(expect.path) + " is not a path (keys and indexes joined by dots)";
+        return Fail(Quote(expect.path) + " is not a path (keys and indexes joined by dots)");
     }
     const auto op = CompareOpFromText(r.Arg(1).text);
-    if (!op) return Quote(r.Arg(1).text) + " is not a comparison (==, !=, <, <=, >, >=, contains)";
+    if (!op) {
+        return Fail(Quote(r.Arg(1).text) + " is not a comparison (==, !=, <, <=, >, >=, contains)");
+    }
     expect.op = *op;
-    auto value = ReadExpected(r, 3);
-    if (auto* problem = std::get_if<std::string>(&value)) return *problem;
-    expect.value = std::get<ExpectedValue>(std::move(value));
-    if (Problem problem = CheckValueUse(expect.op, expect.value)) return *problem;
-    return ScenarioCommand{std::move(expect)};
+    Loaded<ExpectedValue> value = ReadExpected(r, 3);
+    if (!value.Ok()) return Fail(std::move(value.error));
+    expect.value = std::move(*value.data);
+    if (auto problem = CheckValueUse(expect.op, expect.value)) return Fail(std::move(*problem));
+    return Accept(std::move(expect));
 }
 
 Parsed ParseCall(const LineReader& r) {
@@ -356,10 +387,10 @@ Parsed ParseCall(const LineReader& r) {
     if (r.Arg(0).quoted || dot == std::string::npos ||
         !IsIdentifier(call.operation.substr(0, dot)) ||
         !IsIdentifier(call.operation.substr(dot + 1))) {
-        return Quote(call.operation) + " is not an operation (`Type.Operation`)";
+        return Fail(Quote(call.operation) + " is not an operation (`Type.Operation`)");
     }
     for (size_t i = 1; i < r.ArgCount(); ++i) call.arguments.push_back(r.Arg(i).text);
-    return ScenarioCommand{std::move(call)};
+    return Accept(std::move(call));
 }
 
 Parsed ParseScreenshot(const LineReader& r) {
@@ -367,15 +398,15 @@ Parsed ParseScreenshot(const LineReader& r) {
     const std::string& name = r.Arg(0).text;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
         name.find('\\') != std::string::npos) {
-        return Quote(name) + " is not a file name (no folders)";
+        return Fail(Quote(name) + " is not a file name (no folders)");
     }
-    return ScenarioCommand{ScreenshotCommand{name}};
+    return Accept(ScreenshotCommand{name});
 }
 
 Parsed ParseCommand(const LineReader& r) {
     const Token& word = r.tokens.front();
     const std::string& name = word.text;
-    if (word.quoted) return "a command name is not quoted";
+    if (word.quoted) return Fail("a command name is not quoted");
     if (name == "pref") return ParsePref(r);
     if (name == "frames") return ParseFrames(r);
     if (name == "wait") return ParseSeconds(r, false);
@@ -390,10 +421,10 @@ Parsed ParseCommand(const LineReader& r) {
     if (name == "call") return ParseCall(r);
     if (name == "dump") {
         if (r.ArgCount() != 0) return Arity("dump");
-        return ScenarioCommand{DumpCommand{}};
+        return Accept(DumpCommand{});
     }
     if (name == "screenshot") return ParseScreenshot(r);
-    return "unknown command " + Quote(name);
+    return Fail("unknown command " + Quote(name));
 }
 
 }  // namespace
@@ -432,20 +463,20 @@ ScenarioParse ParseScenario(std::string_view source) {
         start = end == std::string_view::npos ? source.size() + 1 : end + 1;
         ++number;
 
-        std::vector<Token> tokens;
-        std::string_view content;
-        if (Problem problem = Tokenize(raw, tokens, content)) {
-            result.errors.push_back({number, Excerpt(Trim(raw)), *problem});
+        Loaded<Words> words = Tokenize(raw);
+        if (!words.Ok()) {
+            result.errors.push_back({number, Excerpt(Trim(raw)), std::move(words.error)});
             continue;
         }
+        const std::vector<Token>& tokens = words.data->tokens;
+        const std::string_view content = words.data->content;
         if (tokens.empty()) continue;
         Parsed parsed = ParseCommand(LineReader{content, tokens});
-        if (auto* problem = std::get_if<std::string>(&parsed)) {
-            result.errors.push_back({number, Excerpt(Trim(content)), std::move(*problem)});
+        if (!parsed.Ok()) {
+            result.errors.push_back({number, Excerpt(Trim(content)), std::move(parsed.error)});
             continue;
         }
-        ScenarioLine line{number, std::string(Trim(content)),
-                          std::get<ScenarioCommand>(std::move(parsed))};
+        ScenarioLine line{number, std::string(Trim(content)), std::move(*parsed.data)};
         if (std::holds_alternative<PrefCommand>(line.command) && gameStart) {
             result.errors.push_back({number, line.text,
                                      "pref must come before the game starts; line " +

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/Launch.h"
@@ -20,6 +18,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/files/WholeFile.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -199,12 +198,8 @@ class WebGame final {
         return false;
     }
 
-    static std::string ReadSaves() {
-        std::ifstream in(kPrefsFile, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    // No store yet, or one that cannot be read, reads as empty: there is nothing to sync.
+    static std::string ReadSaves() { return ReadWholeFile(kPrefsFile).text; }
 
     std::unique_ptr<HeadlessRecorder> recorder_;
     std::optional<ScenarioState> state_;

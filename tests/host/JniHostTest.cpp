@@ -55,13 +55,12 @@ class JniHostTest : public testing::Test {
   protected:
     void SetUp() override {
         HostActivity::StartMessageDelivery();
-        std::string error;
-        JavaVM* vm = DesktopJvm::Start(HG_JNI_TEST_JAR, error);
-        ASSERT_NE(vm, nullptr) << error;
+        const Loaded<JavaVM*> vm = DesktopJvm::Start(HG_JNI_TEST_JAR);
+        ASSERT_TRUE(vm.Ok()) << vm.error;
         JniHostClasses classes;
         classes.playerClass = "org/huegates/test/TestPlayer";
         classes.activityType = "Ljava/lang/Object;";
-        host = JniHost::Attach(vm, classes);
+        host = JniHost::Attach(*vm.data, classes);
         ASSERT_NE(host, nullptr) << testing::PrintToString(log->Lines());
         HostActivity::Call("reset");
         bridge = GameObject::Create("Constant")->AddComponent<Constant>();

@@ -3,7 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <fstream>
+
+#include "platform/files/WholeFile.h"
 
 namespace hg::levelart {
 namespace {
@@ -61,10 +62,8 @@ std::optional<std::string> SavePng(const Picture& picture, const std::filesystem
     PutChunk(png, "IDAT", packed);
     PutChunk(png, "IEND", {});
 
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!out) return file.string() + ": cannot write it";
-    return std::nullopt;
+    // An interrupted run leaves the old picture whole rather than half a new one.
+    return ReplaceFileAtomically(file, png);
 }
 
 }  // namespace hg::levelart

@@ -273,11 +273,11 @@ HostAnswer JniHost::Call(std::string_view method, std::span<const HostArgument> 
     return answer;
 }
 
-JavaVM* DesktopJvm::Start(const std::string& classPath, std::string& error) {
+Loaded<JavaVM*> DesktopJvm::Start(const std::string& classPath) {
     static std::mutex mutex;
     static JavaVM* started = nullptr;
     std::lock_guard lock(mutex);
-    if (started) return started;
+    if (started) return Loaded<JavaVM*>{started, {}};
     std::string option = "-Djava.class.path=" + classPath;
     JavaVMOption options[1];
     options[0].optionString = option.data();
@@ -291,11 +291,10 @@ JavaVM* DesktopJvm::Start(const std::string& classPath, std::string& error) {
     void* env = nullptr;
     const jint status = JNI_CreateJavaVM(&vm, &env, &init);
     if (status != JNI_OK) {
-        error = "JNI_CreateJavaVM failed with " + std::to_string(status);
-        return nullptr;
+        return Loaded<JavaVM*>::Failure("JNI_CreateJavaVM failed with " + std::to_string(status));
     }
     started = vm;
-    return started;
+    return Loaded<JavaVM*>{started, {}};
 }
 
 }  // namespace hg

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Loaded.h"
 #include "platform/host/HostActivity.h"
 
 struct JavaVM_;
@@ -59,9 +60,9 @@ class JniHost final : public HostBackend {
 // JVM can ever be created in a process, so the first one lives until the process ends.
 class DesktopJvm final {
   public:
-    // Starts the JVM with that class path, or returns the one already started; nullptr (with
-    // the reason in `error`) when there is no JVM to load.
-    static JavaVM* Start(const std::string& classPath, std::string& error);
+    // Starts the JVM with that class path, or returns the one already started; the reason in
+    // `error` when there is no JVM to load.
+    static Loaded<JavaVM*> Start(const std::string& classPath);
 };
 
 }  // namespace hg
