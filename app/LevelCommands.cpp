@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +156,21 @@ Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
     return {std::move(colours), {}};
 }
 
+// A level file as the solver's grid model, or none after saying why: what solve and render share.
+std::optional<solver::Puzzle> ReadPuzzle(const std::string& file, std::ostream& err) {
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) {
+        err << "huegates: " << loaded.error << '\n';
+        return std::nullopt;
+    }
+    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.data) {
+        err << "huegates: " << file << ": " << built.error << '\n';
+        return std::nullopt;
+    }
+    return std::move(*built.data);
+}
+
 }  // namespace
 
 int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
@@ -223,17 +240,9 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
 }
 
 int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err) {
-    const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) {
-        err << "huegates: " << loaded.error << '\n';
-        return 2;
-    }
-    const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.data) {
-        err << "huegates: " << file << ": " << built.error << '\n';
-        return 2;
-    }
-    const solver::Puzzle& puzzle = *built.data;
+    const std::optional<solver::Puzzle> read = ReadPuzzle(file, err);
+    if (!read) return 2;
+    const solver::Puzzle& puzzle = *read;
     const auto start = Clock::now();
     const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
     const double seconds = SecondsSince(start);
@@ -268,16 +277,8 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
 
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) {
-        err << "huegates: " << loaded.error << '\n';
-        return 2;
-    }
-    const solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.data) {
-        err << "huegates: " << file << ": " << built.error << '\n';
-        return 2;
-    }
+    const std::optional<solver::Puzzle> puzzle = ReadPuzzle(file, err);
+    if (!puzzle) return 2;
     const std::optional<fs::path> root = AssetsRoot(launch, argv0);
     if (!root) {
         err << "huegates: no assets folder to take the colours from\n";
@@ -289,7 +290,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         return 2;
     }
     if (const auto notSaved =
-            levelart::SavePng(levelart::DrawLevel(*built.data, *colours.data), picture)) {
+            levelart::SavePng(levelart::DrawLevel(*puzzle, *colours.data), picture)) {
         err << "huegates: " << *notSaved << '\n';
         return 1;
     }
