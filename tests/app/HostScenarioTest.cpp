@@ -19,15 +19,28 @@
 namespace hg {
 namespace {
 
-TEST(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) {
+// Each case launches the game headless from a clean engine, store and text table, quietly.
+class HostScenarioTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetStderrEnabled(false);
+        Engine::Get().ResetForTest();
+        PreferenceStore::UseInMemory();
+        LocalizationManager::Forget();
+        options.assets = HG_TEST_ASSETS;
+    }
+    void TearDown() override {
+        Engine::Get().ResetForTest();
+        LocalizationManager::Forget();
+        Log::SetStderrEnabled(true);
+    }
+
     LogCapture log;
-    Log::SetStderrEnabled(false);
-    Engine::Get().ResetForTest();
-    PreferenceStore::UseInMemory();
-    LocalizationManager::Forget();
     HeadlessBackend backend;
     LaunchOptions options;
-    options.assets = HG_TEST_ASSETS;
+};
+
+TEST_F(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) {
     options.scene = "health";
     ASSERT_TRUE(PrepareGame(options, "app_tests"));
     ASSERT_TRUE(StartGame(options));
@@ -47,35 +60,15 @@ TEST(HostScenarioTest, EveryHostButtonIsATargetByItsKindAndLangFollowsTheTable) 
     EXPECT_EQ(state.Value("lang"), "en");
     ASSERT_TRUE(ScenarioOperations::Run("Host.Answer", {"getChannel", "oppo"}).ok());
     EXPECT_TRUE(backend.recorder().IsHostApplication());
-    Engine::Get().ResetForTest();
-    LocalizationManager::Forget();
-    Log::SetStderrEnabled(true);
 }
 
-}  // namespace
-}  // namespace hg
-
-namespace hg {
-namespace {
-
-TEST(HostScenarioTest, TheLangOptionSetsTheLanguageOnceTheFirstSceneHasLoaded) {
-    LogCapture log;
-    Log::SetStderrEnabled(false);
-    Engine::Get().ResetForTest();
-    PreferenceStore::UseInMemory();
-    LocalizationManager::Forget();
-    HeadlessBackend backend;
-    LaunchOptions options;
-    options.assets = HG_TEST_ASSETS;
+TEST_F(HostScenarioTest, TheLangOptionSetsTheLanguageOnceTheFirstSceneHasLoaded) {
     options.lang = "en";
     ASSERT_TRUE(PrepareGame(options, "app_tests"));
     ASSERT_TRUE(StartGame(options));
     backend.Frames(3);  // through the health advice, which writes the channel's language
     EXPECT_EQ(Scenes::ActiveName(), "health");
     EXPECT_EQ(LocalizationManager::GetInstance().language(), "en");
-    Engine::Get().ResetForTest();
-    LocalizationManager::Forget();
-    Log::SetStderrEnabled(true);
 }
 
 }  // namespace
