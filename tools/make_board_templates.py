@@ -14,6 +14,8 @@ import json
 import os
 import sys
 
+import json_layout
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 SHAPES = {
@@ -225,8 +227,7 @@ def write(path, data):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=2, ensure_ascii=False)
-        f.write("\n")
+        f.write(json_layout.dumps(data, indent=2) + "\n")
 
 
 def main():

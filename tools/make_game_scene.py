@@ -15,6 +15,8 @@ import re
 import sys
 from pathlib import Path
 
+import json_layout
+
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 SCENE = ASSETS / "scenes" / "Game.json"
 TEXT_TABLE = ASSETS / "My" / "lang.txt"
@@ -673,7 +675,7 @@ def main():
     scene["objects"] = keep + [confetti("Confetti1", "confetti1", -2.5, "#FFD66B"),
                                confetti("Confetti2", "confetti2", 2.5, "#FF7AA8"),
                                canvas()]
-    SCENE.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    SCENE.write_text(json_layout.dumps(scene) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

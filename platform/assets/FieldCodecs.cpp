@@ -1,5 +1,6 @@
 #include "platform/assets/FieldCodecs.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/assets/FieldTable.h"
@@ -165,6 +166,17 @@ std::string UnknownFieldMessage(std::string_view owner, std::string_view field,
     std::vector<std::string> names;
     for (const FieldInfo& f : fields) names.push_back(f.name);
     return message + "; its fields are " + JoinNames(names);
+}
+
+void AppendField(std::vector<FieldInfo>& fields, FieldInfo info, const std::type_info& owner) {
+    const bool taken = std::any_of(fields.begin(), fields.end(),
+                                   [&](const FieldInfo& f) { return f.name == info.name; });
+    if (taken) {
+        Log::Error("The field \"" + info.name + "\" of " + Resources::TypeName(owner) +
+                   " is described twice; the second is ignored");
+        return;
+    }
+    fields.push_back(std::move(info));
 }
 
 }  // namespace detail

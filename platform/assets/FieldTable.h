@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,9 @@ concept Described = requires(FieldTable<T>& fields) {
 namespace detail {
 std::string UnknownFieldMessage(std::string_view owner, std::string_view field,
                                 const std::vector<FieldInfo>& fields);
+// Adds a field to an owner's list unless the name is taken. One body for every owner type: the
+// tables of seventy-odd types would otherwise each carry a copy.
+void AppendField(std::vector<FieldInfo>& fields, FieldInfo info, const std::type_info& owner);
 }  // namespace detail
 
 // The field table of a plain record type, built once.
@@ -115,14 +119,7 @@ std::shared_ptr<T> LoadRecordAsset(const nlohmann::json& json, const AssetContex
 
 template <class T>
 void FieldTable<T>::Append(FieldInfo info) {
-    const bool taken = std::any_of(fields_.begin(), fields_.end(),
-                                   [&](const FieldInfo& f) { return f.name == info.name; });
-    if (taken) {
-        Log::Error("The field \"" + info.name + "\" of " + Resources::TypeName(typeid(T)) +
-                   " is described twice; the second is ignored");
-        return;
-    }
-    fields_.push_back(std::move(info));
+    detail::AppendField(fields_, std::move(info), typeid(T));
 }
 
 template <class T>
