@@ -32,7 +32,7 @@ void Component::RefreshActivation() {
     if (shouldBeEnabled && !onEnableCalled_) {
         onEnableCalled_ = true;
         OnEnable();
-        if (!started_) Engine::Get().pendingStart_.push_back(this);
+        if (!started_ && !Engine::IsTransform(*this)) Engine::Get().pendingStart_.push_back(this);
     } else if (!shouldBeEnabled && onEnableCalled_) {
         onEnableCalled_ = false;
         OnDisable();

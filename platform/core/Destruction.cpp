@@ -1,5 +1,7 @@
 #include "platform/core/Destruction.h"
 
+#include <utility>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -34,7 +36,9 @@ void Destruction::EndLife(Component& component) {
 
 void Destruction::TearDown(GameObject* object) {
     if (object->destroying_) return;
-    std::vector<GameObject*> subtree{object};
+    // The list is kept from one teardown to the next: clearing a board tears down thousands.
+    std::vector<GameObject*>& subtree = subtree_;
+    subtree.assign(1, object);
     for (size_t i = 0; i < subtree.size(); ++i) {
         subtree[i]->destroying_ = true;
         for (Transform* child : subtree[i]->transform().children()) {
@@ -70,15 +74,16 @@ bool Destruction::RunQueued() {
     if (objectQueue_.empty() && componentQueue_.empty()) return false;
     // OnDestroy may destroy more; keep going until the queues are empty.
     while (!objectQueue_.empty() || !componentQueue_.empty()) {
-        auto components = std::move(componentQueue_);
-        componentQueue_.clear();
-        for (ObjectId id : components) {
+        // Swapped with kept lists, so the hooks queue into empty ones and no list is made anew.
+        running_.clear();
+        std::swap(running_, componentQueue_);
+        for (ObjectId id : running_) {
             auto* c = static_cast<Component*>(Object::Find(id));
             if (c && !c->destroying_) EndLife(*c);
         }
-        auto objects = std::move(objectQueue_);
-        objectQueue_.clear();
-        for (ObjectId id : objects) {
+        running_.clear();
+        std::swap(running_, objectQueue_);
+        for (ObjectId id : running_) {
             if (auto* object = static_cast<GameObject*>(Object::Find(id))) TearDown(object);
         }
     }
@@ -102,6 +107,7 @@ void Destruction::Free(std::vector<std::unique_ptr<GameObject>>& objects) {
 void Destruction::Clear() {
     objectQueue_.clear();
     componentQueue_.clear();
+    running_.clear();
 }
 
 }  // namespace hg

@@ -29,7 +29,7 @@ class Destruction final {
 
     // Runs the end-of-life hooks of a subtree and unlinks it from its parent. Memory is freed
     // by Free, after every handle of the frame's destroyed objects has gone stale.
-    static void TearDown(GameObject* object);
+    void TearDown(GameObject* object);
 
     // Forgets what was queued (the engine is being emptied).
     void Clear();
@@ -40,6 +40,8 @@ class Destruction final {
 
     std::vector<ObjectId> objectQueue_;
     std::vector<ObjectId> componentQueue_;
+    std::vector<ObjectId> running_;     // the queue RunQueued is working through
+    std::vector<GameObject*> subtree_;  // what TearDown is tearing down
 };
 
 }  // namespace hg

@@ -34,13 +34,14 @@ void Engine::Frame(double unscaledDelta) {
 
 void Engine::Shutdown() {
     scheduler_.Clear();
-    for (GameObject* root : RootObjects()) Destruction::TearDown(root);
+    for (GameObject* root : RootObjects()) destruction_.TearDown(root);
     // Destroying an object frees its children's memory only through the flat list below.
     ComponentIndex::Clear();
     objects_.clear();
     components_.clear();
     pendingStart_.clear();
     inBuild_.clear();
+    waking_.clear();
     destruction_.Clear();
     buildDepth_ = 0;
     scenes_.Clear();
@@ -98,7 +99,9 @@ void Engine::RegisterComponent(Component* component) {
         component->destroying_ = true;
         return;
     }
-    components_.push_back(component);
+    // A transform has no frame hooks (its class is final), and every object has one: leaving
+    // them out halves the lists each frame walks.
+    if (!IsTransform(*component)) components_.push_back(component);
     ComponentIndex::Added(component);
     if (buildDepth_ > 0) {
         component->inBuild_ = true;
@@ -114,18 +117,24 @@ void Engine::BeginBuild() {
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    auto built = std::move(inBuild_);
-    inBuild_.clear();
-    std::vector<ObjectId> ids;
-    ids.reserve(built.size());
-    for (Component* c : built) {
+    // Ids, not pointers: a component's Awake may destroy other built objects, so each one is
+    // looked up again. An Awake that builds in turn wakes its own objects on the tail of the
+    // same list and cuts it back, so the list keeps its capacity from one build to the next.
+    const size_t first = waking_.size();
+    for (Component* c : inBuild_) {
         c->inBuild_ = false;
-        ids.push_back(c->Id());
+        waking_.push_back(c->Id());
     }
-    // A component's Awake may destroy other built objects; look each one up again.
-    for (ObjectId id : ids) {
-        if (auto* c = static_cast<Component*>(Object::Find(id))) c->RefreshActivation();
+    inBuild_.clear();
+    const size_t last = waking_.size();
+    for (size_t i = first; i < last; ++i) {
+        if (auto* c = static_cast<Component*>(Object::Find(waking_[i]))) c->RefreshActivation();
     }
+    waking_.resize(first);
+}
+
+bool Engine::IsTransform(const Component& component) {
+    return &component == component.gameObject().transform_;
 }
 
 bool Engine::Doomed(const Component& component) const {
@@ -133,12 +142,12 @@ bool Engine::Doomed(const Component& component) const {
 }
 
 void Engine::RunStarts() {
-    auto pending = std::move(pendingStart_);
+    // Ids, as a Start may destroy what starts after it; what a Start enables waits for the next
+    // frame. Both lists are kept, with their capacity.
+    starting_.clear();
+    for (Component* c : pendingStart_) starting_.push_back(c->Id());
     pendingStart_.clear();
-    std::vector<ObjectId> ids;
-    ids.reserve(pending.size());
-    for (Component* c : pending) ids.push_back(c->Id());
-    for (ObjectId id : ids) {
+    for (ObjectId id : starting_) {
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || c->started_ || Doomed(*c)) continue;
         if (!c->onEnableCalled_) continue;  // disabled before its first frame: Start waits

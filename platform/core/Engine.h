@@ -104,6 +104,7 @@ class Engine final {
     friend class GameObject;
 
     void RegisterComponent(Component* component);
+    static bool IsTransform(const Component& component);
     void RunSystems(FrameStage stage);
     // Destroyed this frame (it or an ancestor): it gets no further Start, Update or LateUpdate.
     bool Doomed(const Component& component) const;
@@ -117,9 +118,11 @@ class Engine final {
     void UnloadSceneObjects();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order, for the frame hooks
+    std::vector<Component*> components_;  // creation order, for the frame hooks; no transforms
     std::vector<Component*> pendingStart_;
     std::vector<Component*> inBuild_;
+    std::vector<ObjectId> waking_;    // what EndBuild is waking
+    std::vector<ObjectId> starting_;  // what RunStarts is starting
     std::vector<EngineSystem*> systems_;
     std::vector<EngineSystem*> runningSystems_;
     int buildDepth_ = 0;

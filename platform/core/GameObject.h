@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -79,10 +80,24 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+namespace detail {
+// The component as a T, or nullptr. A final type is matched by the address of its type_info
+// (one object per type in the program) instead of a cast: lookups run for every object a
+// board builds, and the cast's walk of the class hierarchy cost a build several percent.
+template <typename T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return &typeid(*component) == &typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+}  // namespace detail
+
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if (auto* typed = detail::ComponentAs<T>(c.get())) return typed;
     }
     return nullptr;
 }
@@ -91,7 +106,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+        if (auto* typed = detail::ComponentAs<T>(c.get())) found.push_back(typed);
     }
     return found;
 }
@@ -100,7 +115,7 @@ template <typename T, typename Fn>
 void GameObject::VisitSubtree(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) fn(typed);
+        if (auto* typed = detail::ComponentAs<T>(c.get())) fn(typed);
     }
     for (Transform* child : transform_->children()) {
         child->gameObject().VisitSubtree<T>(includeInactive, fn);

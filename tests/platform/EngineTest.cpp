@@ -201,6 +201,39 @@ TEST_F(EngineTest, BuildDefersAwakeUntilEveryFieldIsSet) {
     EXPECT_EQ(reader->seenAtAwake, 7);
 }
 
+// An Awake that builds (a component instantiating a template) wakes what it built at once, and
+// the outer build goes on waking its own objects afterwards.
+TEST_F(EngineTest, ABuildInsideAnAwakeWakesItsOwnObjectsAndTheOuterOnesAfter) {
+    std::vector<std::string> hooks;
+    gHooks = &hooks;
+    for (int round = 0; round < 2; ++round) {  // the second reuses what the first kept
+        hooks.clear();
+        {
+            BuildScope build;
+            auto* first = CreateRecorded("first")->GetComponent<Recorder>();
+            CreateRecorded("second");
+            CreateRecorded("last");
+            first->onAwake = [](Recorder&) {
+                BuildScope inner;
+                CreateRecorded("inner1");
+                CreateRecorded("inner2");
+            };
+        }
+        const std::vector<std::string> awakes = [&] {
+            std::vector<std::string> names;
+            for (const std::string& hook : hooks) {
+                if (hook.ends_with(".Awake")) names.push_back(hook);
+            }
+            return names;
+        }();
+        EXPECT_EQ(awakes, (std::vector<std::string>{"first.Awake", "inner1.Awake", "inner2.Awake",
+                                                    "second.Awake", "last.Awake"}))
+            << "round " << round;
+        Frames(1);
+    }
+    gHooks = nullptr;
+}
+
 TEST_F(EngineTest, TransformKeepsWorldPoseWhenReparented) {
     GameObject* parent = GameObject::Create("parent");
     parent->transform().localPosition = {2, 1, 0};
