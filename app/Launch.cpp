@@ -260,17 +260,15 @@ int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const c
     Clock::UseReal();
 
     // The window opens before the first scene, so the scene starts on the window's screen size.
-    std::string whyNoWindow;
     SdlWindowOptions windowOptions;
     if (options.windowSize)
         std::tie(windowOptions.width, windowOptions.height) = *options.windowSize;
-    if (auto window = SdlBackend::Open(windowOptions, whyNoWindow)) {
-        return PlayInWindow(*window, options, frames);
-    }
+    auto window = SdlBackend::Open(windowOptions);
+    if (window.Ok()) return PlayInWindow(**window.data, options, frames);
     std::fprintf(stderr,
                  "huegates: no window can be opened (%s), so the game runs headless: no picture, "
                  "no sound. Ctrl+C ends the game and saves.\n",
-                 whyNoWindow.c_str());
+                 window.error.c_str());
     return PlayHeadless(options, frames);
 }
 

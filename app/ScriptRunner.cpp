@@ -459,12 +459,12 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
 
     std::unique_ptr<SdlScriptWindow> window;
     if (options.window) {
-        std::string why;
-        window = SdlScriptWindow::Open(why);
-        if (!window) {
-            err << "huegates: --window: " << why << '\n';
+        auto opened = SdlScriptWindow::Open();
+        if (!opened.Ok()) {
+            err << "huegates: --window: " << opened.error << '\n';
             return static_cast<int>(ScriptOutcome::Failed);
         }
+        window = std::move(*opened.data);
     }
     ScriptOutcome outcome = runner.Run(parse.scenario, [&launch]() { return StartGame(launch); });
     // A clean exit saves, as the game's own does; the default in-memory store has nowhere to go.

@@ -102,9 +102,9 @@ class WebGame final {
         recorder_ = std::make_unique<HeadlessRecorder>();
         recorder_->SetRecording(false);
         state_.emplace(*recorder_);
-        std::string whyNoWindow;
-        window_ = SdlBackend::Open(SdlWindowOptions{}, whyNoWindow);
-        if (!window_) return Fail("no canvas to draw on: " + whyNoWindow);
+        auto window = SdlBackend::Open(SdlWindowOptions{});
+        if (!window.Ok()) return Fail("no canvas to draw on: " + window.error);
+        window_ = std::move(*window.data);
         if (!StartGame(options)) return Fail("the first scene could not be opened");
         lastSaved_ = ReadSaves();
         return true;

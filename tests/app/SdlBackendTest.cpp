@@ -467,9 +467,9 @@ TEST(SdlWindowTest, WindowOpensOnTheDummyDriverAndRunsFrames) {
     Engine::Get().ResetForTest();
     ScopedEnvironment video("SDL_VIDEODRIVER", "dummy");
     ScopedEnvironment audio("SDL_AUDIODRIVER", "dummy");
-    std::string error;
-    auto window = SdlBackend::Open(SdlWindowOptions{}, error);
-    ASSERT_TRUE(window) << error;
+    auto opened = SdlBackend::Open(SdlWindowOptions{});
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    auto window = std::move(*opened.data);
     // The dummy driver's display is 1024 x 768: the 540 x 960 the window asks for is cut to
     // 90% of its height, centred, and the game's screen is that whole window.
     const PixelRect bounds = window->WindowBounds();
@@ -491,9 +491,9 @@ TEST(SdlWindowTest, WindowOpensOnTheDummyDriverAndRunsFrames) {
 
 TEST(SdlWindowTest, NoVideoDriverIsAReasonNotACrash) {
     ScopedEnvironment video("SDL_VIDEODRIVER", "no-such-driver");
-    std::string error;
-    EXPECT_FALSE(SdlBackend::Open(SdlWindowOptions{}, error));
-    EXPECT_FALSE(error.empty());
+    const auto opened = SdlBackend::Open(SdlWindowOptions{});
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_FALSE(opened.error.empty());
 }
 
 TEST(SdlWindowTest, NoDisplayIsNoWindowEvenThoughSdlCouldDrawIntoMemory) {
@@ -502,9 +502,9 @@ TEST(SdlWindowTest, NoDisplayIsNoWindowEvenThoughSdlCouldDrawIntoMemory) {
     ScopedEnvironment video("SDL_VIDEODRIVER", nullptr);
     ScopedEnvironment x11("DISPLAY", nullptr);
     ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
-    std::string error;
-    EXPECT_FALSE(SdlBackend::Open(SdlWindowOptions{}, error));
-    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    const auto opened = SdlBackend::Open(SdlWindowOptions{});
+    EXPECT_FALSE(opened.Ok());
+    EXPECT_NE(opened.error.find("no display"), std::string::npos) << opened.error;
 }
 
 TEST(SdlAudioTest, PlaysFilesThatExistAndReportsAMissingOneOnce) {

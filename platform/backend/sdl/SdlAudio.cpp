@@ -83,8 +83,14 @@ void SdlAudio::OpenDevice() {
     std::string error;
     {
         const QuietStandardError quiet;
-        mixer_ = SdlMixer::Load(error);
-        if (mixer_) libraries_ = SdlLibraries::Open(SDL_INIT_AUDIO, error);
+        if (auto mixer = SdlMixer::Load(); mixer.Ok()) {
+            mixer_ = *mixer.data;
+            auto libraries = SdlLibraries::Open(SDL_INIT_AUDIO);
+            if (libraries.Ok()) libraries_ = std::move(*libraries.data);
+            error = std::move(libraries.error);
+        } else {
+            error = std::move(mixer.error);
+        }
         if (libraries_) {
             mixer_->Init(MIX_INIT_OGG);
             open_ = mixer_->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, kOutputChannels,

@@ -89,23 +89,23 @@ void FitAgainWithItsFrame(SDL_Window* window, const PixelRect& usable,
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, std::string& error) {
+Loaded<std::unique_ptr<SdlBackend>> SdlBackend::Open(const SdlWindowOptions& options) {
+    using Opened = Loaded<std::unique_ptr<SdlBackend>>;
 #if defined(__linux__) && !defined(__ANDROID__)
     // Without a display SDL still probes for one, and its Wayland probe complains on stderr;
     // say why there is no window before it tries.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
         !std::getenv("WAYLAND_DISPLAY")) {
-        error = "there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return nullptr;
+        return Opened::Failure("there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     }
 #endif
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    backend->libraries_ = SdlLibraries::Open(SDL_INIT_VIDEO, error);
-    if (!backend->libraries_) return nullptr;
+    auto libraries = SdlLibraries::Open(SDL_INIT_VIDEO);
+    if (!libraries.Ok()) return Opened::Failure(std::move(libraries.error));
+    backend->libraries_ = std::move(*libraries.data);
     if (const char* driver = SDL_GetCurrentVideoDriver(); DrawsNowhere(driver)) {
-        error = std::string("there is no display; SDL found only its \"") + driver +
-                "\" video driver, which shows nothing";
-        return nullptr;
+        return Opened::Failure(std::string("there is no display; SDL found only its \"") + driver +
+                               "\" video driver, which shows nothing");
     }
     // Fingers are read as fingers; SDL's copies of them as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -117,8 +117,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, st
         SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!backend->window_) {
-        error = std::string("the window cannot be created: ") + SDL_GetError();
-        return nullptr;
+        return Opened::Failure(std::string("the window cannot be created: ") + SDL_GetError());
     }
     if (usable) FitAgainWithItsFrame(backend->window_, *usable, options);
     SDL_SetWindowMinimumSize(backend->window_, kSmallestWindowWidth, kSmallestWindowHeight);
@@ -128,15 +127,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlWindowOptions& options, st
         backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!backend->renderer_) {
-        error = std::string("the window has no renderer: ") + SDL_GetError();
-        return nullptr;
+        return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }
     backend->FollowWindowSize();
     backend->scene_ = std::make_unique<SdlSceneRenderer>(backend->renderer_);
     backend->audio_ = std::make_unique<SdlAudio>();
     backend->browser_ = std::make_unique<SdlBrowser>();
     Engine::Get().AddSystem(backend.get());
-    return backend;
+    return {std::move(backend), {}};
 }
 
 SdlBackend::~SdlBackend() {

@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl/WindowGeometry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Loaded.h"
 #include "platform/core/Math.h"
 
 struct SDL_Window;
@@ -43,9 +44,9 @@ class SdlBackend final : private EngineSystem {
     static constexpr double kLongestFrameSeconds = 0.1;
     static constexpr int kDefaultFrameRate = 60;
 
-    // Opens the window; none, with the reason in `error`, when there is no display to open it
-    // on (no X server or Wayland compositor, no video driver) or SDL refuses.
-    static std::unique_ptr<SdlBackend> Open(const SdlWindowOptions& options, std::string& error);
+    // Opens the window; the reason when there is no display to open it on (no X server or
+    // Wayland compositor, no video driver) or SDL refuses.
+    static Loaded<std::unique_ptr<SdlBackend>> Open(const SdlWindowOptions& options);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

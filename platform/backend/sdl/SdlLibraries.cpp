@@ -6,22 +6,20 @@
 
 namespace hg {
 
-std::unique_ptr<SdlLibraries> SdlLibraries::Open(uint32_t subsystems, std::string& error) {
+Loaded<std::unique_ptr<SdlLibraries>> SdlLibraries::Open(uint32_t subsystems) {
     // The game ends on SIGINT and SIGTERM through its own handlers, between frames, so that it
     // saves; SDL's would turn them into a quit event the headless path never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(subsystems) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(subsystems) != 0)
+        return Loaded<std::unique_ptr<SdlLibraries>>::Failure(SDL_GetError());
     if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+        std::string error = std::string("SDL_ttf cannot start: ") + TTF_GetError();
         SDL_QuitSubSystem(subsystems);
-        return nullptr;
+        return Loaded<std::unique_ptr<SdlLibraries>>::Failure(std::move(error));
     }
     // PNG is the only image format the assets use; a missing decoder shows when a sprite loads.
     IMG_Init(IMG_INIT_PNG);
-    return std::unique_ptr<SdlLibraries>(new SdlLibraries(subsystems));
+    return {std::unique_ptr<SdlLibraries>(new SdlLibraries(subsystems)), {}};
 }
 
 SdlLibraries::~SdlLibraries() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // Keeps the SDL subsystems it was opened with, SDL_image and SDL_ttf running while it lives.
@@ -12,8 +14,8 @@ namespace hg {
 class SdlLibraries final {
   public:
     // `subsystems` are SDL_INIT_* flags (0 for drawing into memory, which needs no device).
-    // None, with SDL's reason in `error`, when they cannot start.
-    static std::unique_ptr<SdlLibraries> Open(uint32_t subsystems, std::string& error);
+    // SDL's reason when they cannot start.
+    static Loaded<std::unique_ptr<SdlLibraries>> Open(uint32_t subsystems);
 
     ~SdlLibraries();
     SdlLibraries(const SdlLibraries&) = delete;

@@ -63,14 +63,14 @@ bool ResolveAll(void* library, SdlMixer& m, std::string& error) {
            Resolve(library, "Mix_Playing", m.Playing, error);
 }
 
-struct Loaded {
+struct Opened {
     SdlMixer table{};
     bool ready = false;
     std::string error;
 };
 
-Loaded OpenLibrary() {
-    Loaded loaded;
+Opened OpenLibrary() {
+    Opened loaded;
     void* library = SDL_LoadObject(kLibrary);
     if (!library) {
         loaded.error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
@@ -85,17 +85,13 @@ Loaded OpenLibrary() {
 
 }  // namespace
 
-const SdlMixer* SdlMixer::Load(std::string& error) {
+Loaded<const SdlMixer*> SdlMixer::Load() {
 #ifdef __EMSCRIPTEN__
-    (void)error;
-    return Linked();
+    return {Linked(), {}};
 #else
-    static const Loaded loaded = OpenLibrary();
-    if (!loaded.ready) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.table;
+    static const Opened opened = OpenLibrary();
+    if (!opened.ready) return Loaded<const SdlMixer*>::Failure(opened.error);
+    return {&opened.table, {}};
 #endif
 }
 

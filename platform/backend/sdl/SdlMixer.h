@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // The SDL_mixer functions the sound calls, reached through this table. The desktop loads the
@@ -28,10 +30,10 @@ struct SdlMixer {
     decltype(&Mix_VolumeMusic) VolumeMusic;
     decltype(&Mix_Playing) Playing;
 
-    // The table, or none with the reason in `error`. The library is loaded once and stays to
-    // the process's end: the audio thread runs its code until the device closes, which an
-    // exiting game leaves to the process's end.
-    static const SdlMixer* Load(std::string& error);
+    // The table, or the reason there is none. The library is loaded once and stays to the
+    // process's end: the audio thread runs its code until the device closes, which an exiting
+    // game leaves to the process's end.
+    static Loaded<const SdlMixer*> Load();
 };
 
 }  // namespace hg

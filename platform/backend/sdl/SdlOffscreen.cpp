@@ -75,14 +75,13 @@ std::optional<Picture> LoadPng(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height) {
-    std::string error;
-    auto libraries = SdlLibraries::Open(0, error);
-    if (!libraries) {
-        Log::Error("Pictures cannot be drawn: SDL cannot start: " + error);
+    auto libraries = SdlLibraries::Open(0);
+    if (!libraries.Ok()) {
+        Log::Error("Pictures cannot be drawn: SDL cannot start: " + libraries.error);
         return nullptr;
     }
     std::unique_ptr<OffscreenRenderer> offscreen(new OffscreenRenderer());
-    offscreen->libraries_ = std::move(libraries);
+    offscreen->libraries_ = std::move(*libraries.data);
     offscreen->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDrawFormat);
     if (!offscreen->surface_) {
         Log::Error("Pictures cannot be drawn: no " + std::to_string(width) + " x " +

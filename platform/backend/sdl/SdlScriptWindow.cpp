@@ -23,30 +23,30 @@ bool HasDisplay() {
 
 }  // namespace
 
-std::unique_ptr<SdlScriptWindow> SdlScriptWindow::Open(std::string& error) {
+Loaded<std::unique_ptr<SdlScriptWindow>> SdlScriptWindow::Open() {
+    using Opened = Loaded<std::unique_ptr<SdlScriptWindow>>;
     // With no display SDL would only probe and fail; its offscreen driver draws into memory
     // the same way, which is all a measured run needs.
     if (!HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     std::unique_ptr<SdlScriptWindow> window(new SdlScriptWindow());
-    window->libraries_ = SdlLibraries::Open(SDL_INIT_VIDEO, error);
-    if (!window->libraries_) return nullptr;
+    auto libraries = SdlLibraries::Open(SDL_INIT_VIDEO);
+    if (!libraries.Ok()) return Opened::Failure(std::move(libraries.error));
+    window->libraries_ = std::move(*libraries.data);
     window->window_ = SDL_CreateWindow("huegates script", SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     if (!window->window_) {
-        error = std::string("the window cannot be created: ") + SDL_GetError();
-        return nullptr;
+        return Opened::Failure(std::string("the window cannot be created: ") + SDL_GetError());
     }
     window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!window->renderer_) {
         window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!window->renderer_) {
-        error = std::string("the window has no renderer: ") + SDL_GetError();
-        return nullptr;
+        return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }
     window->scene_ = std::make_unique<SdlSceneRenderer>(window->renderer_);
     Engine::Get().AddSystem(window.get());
-    return window;
+    return {std::move(window), {}};
 }
 
 SdlScriptWindow::~SdlScriptWindow() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Loaded.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -24,8 +25,8 @@ class SdlScriptWindow final : private EngineSystem {
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
 
-    // None, with the reason in `error`, when SDL cannot open a window or a renderer.
-    static std::unique_ptr<SdlScriptWindow> Open(std::string& error);
+    // The reason when SDL cannot open a window or a renderer.
+    static Loaded<std::unique_ptr<SdlScriptWindow>> Open();
     ~SdlScriptWindow() override;
     SdlScriptWindow(const SdlScriptWindow&) = delete;
     SdlScriptWindow& operator=(const SdlScriptWindow&) = delete;
