@@ -333,7 +333,7 @@ std::optional<std::string> CheckTarget(const Target& target) {
         return "`" + target.type + "` has no designer-set field `" + *target.field +
                "` (its fields: " + JoinNames(type->FieldNames()) + ")";
     }
-    if (!type->Fields()[static_cast<size_t>(index)].readObject) {
+    if (!type->Fields()[static_cast<size_t>(index)].HoldsReference()) {
         return "the field `" + target.ToString() + "` holds no object or component";
     }
     return std::nullopt;

@@ -94,7 +94,7 @@ std::string ComponentDescriptor::SetField(Component& component, std::string_view
     const int index = FieldIndex(field);
     if (index < 0) return detail::UnknownFieldMessage(name_, field, fields_);
     ParseContext context(name_ + "." + std::string(field));
-    auto prepared = fields_[static_cast<size_t>(index)].parse(value, context);
+    auto prepared = fields_[static_cast<size_t>(index)].Parse(value, context);
     if (!prepared) return context.ErrorMessage();
     for (const ReferenceRequest& reference : context.References()) {
         const GameObject* target = Engine::Get().FindObject(reference.id);
@@ -112,8 +112,8 @@ std::optional<Object*> ComponentDescriptor::ReadObjectField(const Component& com
     const int index = FieldIndex(field);
     if (index < 0 || !IsInstance(component)) return std::nullopt;
     const FieldInfo& info = fields_[static_cast<size_t>(index)];
-    if (!info.readObject) return std::nullopt;
-    return info.readObject(Target(component));
+    if (!info.HoldsReference()) return std::nullopt;
+    return info.ReadObject(Target(component));
 }
 
 }  // namespace hg

@@ -139,6 +139,28 @@ bool ReadReferenceId(const nlohmann::json& json, ParseContext& context, std::str
     return context.Fail("expected a reference \"@id\" or null, got " + DescribeJson(json));
 }
 
+void* MemberPlace::In(void* owner) const {
+    for (size_t i = bases_; i > 0; --i) owner = toBase_[i - 1](owner);
+    return locate_ ? locate_(*this, owner) : owner;
+}
+
+bool MemberPlace::ThroughBase(void* (*toBase)(void*)) {
+    if (bases_ == kMostBases) return false;
+    toBase_[bases_++] = toBase;
+    return true;
+}
+
+std::optional<PreparedField> FieldInfo::Parse(const nlohmann::json& json,
+                                              ParseContext& context) const {
+    auto fill = parseValue ? parseValue(json, context) : parseCustom(json, context);
+    if (!fill) return std::nullopt;
+    return PreparedField(std::move(*fill), place);
+}
+
+Object* FieldInfo::ReadObject(const void* owner) const {
+    return asObject ? asObject(place.In(const_cast<void*>(owner))) : nullptr;
+}
+
 namespace detail {
 
 bool IsEnumeratorName(std::string_view name) {
@@ -196,7 +218,7 @@ bool PrepareFields(const nlohmann::json& json, ParseContext& context,
         if (field == fields.end()) {
             return context.Fail(detail::UnknownFieldMessage(owner, key, fields));
         }
-        auto ready = field->parse(value, context);
+        auto ready = field->Parse(value, context);
         if (!ready) return false;
         prepared.emplace_back(static_cast<size_t>(field - fields.begin()), std::move(*ready));
     }

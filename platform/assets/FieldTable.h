@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,16 +20,65 @@
 
 namespace hg {
 
+// Where a member lies in its owner. The member pointer is kept as bytes beside a small
+// function made for its owner, class and member type, and a base's fields reach it through
+// the owner's casts to that base: a field costs a few words, not a type-erased closure per
+// field of every type (which cost the program hundreds of kilobytes).
+class MemberPlace final {
+  public:
+    // The owner itself (a field read by hand works on its owner).
+    MemberPlace() = default;
+    template <class T, class C, class M>
+    static MemberPlace Of(M C::*member);
+
+    // The member in an owner of the type the place was made for.
+    void* In(void* owner) const;
+    // The same member seen from a type derived from the owner: `toBase` casts the derived
+    // type to the owner. False when the chain of bases is deeper than a place holds.
+    bool ThroughBase(void* (*toBase)(void*));
+
+  private:
+    static constexpr size_t kMostBases = 6;
+    using Locate = void* (*)(const MemberPlace&, void* owner);
+
+    Locate locate_ = nullptr;
+    // Casts from the most derived owner first; applied last to first.
+    std::array<void* (*)(void*), kMostBases> toBase_{};
+    size_t bases_ = 0;
+    alignas(std::max_align_t) unsigned char member_[2 * sizeof(void*)]{};
+};
+
 // A parsed field value, ready to be put into the object it was written for.
-using PreparedField = std::function<void(void* target, const RefScope& scope)>;
+class PreparedField final {
+  public:
+    // Puts the value into the member (a pointer to the member's own type).
+    using Fill = std::function<void(void* member, const RefScope& scope)>;
+
+    PreparedField(Fill fill, MemberPlace place) : fill_(std::move(fill)), place_(place) {}
+    void operator()(void* owner, const RefScope& scope) const { fill_(place_.In(owner), scope); }
+
+  private:
+    Fill fill_;
+    MemberPlace place_;
+};
 
 // One designer-set field of a described type, with its reader; type-erased over the owner.
 struct FieldInfo final {
     std::string name;
-    std::function<std::optional<PreparedField>(const nlohmann::json&, ParseContext&)> parse;
-    // The object a reference field points at (nullptr when empty or destroyed); unset for
-    // fields that hold no single reference.
-    std::function<Object*(const void* target)> readObject;
+    MemberPlace place;
+    // The reader of the member's type, shared by every field of that type.
+    std::optional<PreparedField::Fill> (*parseValue)(const nlohmann::json&,
+                                                     ParseContext&) = nullptr;
+    // A field read by hand keeps its own reader instead.
+    std::function<std::optional<PreparedField::Fill>(const nlohmann::json&, ParseContext&)>
+        parseCustom;
+    // The object a reference member points at; unset for fields that hold no single reference.
+    Object* (*asObject)(const void* member) = nullptr;
+
+    std::optional<PreparedField> Parse(const nlohmann::json& json, ParseContext& context) const;
+    bool HoldsReference() const { return asObject != nullptr; }
+    // The object the field of this owner points at (nullptr when empty or destroyed).
+    Object* ReadObject(const void* owner) const;
 };
 
 // The designer-set fields of a type, in declaration order. Components and plain records
@@ -122,6 +174,42 @@ void FieldTable<T>::Append(FieldInfo info) {
     detail::AppendField(fields_, std::move(info), typeid(T));
 }
 
+template <class T, class C, class M>
+MemberPlace MemberPlace::Of(M C::*member) {
+    static_assert(sizeof member <= sizeof member_ && std::is_trivially_copyable_v<M C::*>);
+    MemberPlace place;
+    std::memcpy(place.member_, &member, sizeof member);
+    place.locate_ = [](const MemberPlace& at, void* owner) -> void* {
+        M C::*kept;
+        std::memcpy(&kept, at.member_, sizeof kept);
+        C& object = *static_cast<T*>(owner);
+        return &(object.*kept);
+    };
+    return place;
+}
+
+namespace detail {
+// The reader of one member type, as every field of that type keeps it.
+template <class M>
+std::optional<PreparedField::Fill> ParseMember(const nlohmann::json& json, ParseContext& context) {
+    auto fill = FieldCodec<M>::Parse(json, context);
+    if (!fill) return std::nullopt;
+    return PreparedField::Fill([fill = std::move(*fill)](void* member, const RefScope& scope) {
+        fill(*static_cast<M*>(member), scope);
+    });
+}
+
+template <class M>
+Object* MemberObject(const void* member) {
+    return FieldCodec<M>::AsObject(*static_cast<const M*>(member));
+}
+
+template <class T, class B>
+void* ToBase(void* owner) {
+    return static_cast<B*>(static_cast<T*>(owner));
+}
+}  // namespace detail
+
 template <class T>
 template <class M, class C>
 requires std::is_base_of_v<C, T>
@@ -130,22 +218,9 @@ void FieldTable<T>::Add(std::string name, M C::*member) {
                   "no JSON codec for this member type; describe it with AddCustom");
     FieldInfo info;
     info.name = std::move(name);
-    info.parse = [member](const nlohmann::json& json,
-                          ParseContext& context) -> std::optional<PreparedField> {
-        auto fill = FieldCodec<M>::Parse(json, context);
-        if (!fill) return std::nullopt;
-        return PreparedField(
-            [member, fill = std::move(*fill)](void* target, const RefScope& scope) {
-                T& owner = *static_cast<T*>(target);
-                fill(owner.*member, scope);
-            });
-    };
-    if constexpr (FieldCodec<M>::kIsReference) {
-        info.readObject = [member](const void* target) -> Object* {
-            const T& owner = *static_cast<const T*>(target);
-            return FieldCodec<M>::AsObject(owner.*member);
-        };
-    }
+    info.place = MemberPlace::Of<T, C, M>(member);
+    info.parseValue = &detail::ParseMember<M>;
+    if constexpr (FieldCodec<M>::kIsReference) info.asObject = &detail::MemberObject<M>;
     Append(std::move(info));
 }
 
@@ -154,9 +229,9 @@ void FieldTable<T>::AddCustom(std::string name,
                               std::function<std::string(T&, const nlohmann::json&)> read) {
     FieldInfo info;
     info.name = std::move(name);
-    info.parse = [read = std::move(read), fieldName = info.name](
-                     const nlohmann::json& json,
-                     ParseContext& context) -> std::optional<PreparedField> {
+    info.parseCustom = [read = std::move(read), fieldName = info.name](
+                           const nlohmann::json& json,
+                           ParseContext& context) -> std::optional<PreparedField::Fill> {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             T scratch{};
             if (std::string error = read(scratch, json); !error.empty()) {
@@ -164,8 +239,8 @@ void FieldTable<T>::AddCustom(std::string name,
                 return std::nullopt;
             }
         }
-        return PreparedField([read, json, fieldName](void* target, const RefScope&) {
-            if (std::string error = read(*static_cast<T*>(target), json); !error.empty()) {
+        return PreparedField::Fill([read, json, fieldName](void* owner, const RefScope&) {
+            if (std::string error = read(*static_cast<T*>(owner), json); !error.empty()) {
                 Log::Error("Field \"" + fieldName + "\": " + error);
             }
         });
@@ -180,24 +255,12 @@ requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) void FieldTable<T>::A
     FieldTable<B> base;
     B::Describe(base);
     for (FieldInfo& field : base.fields_) {
-        FieldInfo mine;
-        mine.name = field.name;
-        mine.parse = [parse = std::move(field.parse)](
-                         const nlohmann::json& json,
-                         ParseContext& context) -> std::optional<PreparedField> {
-            auto prepared = parse(json, context);
-            if (!prepared) return std::nullopt;
-            return PreparedField(
-                [apply = std::move(*prepared)](void* target, const RefScope& scope) {
-                    apply(static_cast<B*>(static_cast<T*>(target)), scope);
-                });
-        };
-        if (field.readObject) {
-            mine.readObject = [read = std::move(field.readObject)](const void* target) {
-                return read(static_cast<const B*>(static_cast<const T*>(target)));
-            };
+        if (!field.place.ThroughBase(&detail::ToBase<T, B>)) {
+            Log::Error("The field \"" + field.name + "\" of " + Resources::TypeName(typeid(T)) +
+                       " lies under too many described bases; it is ignored");
+            continue;
         }
-        Append(std::move(mine));
+        Append(std::move(field));
     }
 }
 

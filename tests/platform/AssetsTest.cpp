@@ -117,6 +117,54 @@ class TestManager final : public Component {
     }
 };
 
+// Not described, and first among the bases, so the described bases below lie at an offset
+// inside the objects that derive from them.
+class TestMixin {
+  public:
+    virtual ~TestMixin() = default;
+    double untouched = 1.5;
+};
+
+class TestOtherMixin {
+  public:
+    virtual ~TestOtherMixin() = default;
+    double alsoUntouched = -1.5;
+};
+
+class TestPanelBase : public Component {
+  public:
+    int depth = 0;
+    Ref<GameObject> target;
+    std::string label;
+    static void Describe(FieldTable<TestPanelBase>& fields) {
+        fields.Add("depth", &TestPanelBase::depth);
+        fields.Add("target", &TestPanelBase::target);
+        fields.AddCustom("label", [](TestPanelBase& panel, const nlohmann::json& json) {
+            if (!json.is_string()) return std::string("expected a label");
+            panel.label = "<" + json.get<std::string>() + ">";
+            return std::string();
+        });
+    }
+};
+
+class TestDialogBase : public TestMixin, public TestPanelBase {
+  public:
+    float width = 0;
+    static void Describe(FieldTable<TestDialogBase>& fields) {
+        fields.AddBase<TestPanelBase>();
+        fields.Add("width", &TestDialogBase::width);
+    }
+};
+
+class TestLayered final : public TestOtherMixin, public TestDialogBase {
+  public:
+    int own = 0;
+    static void Describe(FieldTable<TestLayered>& fields) {
+        fields.AddBase<TestDialogBase>();
+        fields.Add("own", &TestLayered::own);
+    }
+};
+
 void RegisterTestComponents() {
     auto& registry = ComponentRegistry::Get();
     registry.Register<TestPiece>("TestPiece");
@@ -124,6 +172,7 @@ void RegisterTestComponents() {
     registry.Register<TestHolder>("TestHolder");
     registry.Register<TestBoard>("TestBoard");
     registry.Register<TestManager>("TestManager");
+    registry.Register<TestLayered>("TestLayered");
 }
 
 void ExpectNear(Vector3 actual, Vector3 expected) {
@@ -438,6 +487,33 @@ TEST_F(AssetsTest, RegistryReadsAndSetsFieldsByName) {
     EXPECT_EQ(piece->SetField(*tp, "kind", 7),
               "expected one of Square, Round (or its number), got 7");
     EXPECT_EQ(piece->SetField(*manager, "width", 5), "the component is not a TestPiece");
+}
+
+// A field described by a base, two bases down, each at an offset in the object: every kind of
+// field (value, reference, read by hand) reaches its own member and nothing else.
+TEST_F(AssetsTest, FieldsOfBasesAtAnOffsetReachTheirOwnMembers) {
+    const ComponentDescriptor* type = ComponentRegistry::Get().Find("TestLayered");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->FieldNames(),
+              (std::vector<std::string>{"depth", "target", "label", "width", "own"}));
+    GameObject* target = GameObject::Create("Target");
+    auto* layered = GameObject::Create("Layered")->AddComponent<TestLayered>();
+    EXPECT_EQ(type->SetField(*layered, "depth", 3), "");
+    EXPECT_EQ(type->SetField(*layered, "target", "@Target"), "");
+    EXPECT_EQ(type->SetField(*layered, "label", "hi"), "");
+    EXPECT_EQ(type->SetField(*layered, "width", 2.5), "");
+    EXPECT_EQ(type->SetField(*layered, "own", 7), "");
+    EXPECT_EQ(type->SetField(*layered, "label", 1), "expected a label");
+
+    EXPECT_EQ(layered->depth, 3);
+    EXPECT_EQ(layered->target.Get(), target);
+    EXPECT_EQ(layered->label, "<hi>");
+    EXPECT_EQ(layered->width, 2.5f);
+    EXPECT_EQ(layered->own, 7);
+    EXPECT_EQ(layered->untouched, 1.5);
+    EXPECT_EQ(layered->alsoUntouched, -1.5);
+    EXPECT_EQ(type->ReadObjectField(*layered, "target"), std::optional<Object*>(target));
+    EXPECT_EQ(type->ReadObjectField(*layered, "depth"), std::nullopt);
 }
 
 TEST_F(AssetsTest, RegistryKnowsPlatformTypesAndRefusesConflicts) {
