@@ -42,7 +42,8 @@ class MemberPlace final {
     using Locate = void* (*)(const MemberPlace&, void* owner);
 
     Locate locate_ = nullptr;
-    // Casts from the most derived owner first; applied last to first.
+    // The casts to each base, added as each derived type wraps the fields, so the most derived
+    // owner's is last: applied last to first.
     std::array<void* (*)(void*), kMostBases> toBase_{};
     size_t bases_ = 0;
     alignas(std::max_align_t) unsigned char member_[2 * sizeof(void*)]{};
