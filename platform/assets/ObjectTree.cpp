@@ -213,13 +213,15 @@ bool TreeParser::RegisterId(const nlohmann::json& value, int index, int scope) {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
         return context_.Fail("expected an id string, got " + DescribeJson(value));
     }
-    const std::string id = Excerpt(value.get_ref<const std::string&>());
+    // The whole id is the key, as references look it up whole; only messages shorten it.
+    const std::string& id = value.get_ref<const std::string&>();
     if (id.front() == '@') {
-        return context_.Fail("write the id without '@' (references are written \"" + id + "\")");
+        return context_.Fail("write the id without '@' (references are written \"" + Excerpt(id) +
+                             "\")");
     }
     auto& ids = plan_.scopes[static_cast<size_t>(scope)].ids;
     if (!ids.emplace(id, index).second) {
-        return context_.Fail("the id \"" + id + "\" is used twice in this " + fileKind_);
+        return context_.Fail("the id \"" + Excerpt(id) + "\" is used twice in this " + fileKind_);
     }
     return true;
 }

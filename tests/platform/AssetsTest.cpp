@@ -647,6 +647,34 @@ TEST_F(HostileAssetsTest, RealNestingAndSizesStillLoad) {
     EXPECT_EQ(Engine::Get().Objects().size(), 20u);
 }
 
+// Ids longer than messages quote are still ids: referenced whole, and told apart past the
+// bytes a message would show. Before, the shortened id was the key, so none of these loaded.
+TEST_F(HostileAssetsTest, LongIdsAreReferencedAndToldApartWhole) {
+    // Every '$' becomes the same 150 bytes, so all ids share more than a message shows.
+    const auto withLongIds = [](std::string text) {
+        for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at)) {
+            text.replace(at, 1, std::string(150, 'i'));
+        }
+        return text;
+    };
+    Write("templates/LongIds.json", withLongIds(R"({"name": "Root", "children": [
+        {"name": "Inner", "id": "$-inner", "components": [{"type": "TestPiece"}]}]})"));
+    Write("scenes/LongIds.json", withLongIds(R"({"objects": [
+        {"name": "First", "id": "$-first"},
+        {"name": "Second", "id": "$-second", "components": [
+            {"type": "TestPiece", "fields": {"owner": "@$-first"}}]},
+        {"template": "templates/LongIds", "overrides": [
+            {"target": "@$-inner", "type": "TestPiece", "fields": {"width": 3}}]}]})"));
+
+    ASSERT_TRUE(LoadScene("LongIds"));
+    GameObject* first = Engine::Get().FindObject("First");
+    GameObject* second = Engine::Get().FindObject("Second");
+    GameObject* root = Engine::Get().FindObject("Root");
+    ASSERT_TRUE(first && second && root);
+    EXPECT_EQ(second->GetComponent<TestPiece>()->owner.Get(), first);
+    EXPECT_EQ(root->FindChild("Inner")->GetComponent<TestPiece>()->width, 3);
+}
+
 // Every message that quotes input quotes at most about 100 bytes of it, in our own words.
 // Before, a 15 MiB number gave a 15.7 MB line and some messages kept the library's ids.
 TEST_F(HostileAssetsTest, MessagesQuoteAtMostAHundredBytesOfInput) {
