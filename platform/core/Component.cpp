@@ -21,14 +21,18 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::RefreshActivation() {
     if (inBuild_ || destroying_) return;
-    // A routine dies with its object's activity, whatever this component's own state.
-    if (!ObjectActive()) Engine::Get().StopRoutinesOf(Id());
-    if (ObjectActive() && !awoken_) {
+    // Walks the parent chain, so it is read once, and again only after Awake.
+    bool objectActive = ObjectActive();
+    if (!objectActive) {
+        // A routine dies with its object's activity, whatever this component's own state.
+        Engine::Get().StopRoutinesOf(Id());
+    } else if (!awoken_) {
         awoken_ = true;
         Awake();
+        // Awake may have deactivated its object (or disabled this component, read below).
+        objectActive = ObjectActive();
     }
-    // Read again: Awake may have deactivated its object or disabled this component.
-    const bool shouldBeEnabled = awoken_ && ObjectActive() && enabled_ && !destroying_;
+    const bool shouldBeEnabled = awoken_ && objectActive && enabled_ && !destroying_;
     if (shouldBeEnabled && !onEnableCalled_) {
         onEnableCalled_ = true;
         OnEnable();
