@@ -17,7 +17,7 @@ void Destruction::Queue(GameObject* object) {
 
 void Destruction::Queue(Component* component) {
     if (!component) return;
-    if (dynamic_cast<Transform*>(component)) {
+    if (detail::ComponentAs<Transform>(component)) {
         Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
         return;
     }
