@@ -160,8 +160,8 @@ ScenarioState::ScenarioState(HeadlessRecorder& recorder) : recorder_(recorder) {
 
 json ScenarioState::KeyValue(std::string_view key) const {
     if (key == "frame") return Time::frameCount();
-    if (key == "time") return Time::timeAsDouble();
-    if (key == "unscaledTime") return Time::unscaledTimeAsDouble();
+    if (key == "time") return Time::time();
+    if (key == "unscaledTime") return Time::unscaledTime();
     if (key == "timeScale") return static_cast<double>(Time::timeScale);
     if (key == "scene") {
         const std::string& scene = Engine::Get().ActiveScene();

@@ -15,9 +15,6 @@ class Time final {
     // Game seconds since start, in double: a float would lose whole frames after hours of play.
     static double time() { return time_; }
     static double unscaledTime() { return unscaledTime_; }
-    // The same clocks under their earlier names, kept until callers have moved to the above.
-    static double timeAsDouble() { return time_; }
-    static double unscaledTimeAsDouble() { return unscaledTime_; }
     static int64_t frameCount() { return frameCount_; }
 
     // Called by the engine at the start of each frame.

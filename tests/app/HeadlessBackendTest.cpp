@@ -32,7 +32,7 @@ TEST_F(HeadlessBackendTest, FramesAreOneSixtiethAndTheScreenIsThePortraitReferen
     backend.Frames(3);
     EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60.0f);
-    EXPECT_NEAR(Time::unscaledTimeAsDouble(), 0.05, 1e-12);
+    EXPECT_NEAR(Time::unscaledTime(), 0.05, 1e-12);
     EXPECT_EQ(backend.FramesRun(), 3);
 }
 

@@ -350,7 +350,7 @@ TEST_F(GameFlowTest, TheSuccessScreenAndFireworksComeOneSecondAfterTheLastExit) 
     double wonAt = -1;
     for (int frame = 0; frame < 60 && wonAt < 0; ++frame) {
         Frames(1);
-        if (Game().currentState == GameState::LevelComplete) wonAt = Time::timeAsDouble();
+        if (Game().currentState == GameState::LevelComplete) wonAt = Time::time();
     }
     ASSERT_GE(wonAt, 0) << "the block did not leave";
     EXPECT_EQ(Board().currentBlockCount, 0);
@@ -364,7 +364,7 @@ TEST_F(GameFlowTest, TheSuccessScreenAndFireworksComeOneSecondAfterTheLastExit) 
         const std::vector<std::string> sounds = TakeSounds();
         const bool fireworks = std::ranges::count(sounds, "fireworks") == 1;
         if (Success().IsShown()) {
-            shownAt = Time::timeAsDouble();
+            shownAt = Time::time();
             EXPECT_TRUE(fireworks) << "the fireworks start with the screen";
         } else {
             fireworksBefore = fireworksBefore || fireworks;

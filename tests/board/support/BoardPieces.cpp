@@ -53,8 +53,8 @@ void BoardPiecesTest::Frames(int count) {
 }
 
 void BoardPiecesTest::RunFor(float seconds) {
-    const double end = Time::timeAsDouble() + seconds;
-    while (Time::timeAsDouble() < end) Engine::Get().Frame(kFrame);
+    const double end = Time::time() + seconds;
+    while (Time::time() < end) Engine::Get().Frame(kFrame);
 }
 
 std::shared_ptr<const BlockConfigSO> BoardPiecesTest::BlockCatalogue() {

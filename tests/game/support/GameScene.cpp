@@ -83,8 +83,8 @@ void GameSceneTest::LoadAndStart(std::optional<std::string_view> levelFolder) {
 }
 
 void GameSceneTest::RunFor(double seconds) {
-    const double end = Time::timeAsDouble() + seconds - 1e-6;
-    while (Time::timeAsDouble() < end) backend.Frame();
+    const double end = Time::time() + seconds - 1e-6;
+    while (Time::time() < end) backend.Frame();
 }
 
 GameManager& GameSceneTest::Game() const {
