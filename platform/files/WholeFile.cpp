@@ -23,11 +23,6 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-fs::path DirectoryOf(const fs::path& file) {
-    const fs::path parent = file.parent_path();
-    return parent.empty() ? fs::path(".") : parent;
-}
-
 // Flushes the directory entry changes (the rename) to the device.
 std::optional<std::string> SyncDirectory(const fs::path& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -43,6 +38,17 @@ std::optional<std::string> SyncDirectory(const fs::path& directory) {
 }
 
 }  // namespace
+
+fs::path TemporaryFileOf(const fs::path& file) {
+    fs::path temporary = file;
+    temporary += ".tmp";
+    return temporary;
+}
+
+fs::path DirectoryOf(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
 
 std::string QuotedPath(const fs::path& path) {
     return "'" + path.string() + "'";
@@ -116,8 +122,7 @@ std::optional<std::string> WriteFileDurably(const fs::path& path, std::string_vi
 std::optional<std::string> ReplaceFileAtomically(const fs::path& file, std::string_view text,
                                                  FileAccess access,
                                                  const std::function<void()>& beforeRename) {
-    fs::path temporary = file;
-    temporary += ".tmp";
+    const fs::path temporary = TemporaryFileOf(file);
     if (auto problem = WriteFileDurably(temporary, text, access)) {
         ::unlink(temporary.c_str());
         return problem;

@@ -47,7 +47,7 @@ FileRead ReadWholeFile(const std::filesystem::path& file, FileReadLimits limits 
 enum class FileAccess { OwnerOnly, Shared };
 
 // Replaces `file` with `text` so that a crash at any moment leaves either the old file or the
-// new one whole: writes "<file>.tmp", flushes it to the device, renames it over `file` and
+// new one whole: writes TemporaryFileOf(file), flushes it to the device, renames it over `file` and
 // flushes the folder. `beforeRename` runs once the new text is safe on disk (the store keeps
 // its backup there). Returns why it could not, or nothing; on failure the old file stands and
 // the temporary file is gone.
@@ -60,6 +60,13 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& fi
 std::optional<std::string> WriteFileDurably(const std::filesystem::path& path,
                                             std::string_view text,
                                             FileAccess access = FileAccess::Shared);
+
+// "<file>.tmp", where ReplaceFileAtomically writes the new text before renaming it over `file`.
+// Only an unfinished replace leaves it behind.
+std::filesystem::path TemporaryFileOf(const std::filesystem::path& file);
+
+// The folder `file` lies in: its parent, or "." for a bare file name.
+std::filesystem::path DirectoryOf(const std::filesystem::path& file);
 
 // "'path'", the form every file message quotes a path in.
 std::string QuotedPath(const std::filesystem::path& path);

@@ -130,11 +130,10 @@ bool TakeValues(const nlohmann::json& document, ReadResult& result) {
 }
 
 // Why a file that exists cannot be one of the store's own, judged without opening it (a FIFO
-// would block the open), or an empty string. Sets `exists`.
-std::string KindProblem(const fs::path& file, bool& exists) {
+// would block the open), or an empty string (also when it does not exist).
+std::string KindProblem(const fs::path& file) {
     struct stat info {};
-    exists = ::lstat(file.c_str(), &info) == 0;
-    if (!exists) return {};
+    if (::lstat(file.c_str(), &info) != 0) return {};
     if (S_ISREG(info.st_mode)) return {};
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
     if (S_ISLNK(info.st_mode)) return "is a symbolic link, not a file";
@@ -251,11 +250,6 @@ std::string StoreText(const std::map<std::string, PreferenceStore::Value, std::l
     }
     text += first ? "}\n}\n" : "\n  }\n}\n";
     return text;
-}
-
-fs::path DirectoryOf(const fs::path& file) {
-    const fs::path parent = file.parent_path();
-    return parent.empty() ? fs::path(".") : parent;
 }
 
 }  // namespace
@@ -376,10 +370,8 @@ std::string PreferenceStore::Problem() const {
 // Every file of the store must be a regular file or absent; anything else was not made by the
 // store, so it is left exactly as it is and the game runs on defaults without saving.
 bool PreferenceStore::RefuseOddFiles() {
-    for (const std::string_view suffix : {"", ".bak", ".tmp"}) {
-        const fs::path file = WithSuffix(file_, suffix);
-        bool exists = false;
-        const std::string problem = KindProblem(file, exists);
+    for (const fs::path& file : {file_, WithSuffix(file_, ".bak"), TemporaryFileOf(file_)}) {
+        const std::string problem = KindProblem(file);
         if (problem.empty()) continue;
         Refuse(file, problem);
         return true;
@@ -400,7 +392,7 @@ bool PreferenceStore::Load() {
     saveProblem_.clear();
     if (RefuseOddFiles()) return false;
     // A temporary file is only ever the start of a save that did not finish.
-    ::unlink(WithSuffix(file_, ".tmp").c_str());
+    ::unlink(TemporaryFileOf(file_).c_str());
 
     ReadResult main = ReadStoreFile(file_);
     if (main.status == ReadStatus::Loaded) {
