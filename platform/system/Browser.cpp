@@ -1,6 +1,7 @@
 #include "platform/system/Browser.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -12,10 +13,6 @@ BrowserBackend*& CurrentBackend() {
     return backend;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 bool Browser::IsWebAddress(std::string_view url) {
@@ -23,9 +20,11 @@ bool Browser::IsWebAddress(std::string_view url) {
         // Control characters and spaces have no place in an address and could split it.
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
     }
-    const auto rest = [&](std::string_view scheme) { return url.size() > scheme.size(); };
-    return (StartsWith(url, "https://") && rest("https://")) ||
-           (StartsWith(url, "http://") && rest("http://"));
+    // A scheme with nothing after it is no address.
+    for (const std::string_view scheme : {"https://", "http://"}) {
+        if (url.starts_with(scheme) && url.size() > scheme.size()) return true;
+    }
+    return false;
 }
 
 bool Browser::OpenURL(std::string_view url) {
