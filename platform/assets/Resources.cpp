@@ -4,9 +4,7 @@
 
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <set>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 

@@ -26,8 +26,8 @@ class SceneAsset final {
 // scene is in place, in creation order.
 bool LoadScene(std::string_view name);
 
-// Makes LoadScene the engine's scene loader (Scenes::Load, Engine::LoadSceneNow). Engine::Reset
-// forgets the loader, so call this again after a reset.
+// Makes LoadScene the engine's scene loader (Scenes::Load, Engine::LoadSceneNow).
+// Engine::Shutdown (and so Engine::ResetForTest) forgets the loader, so call this again after.
 void InstallSceneLoader();
 
 }  // namespace hg
