@@ -56,7 +56,7 @@ float CanvasLayout::AlphaOf(const GameObject& object) {
     for (const Transform* at = &object.transform(); at; at = at->parent()) {
         // Read in place: this runs for every widget drawn, every frame.
         for (const auto& component : at->gameObject().components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const CanvasGroup* group = detail::ComponentAs<CanvasGroup>(component.get());
             // A switched-off group has no say, as with every other component.
             if (group && group->enabled()) alpha *= math::Clamp01(group->alpha);
         }
