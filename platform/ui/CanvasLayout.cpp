@@ -1,7 +1,5 @@
 #include "platform/ui/CanvasLayout.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -31,14 +29,6 @@ Rect ScaleAboutPivot(Rect placed, const RectTransform& rect, Vector3 scale) {
     const float width = placed.width * scale.x;
     const float height = placed.height * scale.y;
     return {pivotX - rect.pivot.x * width, pivotY - rect.pivot.y * height, width, height};
-}
-
-void VisitSubtree(GameObject& object, const std::function<void(GameObject&)>& visit) {
-    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
-    visit(object);
-    // Copied: a visitor may add or remove children (a click that builds a board).
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) VisitSubtree(child->gameObject(), visit);
 }
 
 }  // namespace
@@ -72,10 +62,6 @@ Vector2 CanvasLayout::ScreenToCanvas(Vector2 screen) {
 Vector2 CanvasLayout::CanvasToScreen(Vector2 canvas) {
     return {canvas.x * static_cast<float>(Screen::width()) / kWidth,
             canvas.y * static_cast<float>(Screen::height()) / kHeight};
-}
-
-void CanvasLayout::VisitInDrawOrder(const std::function<void(GameObject&)>& visit) {
-    for (GameObject* root : Engine::Get().RootObjects()) VisitSubtree(*root, visit);
 }
 
 }  // namespace hg

@@ -12,7 +12,6 @@
 #include "platform/backend/sdl/SdlSpriteImages.h"
 #include "platform/backend/sdl/SdlTextImages.h"
 #include "platform/core/ComponentIndex.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -618,17 +617,13 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
-    // The order the pointer's hit test takes (CanvasLayout::VisitInDrawOrder): roots in
-    // creation order, each object before its children, so a button's label (its child) lies
-    // over it and a later panel over an earlier one. Walked here without copying lists, as
-    // drawing changes nothing in the scene.
-    for (const auto& object : Engine::Get().Objects()) {
-        if (!object->transform().parent()) ListCanvasObject(*object, view);
-    }
+    // The order the pointer's hit test takes: a button's label (its child) lies over it and a
+    // later panel over an earlier one.
+    CanvasLayout::VisitInDrawOrder(
+        [&](const GameObject& object) { ListCanvasObject(object, view); });
 }
 
 void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasView& view) {
-    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
     // Most objects (a board's blocks, the layout's empty holders) have no widget at all, and
     // their place is not worth the walk to the root.
     std::optional<CanvasPlace> place;
@@ -651,9 +646,6 @@ void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const
         if (const Text* text = detail::ComponentAs<Text>(component.get())) {
             ListText(*text, placeOf(), view);
         }
-    }
-    for (const Transform* child : object.transform().children()) {
-        ListCanvasObject(child->gameObject(), view);
     }
 }
 
