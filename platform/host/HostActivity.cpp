@@ -69,10 +69,8 @@ void Deliver(const HostMessage& message) {
                    ", but no active object has that name");
         return;
     }
-    for (Component* component : target->GetComponents<Component>()) {
-        if (auto* receiver = dynamic_cast<HostMessageReceiver*>(component)) {
-            receiver->OnHostMessage(message.method, message.argument);
-        }
+    for (HostMessageReceiver* receiver : target->GetComponents<HostMessageReceiver>()) {
+        receiver->OnHostMessage(message.method, message.argument);
     }
 }
 

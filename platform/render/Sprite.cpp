@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <system_error>
 
 #include "platform/assets/FieldTable.h"
 #include "platform/files/WholeFile.h"
@@ -64,6 +63,14 @@ std::optional<std::string> BorderProblem(const SpriteBorder& border, Vector2Int 
     return std::nullopt;
 }
 
+// Why the settings file, which exists, could not be read.
+std::string ReadProblem(const FileRead& read) {
+    if (read.status == FileReadStatus::CannotOpen || read.status == FileReadStatus::CannotRead) {
+        return "cannot be read: " + ErrnoText(read.error);
+    }
+    return "cannot be read (it is not a regular file)";
+}
+
 }  // namespace
 
 void SpriteBorder::Describe(FieldTable<SpriteBorder>& fields) {
@@ -84,10 +91,10 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
 
     auto settingsFile = asset.FullPath();
     settingsFile.replace_extension(".json");
-    std::error_code missing;
-    if (!std::filesystem::exists(settingsFile, missing)) return sprite;
-    const std::string settingsName = asset.Path() + ".json";
     const FileRead read = ReadWholeFile(settingsFile);
+    if (read.status == FileReadStatus::Missing) return sprite;
+    const std::string settingsName = asset.Path() + ".json";
+    if (!read) return asset.Fail(settingsName + ": " + ReadProblem(read));
     const Loaded<nlohmann::json> json = ParseJsonText(read.text, {.comments = true});
     if (!json.Ok()) return asset.Fail(settingsName + ": " + json.error);
     const AssetContext settingsAsset(asset.Path(), settingsName, settingsFile);
@@ -102,6 +109,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& contents, const AssetCon
     sprite->pivot = settings->pivot;
     sprite->border = settings->border;
     sprite->pixelsPerUnit = settings->pixelsPerUnit;
+    sprite->hasSettings = true;
     return sprite;
 }
 

@@ -37,6 +37,9 @@ struct Sprite final {
     Vector2 pivot{0.5f, 0.5f};  // 0..1 of the image, from its bottom left
     float pixelsPerUnit = 100;
     SpriteBorder border;
+    // A settings file beside the image gave it its scale. Without one the image has no known
+    // scale, and the drawing backend fits it into one cell.
+    bool hasSettings = false;
 
     bool HasImage() const { return pixelSize.x > 0 && pixelSize.y > 0; }
 

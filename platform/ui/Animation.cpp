@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/FieldTable.h"
+#include "platform/assets/ParseContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
@@ -23,17 +24,13 @@ std::string ReadKeyValue(AnimationKey& key, const nlohmann::json& json) {
     const bool shaped = json.is_array() && (json.size() == 2 || json.size() == 3) &&
                         std::all_of(json.begin(), json.end(),
                                     [](const nlohmann::json& v) { return v.is_number(); });
-    if (!shaped) return "expected a number, [x, y] or [x, y, z], got " + json.dump();
+    if (!shaped) return "expected a number, [x, y] or [x, y, z], got " + DescribeJson(json);
     key.value = {json[0].get<float>(), json[1].get<float>(),
                  json.size() == 3 ? json[2].get<float>() : 0.0f};
     for (float v : {key.value.x, key.value.y, key.value.z}) {
         if (!std::isfinite(v)) return "the value must be finite";
     }
     return {};
-}
-
-Vector3 Mix(Vector3 a, Vector3 b, float t) {
-    return {math::Lerp(a.x, b.x, t), math::Lerp(a.y, b.y, t), math::Lerp(a.z, b.z, t)};
 }
 
 void SetAlpha(GameObject& target, float alpha) {
@@ -114,7 +111,7 @@ Vector3 AnimationCurve::Evaluate(float time) const {
     if (!after) return before->value;
     float t = (time - before->time) / (after->time - before->time);
     if (smooth) t = t * t * (3 - 2 * t);
-    return Mix(before->value, after->value, t);
+    return Vector3::Lerp(before->value, after->value, t);
 }
 
 float Animation::WrappedTime(const AnimationClip& clip, float time) {

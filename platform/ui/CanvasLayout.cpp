@@ -1,7 +1,5 @@
 #include "platform/ui/CanvasLayout.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -33,14 +31,6 @@ Rect ScaleAboutPivot(Rect placed, const RectTransform& rect, Vector3 scale) {
     return {pivotX - rect.pivot.x * width, pivotY - rect.pivot.y * height, width, height};
 }
 
-void VisitSubtree(GameObject& object, const std::function<void(GameObject&)>& visit) {
-    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
-    visit(object);
-    // Copied: a visitor may add or remove children (a click that builds a board).
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) VisitSubtree(child->gameObject(), visit);
-}
-
 }  // namespace
 
 Rect CanvasLayout::RectOf(const GameObject& object) {
@@ -56,7 +46,7 @@ float CanvasLayout::AlphaOf(const GameObject& object) {
     for (const Transform* at = &object.transform(); at; at = at->parent()) {
         // Read in place: this runs for every widget drawn, every frame.
         for (const auto& component : at->gameObject().components()) {
-            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const CanvasGroup* group = detail::ComponentAs<CanvasGroup>(component.get());
             // A switched-off group has no say, as with every other component.
             if (group && group->enabled()) alpha *= math::Clamp01(group->alpha);
         }
@@ -72,10 +62,6 @@ Vector2 CanvasLayout::ScreenToCanvas(Vector2 screen) {
 Vector2 CanvasLayout::CanvasToScreen(Vector2 canvas) {
     return {canvas.x * static_cast<float>(Screen::width()) / kWidth,
             canvas.y * static_cast<float>(Screen::height()) / kHeight};
-}
-
-void CanvasLayout::VisitInDrawOrder(const std::function<void(GameObject&)>& visit) {
-    for (GameObject* root : Engine::Get().RootObjects()) VisitSubtree(*root, visit);
 }
 
 }  // namespace hg

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <functional>
-
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/render/Screen.h"
 
 namespace hg {
-
-class GameObject;
 
 // Where UI widgets stand. Screen objects are measured in canvas units on a 1080 x 1920
 // reference canvas, origin at its bottom left, and the canvas fills the window, so the same
@@ -32,8 +30,28 @@ class CanvasLayout final {
 
     // Every active object in the order the UI is drawn: roots in creation order, each object
     // before its children, children in sibling order. So what comes later is on top, and the
-    // pointer hits what the player sees.
-    static void VisitInDrawOrder(const std::function<void(GameObject&)>& visit);
+    // pointer hits what the player sees. The walk reads the hierarchy in place, without a list
+    // made for it (it runs every frame), so `visit` must not add, remove or move objects.
+    template <typename Visit>
+    static void VisitInDrawOrder(Visit&& visit);
+
+  private:
+    template <typename Visit>
+    static void VisitSubtree(GameObject& object, Visit& visit);
 };
+
+template <typename Visit>
+void CanvasLayout::VisitInDrawOrder(Visit&& visit) {
+    for (const auto& object : Engine::Get().Objects()) {
+        if (!object->transform().parent()) VisitSubtree(*object, visit);
+    }
+}
+
+template <typename Visit>
+void CanvasLayout::VisitSubtree(GameObject& object, Visit& visit) {
+    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
+    visit(object);
+    for (Transform* child : object.transform().children()) VisitSubtree(child->gameObject(), visit);
+}
 
 }  // namespace hg

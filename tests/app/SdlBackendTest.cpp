@@ -165,6 +165,7 @@ class SdlBackendTest : public testing::Test {
             std::ofstream(folder / "sprites" / "pair.json")
                 << "{\"pixelsPerUnit\": " << *pixelsPerUnit << "}";
             sprite->pixelsPerUnit = *pixelsPerUnit;
+            sprite->hasSettings = true;
         }
         return sprite;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -136,6 +137,30 @@ TEST_F(ImageTest, SpriteBorderLoadsFromItsSettingsAndOneThatDoesNotFitIsRefused)
     EXPECT_NE(overlapping.error.find("left + right is wider than the image (40 pixels)"),
               std::string::npos)
         << overlapping.error;
+}
+
+TEST_F(ImageTest, OnlySettingsThatWereReadGiveTheSpriteItsScale) {
+    const auto frame = Resources::Load<Sprite>("sprites/frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->hasSettings);
+    const auto block = Resources::Load<Sprite>("sprites/block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(block->hasSettings) << "no block.json beside it";
+
+    // Settings that are there but cannot be read are an error, not an image without settings.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "hg-image-unreadable-settings";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sprites" / "frame.json");
+    std::filesystem::copy_file(HG_TEST_DATA "/assets/sprites/frame.png",
+                               folder / "sprites" / "frame.png");
+    Assets::SetRoot(folder);
+    Resources::Clear();
+    const auto unreadable = Resources::TryLoad<Sprite>("sprites/frame");
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(unreadable.Ok());
+    EXPECT_NE(unreadable.error.find("sprites/frame.json: cannot be read"), std::string::npos)
+        << unreadable.error;
 }
 
 TEST_F(ImageTest, SceneSetsEveryDesignerFieldOfImagesAndAnimations) {

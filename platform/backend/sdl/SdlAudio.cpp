@@ -103,7 +103,7 @@ void SdlAudio::OpenDevice() {
         return;
     }
     mixer_->AllocateChannels(kEffectChannels);
-    FollowMasterVolume();
+    ApplyVolumes();
     if (pendingMusic_) PlayMusic(pendingMusic_->name, pendingMusic_->loop);
     pendingMusic_.reset();
 }
@@ -215,7 +215,7 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
         mixer_->HaltMusic();  // the old music is replaced, even by silence
         return;
     }
-    FollowMasterVolume();
+    ApplyVolumes();
     if (mixer_->PlayMusic(music, loop ? -1 : 1) != 0) {
         Log::Error("The music " + std::string(name) + " cannot start: " + Mix_GetError());
     }
@@ -228,17 +228,17 @@ void SdlAudio::StopMusic() {
 
 void SdlAudio::SetMusicVolume(float volume) {
     musicVolume_ = volume;
-    FollowMasterVolume();
+    ApplyVolumes();
 }
 
 void SdlAudio::SetMusicMuted(bool muted) {
     musicMuted_ = muted;
-    FollowMasterVolume();
+    ApplyVolumes();
 }
 
 void SdlAudio::SetEffectsMuted(bool muted) {
     effectsMuted_ = muted;
-    FollowMasterVolume();
+    ApplyVolumes();
 }
 
 float SdlAudio::EffectsGain() const {
@@ -246,7 +246,15 @@ float SdlAudio::EffectsGain() const {
 }
 
 void SdlAudio::FollowMasterVolume() {
+    // Once a frame: each mixer call below takes the audio device's lock, so nothing is asked
+    // of the device while the master volume stays where it was last applied.
+    if (AudioListener::masterVolume == appliedMasterVolume_) return;
+    ApplyVolumes();
+}
+
+void SdlAudio::ApplyVolumes() {
     if (!Playing()) return;
+    appliedMasterVolume_ = AudioListener::masterVolume;
     mixer_->VolumeMusic(
         MixerVolume(musicMuted_ ? 0.0f : AudioListener::masterVolume * musicVolume_));
     for (size_t channel = 0; channel < channelVolumes_.size(); ++channel) {

@@ -44,8 +44,9 @@ class SdlAudio final : public AudioBackend {
     void SetEffectsMuted(bool muted) override;
 
     // Brings the loudness of the music and of the effects still playing in line with
-    // AudioListener::masterVolume and the mutes (once a frame, so a change of the master
-    // volume reaches sounds that are already playing).
+    // AudioListener::masterVolume (once a frame, so a change of the master volume reaches
+    // sounds that are already playing). The device is asked only when that volume has changed
+    // since it was last applied; the setters and the mutes apply theirs at once.
     void FollowMasterVolume();
 
     // Once; a second call does nothing.
@@ -68,6 +69,9 @@ class SdlAudio final : public AudioBackend {
     void Silence();
     Mix_Chunk* EffectFor(std::string_view name);
     float EffectsGain() const;
+    // Sets the music's loudness and that of every effect still playing from the volumes and
+    // mutes as they now stand.
+    void ApplyVolumes();
     _Mix_Music* MusicFor(std::string_view name);
     std::optional<std::filesystem::path> FileOrReport(std::string_view name);
 
@@ -90,6 +94,8 @@ class SdlAudio final : public AudioBackend {
     bool effectsMuted_ = false;
     // Each mixer channel's own effect volume, so the master volume and the mute scale it.
     std::vector<float> channelVolumes_;
+    // The master volume the device's loudness was last set from; none before the first time.
+    std::optional<float> appliedMasterVolume_;
 };
 
 }  // namespace hg

@@ -94,8 +94,7 @@ Loaded<std::unique_ptr<SdlBackend>> SdlBackend::Open(const SdlWindowOptions& opt
 #if defined(__linux__) && !defined(__ANDROID__)
     // Without a display SDL still probes for one, and its Wayland probe complains on stderr;
     // say why there is no window before it tries.
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY")) {
+    if (!HasDisplayEnvironment()) {
         return Opened::Failure("there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     }
 #endif
@@ -121,11 +120,7 @@ Loaded<std::unique_ptr<SdlBackend>> SdlBackend::Open(const SdlWindowOptions& opt
     }
     if (usable) FitAgainWithItsFrame(backend->window_, *usable, options);
     SDL_SetWindowMinimumSize(backend->window_, kSmallestWindowWidth, kSmallestWindowHeight);
-    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!backend->renderer_) {
-        // No graphics driver for this display: drawing on the processor still plays.
-        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    backend->renderer_ = CreateRendererOrSoftware(backend->window_);
     if (!backend->renderer_) {
         return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+
 namespace hg {
 
 Loaded<std::unique_ptr<SdlLibraries>> SdlLibraries::Open(uint32_t subsystems) {
@@ -25,6 +27,18 @@ Loaded<std::unique_ptr<SdlLibraries>> SdlLibraries::Open(uint32_t subsystems) {
 SdlLibraries::~SdlLibraries() {
     TTF_Quit();
     if (!leftToProcessExit_) SDL_QuitSubSystem(subsystems_);
+}
+
+bool HasDisplayEnvironment() {
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") ||
+           std::getenv("WAYLAND_DISPLAY");
+}
+
+SDL_Renderer* CreateRendererOrSoftware(SDL_Window* window) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        return renderer;
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 }  // namespace hg

@@ -6,6 +6,9 @@
 
 #include "platform/core/Loaded.h"
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace hg {
 
 // Keeps the SDL subsystems it was opened with, SDL_image and SDL_ttf running while it lives.
@@ -31,5 +34,13 @@ class SdlLibraries final {
     uint32_t subsystems_ = 0;
     bool leftToProcessExit_ = false;
 };
+
+// Whether the environment names a display to show a window on (DISPLAY or WAYLAND_DISPLAY),
+// or a video driver chosen by name (SDL_VIDEODRIVER).
+bool HasDisplayEnvironment();
+
+// A renderer for the window: the graphics driver's, else (no driver for this display) one that
+// draws on the processor, which still plays. None when neither can be made; SDL says why.
+SDL_Renderer* CreateRendererOrSoftware(SDL_Window* window);
 
 }  // namespace hg

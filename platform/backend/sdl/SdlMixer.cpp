@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace hg {
 namespace {
 
@@ -63,22 +65,19 @@ bool ResolveAll(void* library, SdlMixer& m, std::string& error) {
            Resolve(library, "Mix_Playing", m.Playing, error);
 }
 
-struct Opened {
-    SdlMixer table{};
-    bool ready = false;
-    std::string error;
-};
-
-Opened OpenLibrary() {
-    Opened loaded;
+Loaded<SdlMixer> OpenLibrary() {
     void* library = SDL_LoadObject(kLibrary);
     if (!library) {
-        loaded.error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
-        return loaded;
+        return Loaded<SdlMixer>::Failure(std::string("SDL_mixer cannot be loaded: ") +
+                                         SDL_GetError());
     }
-    loaded.ready = ResolveAll(library, loaded.table, loaded.error);
-    if (!loaded.ready) SDL_UnloadObject(library);
-    return loaded;
+    SdlMixer table{};
+    std::string error;
+    if (!ResolveAll(library, table, error)) {
+        SDL_UnloadObject(library);
+        return Loaded<SdlMixer>::Failure(std::move(error));
+    }
+    return {table, {}};
 }
 
 #endif
@@ -89,9 +88,9 @@ Loaded<const SdlMixer*> SdlMixer::Load() {
 #ifdef __EMSCRIPTEN__
     return {Linked(), {}};
 #else
-    static const Opened opened = OpenLibrary();
-    if (!opened.ready) return Loaded<const SdlMixer*>::Failure(opened.error);
-    return {&opened.table, {}};
+    static const Loaded<SdlMixer> opened = OpenLibrary();
+    if (!opened.Ok()) return Loaded<const SdlMixer*>::Failure(opened.error);
+    return {&*opened.data, {}};
 #endif
 }
 

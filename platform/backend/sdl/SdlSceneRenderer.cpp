@@ -6,15 +6,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/backend/sdl/SdlSpriteImages.h"
 #include "platform/backend/sdl/SdlTextImages.h"
 #include "platform/core/ComponentIndex.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -87,6 +85,13 @@ struct CanvasView {
                 rect.height * scaleY};
     }
     float ShapeScale() const { return std::min(scaleX, scaleY); }
+};
+
+// Where a widget stands on the canvas and how opaque its canvas groups leave it: both walk up
+// to the root, so they are found once for all the widgets of an object.
+struct CanvasPlace {
+    Rect rect;
+    float alpha = 1;
 };
 
 // Where a sprite's local geometry (world units around its pivot) lands in the world: mirrored
@@ -255,9 +260,9 @@ class SdlSceneRenderer::Drawing final {
     void ListParticles(const WorldView& view);
     void ListCanvas(int pixelWidth, int pixelHeight);
     void ListCanvasObject(const GameObject& object, const CanvasView& view);
-    void ListButton(const Button& button, const CanvasView& view);
-    void ListUiImage(const Image& image, const CanvasView& view);
-    void ListText(const Text& text, const CanvasView& view);
+    void ListButton(const Button& button, const CanvasPlace& place, const CanvasView& view);
+    void ListUiImage(const Image& image, const CanvasPlace& place, const CanvasView& view);
+    void ListText(const Text& text, const CanvasPlace& place, const CanvasView& view);
     void BeginItem(ObjectId source, SDL_Texture* texture);
     void EndItem();
 
@@ -515,11 +520,7 @@ void SdlSceneRenderer::Drawing::EndItem() {
 void SdlSceneRenderer::Drawing::ListSprites(const WorldView& view) {
     sprites_.clear();
     for (const SpriteRenderer* renderer : ComponentIndex::Of<SpriteRenderer>()) {
-        const GameObject& object = renderer->gameObject();
-        if (!renderer->enabled() || object.IsBeingDestroyed() || !object.activeInHierarchy()) {
-            continue;
-        }
-        sprites_.push_back(renderer);
+        if (renderer->isActiveAndEnabled()) sprites_.push_back(renderer);
     }
     // Listed in creation order, which stays the order among equal sorting orders. An
     // insertion sort: stable without a buffer, and quick on a list that is nearly sorted
@@ -594,10 +595,7 @@ void SdlSceneRenderer::Drawing::ListParticles(const WorldView& view) {
     BeginItem({}, nullptr);
     const int first = frame_.items.back().firstVertex;
     for (const ParticleSystem* system : ComponentIndex::Of<ParticleSystem>()) {
-        const GameObject& object = system->gameObject();
-        if (!system->enabled() || object.IsBeingDestroyed() || !object.activeInHierarchy()) {
-            continue;
-        }
+        if (!system->isActiveAndEnabled()) continue;
         for (const Particle& particle : system->particles()) {
             const Color color = ParticleSystem::DrawColor(particle);
             if (color.a < kInvisible) continue;
@@ -619,45 +617,49 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
-    // The order the pointer's hit test takes (CanvasLayout::VisitInDrawOrder): roots in
-    // creation order, each object before its children, so a button's label (its child) lies
-    // over it and a later panel over an earlier one. Walked here without copying lists, as
-    // drawing changes nothing in the scene.
-    for (const auto& object : Engine::Get().Objects()) {
-        if (!object->transform().parent()) ListCanvasObject(*object, view);
-    }
+    // The order the pointer's hit test takes: a button's label (its child) lies over it and a
+    // later panel over an earlier one.
+    CanvasLayout::VisitInDrawOrder(
+        [&](const GameObject& object) { ListCanvasObject(object, view); });
 }
 
 void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasView& view) {
-    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
+    // Most objects (a board's blocks, the layout's empty holders) have no widget at all, and
+    // their place is not worth the walk to the root.
+    std::optional<CanvasPlace> place;
+    const auto placeOf = [&]() -> const CanvasPlace& {
+        if (!place)
+            place = CanvasPlace{CanvasLayout::RectOf(object), CanvasLayout::AlphaOf(object)};
+        return *place;
+    };
     for (const auto& component : object.components()) {
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-            ListUiImage(*image, view);
+        if (const Image* image = detail::ComponentAs<Image>(component.get())) {
+            ListUiImage(*image, placeOf(), view);
         }
     }
     for (const auto& component : object.components()) {
-        if (const auto* button = dynamic_cast<const Button*>(component.get())) {
-            ListButton(*button, view);
+        if (const Button* button = detail::ComponentAs<Button>(component.get())) {
+            ListButton(*button, placeOf(), view);
         }
     }
     for (const auto& component : object.components()) {
-        if (const auto* text = dynamic_cast<const Text*>(component.get())) ListText(*text, view);
-    }
-    for (const Transform* child : object.transform().children()) {
-        ListCanvasObject(child->gameObject(), view);
+        if (const Text* text = detail::ComponentAs<Text>(component.get())) {
+            ListText(*text, placeOf(), view);
+        }
     }
 }
 
-void SdlSceneRenderer::Drawing::ListButton(const Button& button, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListButton(const Button& button, const CanvasPlace& place,
+                                           const CanvasView& view) {
     if (!button.enabled()) return;
     const GameObject& object = button.gameObject();
     // A button with an image is drawn by its image (see ListUiImage).
     if (object.GetComponent<Image>()) return;
     // A button that cannot be pressed shows faded, as players expect of a greyed-out one.
     const float faded = button.interactable ? 1 : kNotInteractableOpacity;
-    const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(button.color.a) * faded;
+    const float alpha = place.alpha * math::Clamp01(button.color.a) * faded;
     if (alpha < kInvisible) return;
-    const SDL_FRect box = view.ToPixels(CanvasLayout::RectOf(object));
+    const SDL_FRect box = view.ToPixels(place.rect);
     if (box.w <= 0 || box.h <= 0) return;
     const float radius =
         std::clamp(button.cornerRadius * view.ShapeScale(), 0.0f, std::min(box.w, box.h) / 2);
@@ -688,13 +690,14 @@ void SdlSceneRenderer::Drawing::ListButton(const Button& button, const CanvasVie
     EndItem();
 }
 
-void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasPlace& place,
+                                            const CanvasView& view) {
     if (!image.enabled()) return;
     const GameObject& object = image.gameObject();
     // The picture of a button that cannot be pressed fades, as the plain button does.
     const Button* button = object.GetComponent<Button>();
     const float faded = button && !button->interactable ? kNotInteractableOpacity : 1;
-    const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(image.color.a) * faded;
+    const float alpha = place.alpha * math::Clamp01(image.color.a) * faded;
     if (alpha < kInvisible) return;
     const SpriteImage* picture = nullptr;
     if (image.sprite && image.sprite->HasImage()) {
@@ -704,7 +707,7 @@ void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasView
     const SDL_Color color = ToSdlColor({image.color.r, image.color.g, image.color.b, alpha});
     BeginItem(image.Id(), picture ? picture->texture : nullptr);
     const int first = static_cast<int>(frame_.vertices.size());
-    for (const ImageQuad& quad : image.Quads(CanvasLayout::RectOf(object))) {
+    for (const ImageQuad& quad : image.Quads(place.rect)) {
         const SDL_FRect box = view.ToPixels(quad.canvas);
         // Texture coordinates run down from the image's top; the quad's run up from its bottom.
         const float u0 = quad.uv.x;
@@ -721,17 +724,17 @@ void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasView
     EndItem();
 }
 
-void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasView& view) {
+void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& place,
+                                         const CanvasView& view) {
     if (!text.enabled() || text.text.empty()) return;
-    const GameObject& object = text.gameObject();
-    const float alpha = CanvasLayout::AlphaOf(object) * math::Clamp01(text.color.a);
+    const float alpha = place.alpha * math::Clamp01(text.color.a);
     if (alpha < kInvisible) return;
     const int pixels = std::clamp(
         static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view.ShapeScale())), 1,
         kLargestFontPixels);
     const TextImage* image = texts_.For(text.text, pixels);
     if (!image) return;
-    const SDL_FRect box = view.ToPixels(CanvasLayout::RectOf(object));
+    const SDL_FRect box = view.ToPixels(place.rect);
     const float centreX = box.x + box.w / 2;
     const float centreY = box.y + box.h / 2;
     DrawItem item;

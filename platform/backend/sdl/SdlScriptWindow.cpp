@@ -16,18 +16,13 @@ namespace {
 // stderr, so the time from the program's start to its first picture can be read from outside.
 constexpr const char* kFirstFrameReport = "HG_FIRST_FRAME_REPORT";
 
-bool HasDisplay() {
-    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") ||
-           std::getenv("WAYLAND_DISPLAY");
-}
-
 }  // namespace
 
 Loaded<std::unique_ptr<SdlScriptWindow>> SdlScriptWindow::Open() {
     using Opened = Loaded<std::unique_ptr<SdlScriptWindow>>;
     // With no display SDL would only probe and fail; its offscreen driver draws into memory
     // the same way, which is all a measured run needs.
-    if (!HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!HasDisplayEnvironment()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     std::unique_ptr<SdlScriptWindow> window(new SdlScriptWindow());
     auto libraries = SdlLibraries::Open(SDL_INIT_VIDEO);
     if (!libraries.Ok()) return Opened::Failure(std::move(libraries.error));
@@ -37,10 +32,7 @@ Loaded<std::unique_ptr<SdlScriptWindow>> SdlScriptWindow::Open() {
     if (!window->window_) {
         return Opened::Failure(std::string("the window cannot be created: ") + SDL_GetError());
     }
-    window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!window->renderer_) {
-        window->renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    window->renderer_ = CreateRendererOrSoftware(window->window_);
     if (!window->renderer_) {
         return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }

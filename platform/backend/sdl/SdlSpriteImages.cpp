@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/core/Log.h"
@@ -16,12 +15,8 @@ namespace {
 
 // The size of an image in world units: its pixels over the pixels per unit its settings file
 // gives. An image with no settings has no known scale, so it is fitted into one cell.
-Vector2 ImageWorldSize(const Sprite& sprite, const std::filesystem::path& image, int width,
-                       int height) {
-    std::filesystem::path settings = image;
-    settings.replace_extension(".json");
-    std::error_code error;
-    if (std::filesystem::exists(settings, error)) {
+Vector2 ImageWorldSize(const Sprite& sprite, int width, int height) {
+    if (sprite.hasSettings) {
         return {static_cast<float>(width) / sprite.pixelsPerUnit,
                 static_cast<float>(height) / sprite.pixelsPerUnit};
     }
@@ -53,7 +48,7 @@ SpriteImage SdlSpriteImages::Load(const Sprite& sprite) const {
         return {};
     }
     SpriteImage image;
-    image.worldSize = ImageWorldSize(sprite, file, surface->w, surface->h);
+    image.worldSize = ImageWorldSize(sprite, surface->w, surface->h);
     image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!image.texture) {

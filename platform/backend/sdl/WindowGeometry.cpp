@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/CanvasLayout.h"
+
 namespace hg {
 namespace {
 
-// The width of the canvas' shape at this height, to the nearest pixel.
+// The width of the canvas' shape at this height, to the nearest pixel. The game is laid out
+// for the portrait canvas and shows all of it in any window.
 int WidthForHeight(int height) {
     return static_cast<int>(
-        std::lround(static_cast<double>(height) * kCanvasWidth / kCanvasHeight));
+        std::lround(static_cast<double>(height) * CanvasLayout::kWidth / CanvasLayout::kHeight));
 }
 
 int HeightForWidth(int width) {
-    return static_cast<int>(std::lround(static_cast<double>(width) * kCanvasHeight / kCanvasWidth));
+    return static_cast<int>(
+        std::lround(static_cast<double>(width) * CanvasLayout::kHeight / CanvasLayout::kWidth));
 }
 
 // The largest size of the canvas' shape within `width` x `height`, never below one pixel.

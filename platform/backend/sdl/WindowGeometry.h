@@ -24,9 +24,6 @@ struct FrameBorders {
     int right = 0;
 };
 
-// The game is laid out for a 1080 x 1920 portrait canvas and shows all of it in any window.
-inline constexpr int kCanvasWidth = 1080;
-inline constexpr int kCanvasHeight = 1920;
 // The share of the display's usable area the window may take when it opens.
 inline constexpr double kLargestShareOfDisplay = 0.9;
 // Small enough for any desktop, large enough that the board stays readable.
