@@ -1,6 +1,4 @@
 #include "game/SoundManager.h"
-#include "game/VibrationManager.h"
-#include "platform/prefs/PreferenceStore.h"
 
 #include <array>
 #include <utility>

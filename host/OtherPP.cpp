@@ -1,27 +1,12 @@
 #include "host/OtherPP.h"
 
-#include <functional>
-
 #include "host/HostSettings.h"
 #include "platform/assets/FieldTable.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/system/Browser.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "ui/ScreenSupport.h"
 
 namespace hg {
-namespace {
-
-void Bind(const Ref<Button>& button, std::function<void()> press) {
-    if (Button* target = button.Get()) target->onClick.Subscribe(std::move(press));
-}
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* target = object.Get()) target->SetActive(active);
-}
-
-}  // namespace
 
 void OtherPP::Describe(FieldTable<OtherPP>& fields) {
     fields.Add("PrivacyPanel", &OtherPP::PrivacyPanel);
@@ -40,17 +25,23 @@ void OtherPP::Describe(FieldTable<OtherPP>& fields) {
 }
 
 void OtherPP::Awake() {
-    const auto closePolicy = [this] { SetActive(YSZCWindows, false); };
-    const auto closeSecond = [this] { SetActive(QDWindows, false); };
-    Bind(YSZCBtn, closePolicy);
-    Bind(CloseYSZ, closePolicy);
-    Bind(QDBtn, closeSecond);
-    Bind(CloseQD, closeSecond);
-    Bind(yesButton, [this] { YesButon(); });
-    Bind(noButton, [this] { NoButon(); });
-    Bind(agreementButton, [this] { OnAgreement(); });
-    Bind(privacyButton, [this] { OnPrivacy(); });
-    Bind(qdButton, [this] { OnQD(); });
+    Bind(YSZCBtn, this, &OtherPP::ClosePrivacyWindow);
+    Bind(CloseYSZ, this, &OtherPP::ClosePrivacyWindow);
+    Bind(QDBtn, this, &OtherPP::CloseSecondWindow);
+    Bind(CloseQD, this, &OtherPP::CloseSecondWindow);
+    Bind(yesButton, this, &OtherPP::YesButon);
+    Bind(noButton, this, &OtherPP::NoButon);
+    Bind(agreementButton, this, &OtherPP::OnAgreement);
+    Bind(privacyButton, this, &OtherPP::OnPrivacy);
+    Bind(qdButton, this, &OtherPP::OnQD);
+}
+
+void OtherPP::ClosePrivacyWindow() {
+    SetActive(YSZCWindows, false);
+}
+
+void OtherPP::CloseSecondWindow() {
+    SetActive(QDWindows, false);
 }
 
 void OtherPP::YesButon() {

@@ -46,6 +46,10 @@ class OtherPP final : public Component {
 
   protected:
     void Awake() override;
+
+  private:
+    void ClosePrivacyWindow();
+    void CloseSecondWindow();
 };
 
 }  // namespace hg

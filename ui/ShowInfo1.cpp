@@ -45,9 +45,7 @@ std::optional<int32_t> ShowInfo1::Count() const {
     const std::optional<PropType> booster = BoosterNamed(typeName);
     if (!booster) return std::nullopt;
     const PropManager* props = PropManager::Instance();
-    if (!props) return 0;
-    const auto found = props->props.find(*booster);
-    return found == props->props.end() ? 0 : found->second.remainingUses;
+    return props ? props->GetPropUses(*booster) : 0;
 }
 
 void ShowInfo1::Update() {

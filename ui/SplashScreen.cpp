@@ -56,8 +56,7 @@ Routine SplashScreen::Sequence() {
         ShowProgress(std::clamp(elapsedTime / splashDuration, 0.0, 1.0));
         co_await NextFrame{};
     }
-    if (Image* bar = progressBar.Get()) bar->fillAmount = 1;
-    if (Text* text = progressText.Get()) text->text = "100%";
+    ShowProgress(1.0);
     if (CanvasGroup* group = canvasGroup.Get()) co_await DOFade(*group, 0, fadeDuration);
     Scenes::Load(gameSceneName);
 }
