@@ -709,8 +709,8 @@ def button_image():
         for x in range(BUTTON_W):
             px, py = x + 0.5, y + 0.5
             outer, _, _ = rounded_rect(px, py, x0, y0, x1, y1, 36)
-            face, nx, ny = rounded_rect(px, py, x0 + 4, y0 + 4, x1 - 4, y1 - 4 - lip, 30)
-            colour = over((0, 0, 0, 0), (0, 0, 0), 0.30 * smoothstep(-4, 4, outer - 0.0 + (
+            face, _, ny = rounded_rect(px, py, x0 + 4, y0 + 4, x1 - 4, y1 - 4 - lip, 30)
+            colour = over((0, 0, 0, 0), (0, 0, 0), 0.30 * smoothstep(-4, 4, outer + (
                 0 if py < y1 else -(py - y1) * 2)))
             ink = coverage(outer)
             if ink > 0:
@@ -722,7 +722,6 @@ def button_image():
             if body > 0:
                 rim = 1 - smoothstep(0, 10, face)
                 v = 1.0 - 0.10 * ((py - y0) / (y1 - y0))
-                v += 0.0 * rim
                 v -= 0.10 * rim * max(0.0, -ny)
                 # A bright band across the upper half reads as a glossy face.
                 v = min(1.0, v + 0.06 * (1 - smoothstep(y0 + 10, y0 + 40, py)))
