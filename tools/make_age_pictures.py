@@ -7,14 +7,15 @@ Each badge is a rounded square in the rating's colour with a white ring and the 
 "+" in block digits, the way Chinese app stores show an age rating."""
 
 import os
-import struct
 import sys
-import zlib
+
+from sprite_files import png_bytes, write_sprite_settings
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "My", "Textrues")
 SIZE = 192
 RADIUS = 36
 RING = 10
+PIXELS_PER_UNIT = 128
 
 # The rating's colour: green for 8+, blue for 12+, amber for 16+, red for 18+.
 AGES = {8: (76, 175, 80), 12: (33, 150, 243), 16: (255, 167, 38), 18: (229, 57, 53)}
@@ -28,18 +29,6 @@ GLYPHS = {
     "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
     "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
 }
-
-
-def png_bytes(width, height, rows):
-    """An 8-bit RGBA PNG; `rows` is a list of bytearrays of width * 4 bytes."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def inside_rounded(x, y, inset):
@@ -95,8 +84,7 @@ def main():
         path = os.path.join(OUT, f"{age}.png")
         with open(path, "wb") as out:
             out.write(badge(age, colour))
-        with open(os.path.join(OUT, f"{age}.json"), "w") as out:
-            out.write('{"pivot": [0.5, 0.5], "pixelsPerUnit": 128}\n')
+        write_sprite_settings(os.path.join(OUT, f"{age}.json"), PIXELS_PER_UNIT)
         print(f"wrote {os.path.relpath(path)}")
 
 

@@ -147,19 +147,16 @@ def title(value, height, color=INK):
     return caption("Title", value, (0, height / 2 - 110), (760, 120), 84, color, amin=(0.5, 0.5))
 
 
-def pill(name, sprite, value_id, oid=None, side="left", components=(), children=(),
-         value_text=""):
-    """A counter at a top corner: an icon and a number on a dark rounded strip."""
-    left = side == "left"
-    amin = (0, 1) if left else (1, 1)
-    pos = (40, -40) if left else (-40, -40)
-    pivot = (0, 1) if left else (1, 1)
-    return obj(name, [rect(amin, None, pos, (300, 104), pivot),
-                      image("button", PILL, sliced=True, raycast=False), *components],
-               [icon("Icon", sprite, (62, 0), (96, 96), (0, 0.5)),
-                obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text(value_text, 56)],
-                    oid=value_id),
-                *children], oid)
+def pill(name, sprite, value_id, oid=None, components=(), pressable=False, icon_id=None):
+    """A counter at the top right: an icon and a number on a dark rounded strip; a pressable
+    one is a button as a whole."""
+    press = [{"type": "Button"}] if pressable else []
+    return obj(name, [rect((1, 1), None, (-40, -40), (300, 104), (1, 1)),
+                      image("button", PILL, sliced=True, raycast=pressable), *press,
+                      *components],
+               [icon("Icon", sprite, (62, 0), (96, 96), (0, 0.5), icon_id),
+                obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
+                    oid=value_id)], oid)
 
 
 def heart_counter(name, oid, component, prefix, shown):
@@ -184,12 +181,12 @@ def heart_counter(name, oid, component, prefix, shown):
                [heart, timer, full], oid)
 
 
-def coin_display(name, oid, prefix, shown, side="right", pos=None):
-    p = pill(name, "coin", prefix + "Text", oid, side,
-             [group(shown), {"type": "UICoinDisplay", "fields": {
-                 "canvasGroup": "@" + oid, "coinText": "@" + prefix + "Text"}}],
-             value_text="0")
-    return p
+def coin_display(name, oid, prefix, shown, icon_id=None):
+    """The coin count a UICoinDisplay keeps up to date; `shown` is whether it starts visible."""
+    return pill(name, "coin", prefix + "Text", oid,
+                [group(shown), {"type": "UICoinDisplay", "fields": {
+                    "canvasGroup": "@" + oid, "coinText": "@" + prefix + "Text"}}],
+                icon_id=icon_id)
 
 
 def safe(name, children):
@@ -204,11 +201,7 @@ def home():
         "btnSetting": "@homeSetting", "btnHeart": "@homeHeart", "addHeartObj": "@homeAddHeart",
         "btnCoin": "@homeCoin"}}], [
         safe("Safe", [
-            obj("CoinPill", [rect((1, 1), None, (-40, -40), (300, 104), (1, 1)),
-                             image("button", PILL, sliced=True), {"type": "Button"}],
-                [icon("Icon", "coin", (62, 0), (96, 96), (0, 0.5)),
-                 obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
-                     oid="homeCoins")], "homeCoin"),
+            pill("CoinPill", "coin", "homeCoins", "homeCoin", pressable=True),
             # Over the heart bar: the whole strip asks for more hearts while some are missing.
             obj("BtnHeart", [rect((0, 1), None, (40, -40), (360, 104), (0, 1)),
                              image(color="#00000000"), {"type": "Button"}],
@@ -307,7 +300,7 @@ SHOP_ROWS = [
 ]
 
 
-def shop_offer(name, oid, operation, index, children, y, color=ORANGE):
+def shop_offer(name, oid, operation, index, children, color=ORANGE):
     """A shop button: a press runs one operation of the MyShop on the same object."""
     return obj(name, [rect((1, 0.5), None, (-40, 0), (300, 120), (1, 0.5)),
                       image("button", color, sliced=True), {"type": "Button"},
@@ -329,7 +322,7 @@ def shop_row(i, row):
                       {"type": "ShowInfo1", "fields": {"typename": info}}]),
         shop_offer("Buy", "shopBuy" + name, operation, index, [
             icon("Coin", "coin", (-80, 0), (70, 70)),
-            caption("Label", "1000", (30, 0), (160, 70), 52, "#FFFFFF", amin=(0.5, 0.5))], y),
+            caption("Label", "1000", (30, 0), (160, 70), 52, "#FFFFFF", amin=(0.5, 0.5))]),
     ])
 
 
@@ -639,14 +632,8 @@ def canvas():
             safe("DisplaysArea", [
                 heart_counter("UIHeartDisplay", "uiHeartDisplay", "UIHeartDisplay", "panel",
                               False),
-                obj("UICoinDisplay", [rect((1, 1), None, (-40, -40), (300, 104), (1, 1)),
-                                      image("button", PILL, sliced=True, raycast=False),
-                                      group(False), {"type": "UICoinDisplay", "fields": {
-                                          "canvasGroup": "@uiCoinDisplay",
-                                          "coinText": "@coinDisplayText"}}],
-                    [icon("Icon", "coin", (62, 0), (96, 96), (0, 0.5), "coinDisplayIcon"),
-                     obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
-                         oid="coinDisplayText")], "uiCoinDisplay"),
+                coin_display("UICoinDisplay", "uiCoinDisplay", "coinDisplay", False,
+                             "coinDisplayIcon"),
             ]),
             toast(),
         ],

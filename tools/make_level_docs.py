@@ -11,10 +11,10 @@ import json
 import math
 import os
 import re
-import struct
 import subprocess
 import sys
-import zlib
+
+from sprite_files import RGB, png_bytes
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 DOCS = os.path.join(ROOT, "docs")
@@ -49,14 +49,9 @@ class Canvas:
             x += 4 * scale
 
     def save(self, path):
-        raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in self.rows)
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        rows = (bytes(c for p in row for c in p) for row in self.rows)
         with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                    chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+            f.write(png_bytes(self.width, self.height, rows, RGB))
 
 
 def measure_all(binary):

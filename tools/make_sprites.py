@@ -23,15 +23,14 @@ The output is the same, byte for byte, on every run.
 Run from the repository root: tools/make_sprites.py
 """
 
-import json
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # leave no __pycache__ in tools/
+from sprite_files import png_bytes, write_sprite_settings  # noqa: E402
+
 # The cell sets come from the template builder so a sprite always covers the cells its
 # template's colliders cover.
 try:
@@ -47,20 +46,6 @@ CELL = 128  # pixels per world unit, and so per board cell
 # the shape's outer corners.
 BLOCK_GAP = 4.0
 BLOCK_RADIUS = 20.0
-
-
-# --- PNG --------------------------------------------------------------------------------------
-
-def png_bytes(width, height, rows):
-    """An 8-bit RGBA PNG; `rows` is a list of bytearrays of width * 4 bytes."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)  # filter type 0 on every row
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 class Image:
@@ -91,12 +76,7 @@ def save(name, image, border=None):
     data = png_bytes(image.width, image.height, image.rows)
     with open(path, "wb") as f:
         f.write(data)
-    settings = {"pivot": [0.5, 0.5], "pixelsPerUnit": CELL}
-    if border:
-        settings["border"] = dict(zip(("left", "bottom", "right", "top"), border))
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(settings, f)
-        f.write("\n")
+    write_sprite_settings(os.path.join(OUT, name + ".json"), CELL, border)
     written.append((os.path.relpath(path), len(data), image.width, image.height))
 
 
@@ -729,8 +709,8 @@ def button_image():
         for x in range(BUTTON_W):
             px, py = x + 0.5, y + 0.5
             outer, _, _ = rounded_rect(px, py, x0, y0, x1, y1, 36)
-            face, nx, ny = rounded_rect(px, py, x0 + 4, y0 + 4, x1 - 4, y1 - 4 - lip, 30)
-            colour = over((0, 0, 0, 0), (0, 0, 0), 0.30 * smoothstep(-4, 4, outer - 0.0 + (
+            face, _, ny = rounded_rect(px, py, x0 + 4, y0 + 4, x1 - 4, y1 - 4 - lip, 30)
+            colour = over((0, 0, 0, 0), (0, 0, 0), 0.30 * smoothstep(-4, 4, outer + (
                 0 if py < y1 else -(py - y1) * 2)))
             ink = coverage(outer)
             if ink > 0:
@@ -742,7 +722,6 @@ def button_image():
             if body > 0:
                 rim = 1 - smoothstep(0, 10, face)
                 v = 1.0 - 0.10 * ((py - y0) / (y1 - y0))
-                v += 0.0 * rim
                 v -= 0.10 * rim * max(0.0, -ny)
                 # A bright band across the upper half reads as a glossy face.
                 v = min(1.0, v + 0.06 * (1 - smoothstep(y0 + 10, y0 + 40, py)))
