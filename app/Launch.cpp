@@ -39,11 +39,6 @@
 namespace hg {
 namespace {
 
-LaunchOptions& CurrentOptions() {
-    static LaunchOptions options;
-    return options;
-}
-
 std::vector<std::function<void()>>& LaunchHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
@@ -142,14 +137,6 @@ std::optional<std::string> FirstScene() {
 }
 
 }  // namespace
-
-const LaunchOptions& LaunchOptions::Current() {
-    return CurrentOptions();
-}
-
-void LaunchOptions::SetCurrent(LaunchOptions options) {
-    CurrentOptions() = std::move(options);
-}
 
 std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
     const std::string file = ProjectSettings::kFile;
@@ -251,7 +238,6 @@ std::optional<std::filesystem::path> DefaultPrefsPath() {
 }
 
 int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0) {
-    LaunchOptions::SetCurrent(options);
     const auto prefs = options.prefs ? options.prefs : DefaultPrefsPath();
     if (!prefs) return 2;
     // A store that cannot be read has been reported and moved aside; the game starts fresh.

@@ -9,7 +9,7 @@
 
 namespace hg {
 
-// What the command line chose for this run, kept for the code that needs it after start-up.
+// What the command line chose for this run, handed to PrepareGame and StartGame.
 //
 // `levels`: with `script --levels DIR` the level list is the *.json files of DIR in name order
 // instead of the shipped list; PrepareGame hands it to LevelManager::UseLevelDirectory.
@@ -29,9 +29,6 @@ struct LaunchOptions {
     std::optional<std::string> lang;
     // The window's size in pixels (--size WxH).
     std::optional<std::pair<int, int>> windowSize;
-
-    static const LaunchOptions& Current();
-    static void SetCurrent(LaunchOptions options);
 };
 
 // Settings of the project as a whole, from assets/project.json:

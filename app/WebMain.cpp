@@ -92,7 +92,6 @@ class WebGame final {
         LaunchOptions options;
         options.assets = kAssetsFolder;
         options.prefs = kPrefsFile;
-        LaunchOptions::SetCurrent(options);
         // A store that cannot be read has been reported and moved aside; the game starts fresh.
         PreferenceStore::Open(kPrefsFile);
         if (!PrepareGame(options, "huegates")) return Fail("the assets could not be loaded");

@@ -48,7 +48,6 @@ void PrepareGameOnce() {
         Log::SetStderrEnabled(false);
         LaunchOptions options;
         options.assets = HG_FUZZ_ASSETS;
-        LaunchOptions::SetCurrent(options);
         return PrepareGame(options, nullptr);
     }();
     Require(prepared, "the game could not be prepared from " HG_FUZZ_ASSETS);
