@@ -175,11 +175,16 @@ void AddLaunchHook(std::function<void()> hook) {
     LaunchHooks().push_back(std::move(hook));
 }
 
-bool PrepareGame(const LaunchOptions& options, const char* argv0) {
+std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
+                                                    const char* argv0) {
     const std::string sourceAssets = HG_SOURCE_ASSETS;
-    const auto folder = FindAssetsFolder(
+    return FindAssetsFolder(
         options.assets, argv0,
         sourceAssets.empty() ? std::nullopt : std::optional<std::filesystem::path>(sourceAssets));
+}
+
+bool PrepareGame(const LaunchOptions& options, const char* argv0) {
+    const auto folder = FindGameAssets(options, argv0);
     if (!folder) return false;
     Assets::SetRoot(*folder);
     // Layer names come from the physics settings; templates name layers, so this goes first.

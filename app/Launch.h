@@ -45,6 +45,11 @@ std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& 
 // screens register theirs from the app's registration). `script --scene NAME` skips them.
 void AddLaunchHook(std::function<void()> hook);
 
+// The assets folder this run uses: --assets, then the usual places, then the source tree the
+// program was built from. Logs why and returns none when there is none.
+std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
+                                                    const char* argv0);
+
 // Everything the game needs before its first scene, shared by play and script: finds the
 // assets folder (--assets, then the usual places), registers the components and the scenario
 // support once, and makes the asset scene loader the engine's. Logs why and returns false when

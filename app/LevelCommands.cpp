@@ -20,10 +20,6 @@
 #include "tools/levelart/LevelPicture.h"
 #include "tools/solver/MoveText.h"
 
-#ifndef HG_SOURCE_ASSETS
-#define HG_SOURCE_ASSETS ""
-#endif
-
 namespace hg {
 namespace {
 
@@ -38,12 +34,6 @@ constexpr int64_t kMeasureStateLimit = 300'000;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::optional<fs::path> AssetsRoot(const LaunchOptions& launch, const char* argv0) {
-    const std::string source = HG_SOURCE_ASSETS;
-    return FindAssetsFolder(launch.assets, argv0,
-                            source.empty() ? std::nullopt : std::optional<fs::path>(source));
 }
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
@@ -120,7 +110,7 @@ void PrintCheckLine(const Checked& level, std::ostream& out) {
 
 Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0) {
     using Names = Loaded<std::vector<std::string>>;
-    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) return Names::Failure("no assets folder to take the level list from");
     const Loaded<std::vector<fs::path>> files = ReadLevelIndex(*root / "levels" / "index.json");
     if (!files.Ok()) return Names::Failure(files.error);
@@ -279,7 +269,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
                     const char* argv0, std::ostream& out, std::ostream& err) {
     const std::optional<solver::Puzzle> puzzle = ReadPuzzle(file, err);
     if (!puzzle) return 2;
-    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) {
         err << "huegates: no assets folder to take the colours from\n";
         return 2;
