@@ -2,21 +2,21 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <utility>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
-#include <nlohmann/json.hpp>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <utility>
 
 #include "app/LevelReplay.h"
+#include "board/Catalogues.h"
 #include "board/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
+#include "platform/assets/Resources.h"
+#include "platform/render/Material.h"
 #include "tools/levelart/LevelPicture.h"
 #include "tools/solver/MoveText.h"
 
@@ -119,29 +119,24 @@ Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, 
     return {std::move(names), {}};
 }
 
-// The colour of each colour id, as the colour catalogue's materials give it.
+// A material's channel (0 to 1, as its loader checks) as a byte of the picture.
+uint8_t ColourByte(float channel) {
+    return static_cast<uint8_t>(std::lround(channel * 255));
+}
+
+// The colour of each colour id, as the colour catalogue's materials give it, read the way the
+// game reads them.
 Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
     using Colours = Loaded<std::map<int32_t, levelart::Rgb>>;
+    Assets::SetRoot(root);
+    RegisterCatalogueAssets();
+    const auto catalogue = Resources::TryLoad<ColorConfigSO>("catalogues/ColorConfig");
+    if (!catalogue.Ok()) return Colours::Failure(catalogue.error);
     std::map<int32_t, levelart::Rgb> colours;
-    auto read = [](const fs::path& file) {
-        std::ifstream in(file);
-        return nlohmann::json::parse(in, nullptr, false);
-    };
-    const fs::path catalogue = root / "catalogues" / "ColorConfig.json";
-    const nlohmann::json configs = read(catalogue);
-    if (configs.is_discarded() || !configs.contains("colorConfigs")) {
-        return Colours::Failure(catalogue.string() + ": not a colour catalogue");
-    }
-    for (const auto& entry : configs["colorConfigs"]) {
-        const fs::path material = root / (entry.value("material", "") + ".json");
-        const nlohmann::json json = read(material);
-        if (json.is_discarded() || !json.contains("color") || json["color"].size() < 3) {
-            return Colours::Failure(material.string() + ": not a material with a colour");
-        }
-        auto channel = [&](size_t i) {
-            return static_cast<uint8_t>(std::lround(json["color"][i].get<double>() * 255));
-        };
-        colours[entry.value("colorId", 0)] = {channel(0), channel(1), channel(2)};
+    for (const ColorConfigSO::ColorConfig& entry : (*catalogue.data)->colorConfigs) {
+        // Never null: the catalogue refuses an entry without a material.
+        const Color& colour = entry.material->color;
+        colours[entry.colorId] = {ColourByte(colour.r), ColourByte(colour.g), ColourByte(colour.b)};
     }
     return {std::move(colours), {}};
 }
