@@ -66,16 +66,21 @@ struct Checked {
     ReplayResult replay;
 };
 
+// A level file as the solver's grid model; the error names the file, as a level file's own
+// errors do.
+solver::PuzzleBuild ReadPuzzle(const std::string& file) {
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) return solver::PuzzleBuild::Failure(loaded.error);
+    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.Ok()) return solver::PuzzleBuild::Failure(file + ": " + built.error);
+    return built;
+}
+
 void SolveOne(const std::string& file, Checked& level) {
     level.name = file;
-    const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) {
-        level.failure = loaded.error;
-        return;
-    }
-    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.data) {
-        level.failure = built.error;
+    solver::PuzzleBuild built = ReadPuzzle(file);
+    if (!built.Ok()) {
+        level.failure = std::move(built.error);
         return;
     }
     level.puzzle = std::move(built.data);
@@ -139,21 +144,6 @@ Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
         colours[entry.colorId] = {ColourByte(colour.r), ColourByte(colour.g), ColourByte(colour.b)};
     }
     return {std::move(colours), {}};
-}
-
-// A level file as the solver's grid model, or none after saying why: what solve and render share.
-std::optional<solver::Puzzle> ReadPuzzle(const std::string& file, std::ostream& err) {
-    const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) {
-        err << "huegates: " << loaded.error << '\n';
-        return std::nullopt;
-    }
-    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.data) {
-        err << "huegates: " << file << ": " << built.error << '\n';
-        return std::nullopt;
-    }
-    return std::move(*built.data);
 }
 
 }  // namespace
@@ -225,9 +215,12 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
 }
 
 int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err) {
-    const std::optional<solver::Puzzle> read = ReadPuzzle(file, err);
-    if (!read) return 2;
-    const solver::Puzzle& puzzle = *read;
+    const solver::PuzzleBuild read = ReadPuzzle(file);
+    if (!read.Ok()) {
+        err << "huegates: " << read.error << '\n';
+        return 2;
+    }
+    const solver::Puzzle& puzzle = *read.data;
     const auto start = Clock::now();
     const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
     const double seconds = SecondsSince(start);
@@ -262,8 +255,11 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
 
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const std::optional<solver::Puzzle> puzzle = ReadPuzzle(file, err);
-    if (!puzzle) return 2;
+    const solver::PuzzleBuild puzzle = ReadPuzzle(file);
+    if (!puzzle.Ok()) {
+        err << "huegates: " << puzzle.error << '\n';
+        return 2;
+    }
     const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) {
         err << "huegates: no assets folder to take the colours from\n";
@@ -275,7 +271,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         return 2;
     }
     if (const auto notSaved =
-            levelart::SavePng(levelart::DrawLevel(*puzzle, *colours.data), picture)) {
+            levelart::SavePng(levelart::DrawLevel(*puzzle.data, *colours.data), picture)) {
         err << "huegates: " << *notSaved << '\n';
         return 1;
     }
