@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,7 +16,7 @@
 #include "platform/backend/headless/HeadlessRecorder.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"

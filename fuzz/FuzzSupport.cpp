@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "app/Launch.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 
 namespace hg::fuzz {
 
@@ -37,10 +37,7 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(file).text;
 }
 
 void PrepareGameOnce() {
