@@ -130,7 +130,7 @@ uint8_t ColourByte(float channel) {
 }
 
 // The colour of each colour id, as the colour catalogue's materials give it, read the way the
-// game reads them.
+// game reads them: the process's assets folder becomes `root`.
 Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
     using Colours = Loaded<std::map<int32_t, levelart::Rgb>>;
     Assets::SetRoot(root);
