@@ -52,10 +52,6 @@ Options for script:
 Exit codes: 0 success; 1 a failed expect or a failed run; 2 a usage error or a malformed script.
 )";
 
-// The latest start the script clock takes: 9999-12-31 23:59:59 UTC. Later starts are refused
-// rather than left to overflow the clock's sums, since no calendar shows such a time.
-constexpr int64_t kLatestUnixSeconds = 253402300799;
-
 enum Commands : unsigned {
     kPlay = 1,
     kScript = 2,
@@ -151,7 +147,8 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
             return UsageError{"--frames needs a frame count, not " + Excerpt(value)};
         line.frames = frames;
     } else if (name == "--lang") {
-        if (value != "zh" && value != "en") return UsageError{"--lang is zh or en, not " + Excerpt(value)};
+        if (value != "zh" && value != "en")
+            return UsageError{"--lang is zh or en, not " + Excerpt(value)};
         line.launch.lang = value;
     } else if (name == "--size") {
         auto size = ReadWindowSize(value);

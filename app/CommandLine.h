@@ -33,6 +33,10 @@ struct CommandLine {
     std::filesystem::path picture;
 };
 
+// The latest start the script clock takes (--now): 9999-12-31 23:59:59 UTC. Later starts are
+// refused rather than left to overflow the clock's sums, since no calendar shows such a time.
+inline constexpr int64_t kLatestUnixSeconds = 253402300799;
+
 struct UsageError {
     std::string message;
 };

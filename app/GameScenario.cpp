@@ -168,24 +168,6 @@ void RegisterProviders() {
     });
 }
 
-// Operations on a manager's single instance, with no argument or one whole number; they fail
-// while the scene has no such manager.
-template <class Manager>
-void RegisterManagerOperation(const char* name, const char* managerName,
-                              std::vector<OperationArgument> arguments,
-                              std::function<void(Manager&, const OperationArguments&)> run) {
-    ScenarioOperations::Register(
-        name, std::move(arguments), [run, managerName](const OperationArguments& args) {
-            Manager* manager = Manager::Instance();
-            if (!manager) {
-                return OperationResult::Fail(std::string("there is no ") + managerName +
-                                             " in this scene");
-            }
-            run(*manager, args);
-            return OperationResult::Ok();
-        });
-}
-
 void RegisterGameOperation(const char* name, std::vector<OperationArgument> arguments,
                            std::function<void(GameManager&, const OperationArguments&)> run) {
     RegisterManagerOperation<GameManager>(name, "GameManager", std::move(arguments),

@@ -10,6 +10,7 @@
 #include "game/SoundManager.h"
 #include "host/ButtonMgr.h"
 #include "host/Constant.h"
+#include "platform/assets/FieldCodecs.h"
 #include "platform/backend/headless/HeadlessRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,12 +21,9 @@ namespace {
 
 using BTN = ButtonMgr::BTN;
 
-constexpr BTN kButtonKinds[] = {BTN::REWARD, BTN::MOREGAME, BTN::YINSI,   BTN::KEFU,      BTN::EXIT,
-                                BTN::AGE,    BTN::LANG,     BTN::INSTALL, BTN::NATIVEICON};
-
 void RegisterButtonTargets() {
     NamedTargets targets;
-    for (BTN kind : kButtonKinds) targets.names.emplace_back(EnumName(kind));
+    for (const auto& entry : EnumeratorNames<BTN>()) targets.names.push_back(entry.first);
     targets.find = [](std::string_view name) -> Object* {
         for (ButtonMgr* button : Engine::Get().FindComponents<ButtonMgr>()) {
             if (EnumName(button->name) == name) return &button->gameObject();
@@ -41,12 +39,9 @@ HeadlessRecorder* Recorder() {
 }
 
 void RegisterSoundToggle(const char* name, void (SoundManager::*toggle)()) {
-    ScenarioOperations::Register(name, {}, [toggle](const OperationArguments&) {
-        SoundManager* sound = SoundManager::Instance();
-        if (!sound) return OperationResult::Fail("there is no SoundManager in this scene");
-        (sound->*toggle)();
-        return OperationResult::Ok();
-    });
+    RegisterManagerOperation<SoundManager>(
+        name, "SoundManager", {},
+        [toggle](SoundManager& sound, const OperationArguments&) { (sound.*toggle)(); });
 }
 
 void RegisterOperations() {

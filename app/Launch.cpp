@@ -39,11 +39,6 @@
 namespace hg {
 namespace {
 
-LaunchOptions& CurrentOptions() {
-    static LaunchOptions options;
-    return options;
-}
-
 std::vector<std::function<void()>>& LaunchHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
@@ -143,14 +138,6 @@ std::optional<std::string> FirstScene() {
 
 }  // namespace
 
-const LaunchOptions& LaunchOptions::Current() {
-    return CurrentOptions();
-}
-
-void LaunchOptions::SetCurrent(LaunchOptions options) {
-    CurrentOptions() = std::move(options);
-}
-
 std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
     const std::string file = ProjectSettings::kFile;
     const FileRead read = ReadWholeFile(assetsRoot / file);
@@ -188,11 +175,16 @@ void AddLaunchHook(std::function<void()> hook) {
     LaunchHooks().push_back(std::move(hook));
 }
 
-bool PrepareGame(const LaunchOptions& options, const char* argv0) {
+std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
+                                                    const char* argv0) {
     const std::string sourceAssets = HG_SOURCE_ASSETS;
-    const auto folder = FindAssetsFolder(
+    return FindAssetsFolder(
         options.assets, argv0,
         sourceAssets.empty() ? std::nullopt : std::optional<std::filesystem::path>(sourceAssets));
+}
+
+bool PrepareGame(const LaunchOptions& options, const char* argv0) {
+    const auto folder = FindGameAssets(options, argv0);
     if (!folder) return false;
     Assets::SetRoot(*folder);
     // Layer names come from the physics settings; templates name layers, so this goes first.
@@ -251,7 +243,6 @@ std::optional<std::filesystem::path> DefaultPrefsPath() {
 }
 
 int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0) {
-    LaunchOptions::SetCurrent(options);
     const auto prefs = options.prefs ? options.prefs : DefaultPrefsPath();
     if (!prefs) return 2;
     // A store that cannot be read has been reported and moved aside; the game starts fresh.

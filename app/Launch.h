@@ -9,7 +9,7 @@
 
 namespace hg {
 
-// What the command line chose for this run, kept for the code that needs it after start-up.
+// What the command line chose for this run, handed to PrepareGame and StartGame.
 //
 // `levels`: with `script --levels DIR` the level list is the *.json files of DIR in name order
 // instead of the shipped list; PrepareGame hands it to LevelManager::UseLevelDirectory.
@@ -29,9 +29,6 @@ struct LaunchOptions {
     std::optional<std::string> lang;
     // The window's size in pixels (--size WxH).
     std::optional<std::pair<int, int>> windowSize;
-
-    static const LaunchOptions& Current();
-    static void SetCurrent(LaunchOptions options);
 };
 
 // Settings of the project as a whole, from assets/project.json:
@@ -47,6 +44,11 @@ std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& 
 // A hook that runs once the first scene has loaded, as a player's launch does (the compliance
 // screens register theirs from the app's registration). `script --scene NAME` skips them.
 void AddLaunchHook(std::function<void()> hook);
+
+// The assets folder this run uses: --assets, then the usual places, then the source tree the
+// program was built from. Logs why and returns none when there is none.
+std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
+                                                    const char* argv0);
 
 // Everything the game needs before its first scene, shared by play and script: finds the
 // assets folder (--assets, then the usual places), registers the components and the scenario

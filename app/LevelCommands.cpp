@@ -2,27 +2,23 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <utility>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
-#include <nlohmann/json.hpp>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <system_error>
+#include <utility>
 
 #include "app/LevelReplay.h"
+#include "board/Catalogues.h"
 #include "board/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
+#include "platform/assets/Resources.h"
+#include "platform/render/Material.h"
 #include "tools/levelart/LevelPicture.h"
 #include "tools/solver/MoveText.h"
-
-#ifndef HG_SOURCE_ASSETS
-#define HG_SOURCE_ASSETS ""
-#endif
 
 namespace hg {
 namespace {
@@ -38,12 +34,6 @@ constexpr int64_t kMeasureStateLimit = 300'000;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::optional<fs::path> AssetsRoot(const LaunchOptions& launch, const char* argv0) {
-    const std::string source = HG_SOURCE_ASSETS;
-    return FindAssetsFolder(launch.assets, argv0,
-                            source.empty() ? std::nullopt : std::optional<fs::path>(source));
 }
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
@@ -76,16 +66,21 @@ struct Checked {
     ReplayResult replay;
 };
 
+// A level file as the solver's grid model; the error names the file, as a level file's own
+// errors do.
+solver::PuzzleBuild ReadPuzzle(const std::string& file) {
+    const LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) return solver::PuzzleBuild::Failure(loaded.error);
+    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
+    if (!built.Ok()) return solver::PuzzleBuild::Failure(file + ": " + built.error);
+    return built;
+}
+
 void SolveOne(const std::string& file, Checked& level) {
     level.name = file;
-    const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) {
-        level.failure = loaded.error;
-        return;
-    }
-    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.data) {
-        level.failure = built.error;
+    solver::PuzzleBuild built = ReadPuzzle(file);
+    if (!built.Ok()) {
+        level.failure = std::move(built.error);
         return;
     }
     level.puzzle = std::move(built.data);
@@ -120,7 +115,7 @@ void PrintCheckLine(const Checked& level, std::ostream& out) {
 
 Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0) {
     using Names = Loaded<std::vector<std::string>>;
-    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) return Names::Failure("no assets folder to take the level list from");
     const Loaded<std::vector<fs::path>> files = ReadLevelIndex(*root / "levels" / "index.json");
     if (!files.Ok()) return Names::Failure(files.error);
@@ -129,46 +124,26 @@ Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, 
     return {std::move(names), {}};
 }
 
-// The colour of each colour id, as the colour catalogue's materials give it.
-Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
-    using Colours = Loaded<std::map<int32_t, levelart::Rgb>>;
-    std::map<int32_t, levelart::Rgb> colours;
-    auto read = [](const fs::path& file) {
-        std::ifstream in(file);
-        return nlohmann::json::parse(in, nullptr, false);
-    };
-    const fs::path catalogue = root / "catalogues" / "ColorConfig.json";
-    const nlohmann::json configs = read(catalogue);
-    if (configs.is_discarded() || !configs.contains("colorConfigs")) {
-        return Colours::Failure(catalogue.string() + ": not a colour catalogue");
-    }
-    for (const auto& entry : configs["colorConfigs"]) {
-        const fs::path material = root / (entry.value("material", "") + ".json");
-        const nlohmann::json json = read(material);
-        if (json.is_discarded() || !json.contains("color") || json["color"].size() < 3) {
-            return Colours::Failure(material.string() + ": not a material with a colour");
-        }
-        auto channel = [&](size_t i) {
-            return static_cast<uint8_t>(std::lround(json["color"][i].get<double>() * 255));
-        };
-        colours[entry.value("colorId", 0)] = {channel(0), channel(1), channel(2)};
-    }
-    return {std::move(colours), {}};
+// A material's channel (0 to 1, as its loader checks) as a byte of the picture.
+uint8_t ColourByte(float channel) {
+    return static_cast<uint8_t>(std::lround(channel * 255));
 }
 
-// A level file as the solver's grid model, or none after saying why: what solve and render share.
-std::optional<solver::Puzzle> ReadPuzzle(const std::string& file, std::ostream& err) {
-    const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) {
-        err << "huegates: " << loaded.error << '\n';
-        return std::nullopt;
+// The colour of each colour id, as the colour catalogue's materials give it, read the way the
+// game reads them: the process's assets folder becomes `root`.
+Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
+    using Colours = Loaded<std::map<int32_t, levelart::Rgb>>;
+    Assets::SetRoot(root);
+    RegisterCatalogueAssets();
+    const auto catalogue = Resources::TryLoad<ColorConfigSO>("catalogues/ColorConfig");
+    if (!catalogue.Ok()) return Colours::Failure(catalogue.error);
+    std::map<int32_t, levelart::Rgb> colours;
+    for (const ColorConfigSO::ColorConfig& entry : (*catalogue.data)->colorConfigs) {
+        // Never null: the catalogue refuses an entry without a material.
+        const Color& colour = entry.material->color;
+        colours[entry.colorId] = {ColourByte(colour.r), ColourByte(colour.g), ColourByte(colour.b)};
     }
-    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.data) {
-        err << "huegates: " << file << ": " << built.error << '\n';
-        return std::nullopt;
-    }
-    return std::move(*built.data);
+    return {std::move(colours), {}};
 }
 
 }  // namespace
@@ -240,9 +215,12 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
 }
 
 int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err) {
-    const std::optional<solver::Puzzle> read = ReadPuzzle(file, err);
-    if (!read) return 2;
-    const solver::Puzzle& puzzle = *read;
+    const solver::PuzzleBuild read = ReadPuzzle(file);
+    if (!read.Ok()) {
+        err << "huegates: " << read.error << '\n';
+        return 2;
+    }
+    const solver::Puzzle& puzzle = *read.data;
     const auto start = Clock::now();
     const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
     const double seconds = SecondsSince(start);
@@ -277,9 +255,12 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
 
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const std::optional<solver::Puzzle> puzzle = ReadPuzzle(file, err);
-    if (!puzzle) return 2;
-    const std::optional<fs::path> root = AssetsRoot(launch, argv0);
+    const solver::PuzzleBuild puzzle = ReadPuzzle(file);
+    if (!puzzle.Ok()) {
+        err << "huegates: " << puzzle.error << '\n';
+        return 2;
+    }
+    const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) {
         err << "huegates: no assets folder to take the colours from\n";
         return 2;
@@ -290,7 +271,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         return 2;
     }
     if (const auto notSaved =
-            levelart::SavePng(levelart::DrawLevel(*puzzle, *colours.data), picture)) {
+            levelart::SavePng(levelart::DrawLevel(*puzzle.data, *colours.data), picture)) {
         err << "huegates: " << *notSaved << '\n';
         return 1;
     }

@@ -236,7 +236,6 @@ std::vector<ReplayResult> ReplaySolutions(const LaunchOptions& options, const ch
     std::ostringstream out, err;
     LaunchOptions launch = options;
     launch.scene = "Game";
-    LaunchOptions::SetCurrent(launch);
     ScriptRunner runner("levels check", 0, ScriptOptions::kDefaultSeed, out, err);
     const bool prepared = PrepareGame(launch, argv0);
     PreferenceStore::UseInMemory();

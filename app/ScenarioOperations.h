@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hg {
@@ -63,5 +64,23 @@ class ScenarioOperations final {
     // failure: nothing is thrown across a frame.
     static OperationResult Run(std::string_view name, const std::vector<std::string>& arguments);
 };
+
+// An operation on a manager's single instance (`Manager::Instance()`); it fails while the scene
+// has no such manager, naming it as `managerName`.
+template <class Manager>
+void RegisterManagerOperation(const char* name, const char* managerName,
+                              std::vector<OperationArgument> arguments,
+                              std::function<void(Manager&, const OperationArguments&)> run) {
+    ScenarioOperations::Register(
+        name, std::move(arguments), [run, managerName](const OperationArguments& args) {
+            Manager* manager = Manager::Instance();
+            if (!manager) {
+                return OperationResult::Fail(std::string("there is no ") + managerName +
+                                             " in this scene");
+            }
+            run(*manager, args);
+            return OperationResult::Ok();
+        });
+}
 
 }  // namespace hg

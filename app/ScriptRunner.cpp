@@ -432,7 +432,6 @@ int RunScriptFile(const ScriptOptions& options, const char* argv0, std::ostream&
     ScriptRunner runner(fileName, options.now, options.seed, out, err);
     LaunchOptions launch = options.launch;
     launch.debugKeys = true;  // scenario runs test the debug keys too
-    LaunchOptions::SetCurrent(launch);
     // Preparing registers the operations and component types the check needs; it runs nothing
     // of the script.
     const bool prepared = PrepareGame(launch, argv0);

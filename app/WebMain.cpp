@@ -3,10 +3,10 @@
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,7 +17,7 @@
 #include "platform/backend/headless/HeadlessRecorder.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/files/WholeFile.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
@@ -92,7 +92,6 @@ class WebGame final {
         LaunchOptions options;
         options.assets = kAssetsFolder;
         options.prefs = kPrefsFile;
-        LaunchOptions::SetCurrent(options);
         // A store that cannot be read has been reported and moved aside; the game starts fresh.
         PreferenceStore::Open(kPrefsFile);
         if (!PrepareGame(options, "huegates")) return Fail("the assets could not be loaded");
@@ -106,6 +105,7 @@ class WebGame final {
         if (!window.Ok()) return Fail("no canvas to draw on: " + window.error);
         window_ = std::move(*window.data);
         if (!StartGame(options)) return Fail("the first scene could not be opened");
+        lastStamp_ = StampSaves();
         lastSaved_ = ReadSaves();
         return true;
     }
@@ -137,7 +137,11 @@ class WebGame final {
 
     void SyncIfSaved() {
         // The game saves when it has something to keep; what it wrote goes to IndexedDB in the
-        // same frame, so a tab closed straight after loses nothing saved.
+        // same frame, so a tab closed straight after loses nothing saved. Most frames save
+        // nothing, so the file is read only when its stamp says it was written again.
+        const SavesStamp stamp = StampSaves();
+        if (stamp == lastStamp_) return;
+        lastStamp_ = stamp;
         std::string saved = ReadSaves();
         if (saved == lastSaved_) return;
         lastSaved_ = std::move(saved);
@@ -198,12 +202,31 @@ class WebGame final {
         return false;
     }
 
+    // What tells one version of the saves file from the next without reading it. The store
+    // writes every save to a new file renamed over the old one, so each save brings a new
+    // inode; the size and the time show any other writer.
+    struct SavesStamp {
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const SavesStamp&) const = default;
+    };
+
+    // No store yet reads as the empty stamp.
+    static SavesStamp StampSaves() {
+        struct stat info {};
+        if (::stat(kPrefsFile, &info) != 0) return {};
+        return {info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    }
+
     // No store yet, or one that cannot be read, reads as empty: there is nothing to sync.
     static std::string ReadSaves() { return ReadWholeFile(kPrefsFile).text; }
 
     std::unique_ptr<HeadlessRecorder> recorder_;
     std::optional<ScenarioState> state_;
     std::unique_ptr<SdlBackend> window_;
+    SavesStamp lastStamp_;
     std::string lastSaved_;
     std::string json_;
     std::string point_;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "app/Launch.h"
 #include "platform/core/Log.h"
+#include "platform/files/WholeFile.h"
 
 namespace hg::fuzz {
 
@@ -37,10 +37,7 @@ void WriteFile(const fs::path& file, std::string_view bytes) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(file).text;
 }
 
 void PrepareGameOnce() {
@@ -48,7 +45,6 @@ void PrepareGameOnce() {
         Log::SetStderrEnabled(false);
         LaunchOptions options;
         options.assets = HG_FUZZ_ASSETS;
-        LaunchOptions::SetCurrent(options);
         return PrepareGame(options, nullptr);
     }();
     Require(prepared, "the game could not be prepared from " HG_FUZZ_ASSETS);

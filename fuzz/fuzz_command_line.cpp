@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
     if (line.now) {
-        fuzz::Require(*line.now >= 0 && *line.now <= 253402300799, "--now within the calendar");
+        fuzz::Require(*line.now >= 0 && *line.now <= kLatestUnixSeconds,
+                      "--now within the calendar");
     }
     if (line.frames) fuzz::Require(*line.frames >= 0, "--frames is a count");
     return 0;

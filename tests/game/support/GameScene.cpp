@@ -71,7 +71,6 @@ void GameSceneTest::LoadGameScene(std::optional<std::string_view> levelFolder) {
     // The game flow's tests are written against the ten levels the game first shipped with,
     // kept as a fixture so that new shipped levels do not move them.
     options.levels = DataPath(levelFolder.value_or("classic"));
-    LaunchOptions::SetCurrent(options);
     ASSERT_TRUE(PrepareGame(options, "game_tests"));
     ASSERT_TRUE(StartGame(options));
     ASSERT_NE(GameManager::Instance(), nullptr);
