@@ -127,14 +127,7 @@ void Block::SetArrow() {
         if (horizontalArrow) horizontalArrow->SetActive(showHorizontal);
         if (verticalArrow) verticalArrow->SetActive(!showHorizontal);
     }
-    if (colorBlockRotate == ColorBlockRotate::Rotate90 ||
-        colorBlockRotate == ColorBlockRotate::Rotate270) {
-        if (moveType == BlockGroupMoveType::Horizontal) {
-            moveType = BlockGroupMoveType::Vertical;
-        } else if (moveType == BlockGroupMoveType::Vertical) {
-            moveType = BlockGroupMoveType::Horizontal;
-        }
-    }
+    moveType = WorldMoveType(moveType, colorBlockRotate);
 }
 
 void Block::SetColor(int32_t colorID, const ColorConfigSO* colorConfig) {

@@ -17,7 +17,7 @@ using board_host::SpendBooster;
 
 void BoardManager::DestroyOneBlock() {
     Block* target = targetDestroyBlock.Get();
-    if (!target || IsRemoved(*target)) {
+    if (!target || target->HasLeftBoard()) {
         targetDestroyBlock.Reset();
         return;
     }
@@ -33,7 +33,7 @@ void BoardManager::DestroyOneBlock() {
 
 void BoardManager::DestroyBlocksWithSameColor() {
     Block* target = targetDestroyBlock.Get();
-    if (!target || IsRemoved(*target)) return;
+    if (!target || target->HasLeftBoard()) return;
     SpendBooster(PropType::Magic);
     PlaySoundEffect("useHammer");
     const int32_t colorId = target->colorId;
@@ -42,7 +42,8 @@ void BoardManager::DestroyBlocksWithSameColor() {
     if (blocksParent) {
         for (Transform* child : blocksParent->children()) {
             Block* block = child->GetComponent<Block>();
-            if (block && block->colorId == colorId && !IsRemoved(*block)) matching.push_back(block);
+            if (block && block->colorId == colorId && !block->HasLeftBoard())
+                matching.push_back(block);
         }
     }
     // The target is always among them, also on a board whose blocks have no common parent.

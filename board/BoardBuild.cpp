@@ -188,7 +188,7 @@ void BoardManager::ClearBoard() {
     // An exit still sliding must not count a block of the cleared board against the next one.
     if (blocksParent) {
         for (Transform* child : blocksParent->children()) {
-            if (Block* block = child->GetComponent<Block>()) MarkRemoved(*block);
+            if (Block* block = child->GetComponent<Block>()) block->LeaveBoard();
         }
     }
     DestroyChildrenOf(blocksParent);

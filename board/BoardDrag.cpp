@@ -55,7 +55,7 @@ void BoardManager::HandlePress() {
     if (const RaycastHit2D hit = Physics2D::Raycast(pointer, Vector2{})) {
         picked = hit.collider->GetComponent<Block>();
         // A block already on its way out of the scene is no longer on the board.
-        if (picked && IsRemoved(*picked)) picked = nullptr;
+        if (picked && picked->HasLeftBoard()) picked = nullptr;
         targetDestroyBlock = picked;
     }
 

@@ -108,7 +108,7 @@ void BoardManager::PulseGate(Gate& gate) {
 
 void BoardManager::FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2 direction) {
     // Removed by a booster or a board clear while it slid: that removal has counted it.
-    if (IsRemoved(block)) return;
+    if (block.HasLeftBoard()) return;
     if (blockBreakVfx && gate && gate->centerPoint) {
         blockBreakVfx->PlayBreakEffect(block.colorId, gate->centerPoint->position(), direction);
     }

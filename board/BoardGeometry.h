@@ -38,6 +38,23 @@ struct FacingSide {
 };
 FacingSide SideFacing(ColorBlockRotate rotate);
 
+// The axis a block drags along in the world. The record gives it on the template as drawn, so
+// a quarter-turned block drags across it; None stays free.
+constexpr BlockGroupMoveType WorldMoveType(BlockGroupMoveType moveType, ColorBlockRotate rotate) {
+    const bool quarterTurned =
+        rotate == ColorBlockRotate::Rotate90 || rotate == ColorBlockRotate::Rotate270;
+    if (!quarterTurned) return moveType;
+    switch (moveType) {
+        case BlockGroupMoveType::Horizontal:
+            return BlockGroupMoveType::Vertical;
+        case BlockGroupMoveType::Vertical:
+            return BlockGroupMoveType::Horizontal;
+        case BlockGroupMoveType::None:
+            break;
+    }
+    return moveType;
+}
+
 // The outer two of a side's three gate rays start this share of the side's length away from
 // its middle, on either side: inside the side's ends, so a gate that only meets a corner does
 // not count.

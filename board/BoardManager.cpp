@@ -58,16 +58,8 @@ Vector2 BoardManager::PointerWorldPoint(Camera& camera) const {
 }
 
 void BoardManager::RemoveBlockObject(Block& block) {
-    MarkRemoved(block);
-    Destroy(&block.gameObject());
-}
-
-void BoardManager::MarkRemoved(Block& block) {
     block.LeaveBoard();
-}
-
-bool BoardManager::IsRemoved(const Block& block) const {
-    return block.HasLeftBoard();
+    Destroy(&block.gameObject());
 }
 
 }  // namespace hg

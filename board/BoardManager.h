@@ -138,8 +138,6 @@ class BoardManager final : public Component {
     // A block leaves the board through this, so no block is removed or counted twice: its
     // object stays in the scene until the end of the frame.
     void RemoveBlockObject(Block& block);
-    void MarkRemoved(Block& block);
-    bool IsRemoved(const Block& block) const;
 };
 
 }  // namespace hg

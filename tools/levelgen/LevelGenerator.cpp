@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/WholeFile.h"
+#include "platform/json/JsonText.h"
 #include "tools/solver/Rules.h"
 
 namespace hg::levelgen {
@@ -147,10 +147,9 @@ class Draft final {
         if (options.empty()) return false;
         const GateSpec gate = random.Pick(options);
         const int length = solver::GateLength(gate.name);
-        for (int i = -1; i <= length; ++i) {
+        for (int i = 0; i < length; ++i) {
             const int cell = OpeningCell(gate, i);
-            if (cell < 0) continue;
-            if (i >= 0 && i < length) wall_[static_cast<size_t>(cell)] = gate.colorId;
+            if (cell >= 0) wall_[static_cast<size_t>(cell)] = gate.colorId;
         }
         gates_.push_back(gate);
         return true;
@@ -280,12 +279,8 @@ class Draft final {
             {gate.colorId, gate.rotate, gate.column, gate.row, solver::GateLength(gate.name),
              solver::GateStrip(gate.rotate, gate.column, gate.row, solver::GateLength(gate.name),
                                plan_.width, plan_.height)}};
-        std::vector<int8_t> occupancy(alone.floor.size(), -1);
-        const int start = alone.blocks[0].startCell;
-        for (const CellOffset& cell : alone.blocks[0].shape.cells) {
-            occupancy[static_cast<size_t>(alone.CellIndex(alone.ColumnOf(start) + cell.column,
-                                                          alone.RowOf(start) + cell.row))] = 0;
-        }
+        const std::vector<int8_t> occupancy =
+            solver::Occupancy(alone, solver::StartPlacement(alone));
         for (int cell : solver::Reachable(alone, occupancy, 0).cells) {
             if (solver::RaysReachGates(alone, 0, cell, gate.rotate)) return true;
         }
@@ -430,11 +425,12 @@ double DifficultyScore(int drags, int blocks, int waiting, int64_t states) {
 }
 
 Loaded<Plan> ReadPlan(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return Loaded<Plan>::Failure(file + ": cannot open it");
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("levels") ||
-        !json["levels"].is_array()) {
+    const FileRead read = ReadWholeFile(file);
+    if (!read) return Loaded<Plan>::Failure(file + ": cannot open it");
+    const Loaded<nlohmann::json> parsed = ParseJsonText(read.text);
+    if (!parsed.Ok()) return Loaded<Plan>::Failure(file + ": " + parsed.error);
+    const nlohmann::json& json = *parsed.data;
+    if (!json.is_object() || !json.contains("levels") || !json["levels"].is_array()) {
         return Loaded<Plan>::Failure(file + ": not a plan: an object with a \"levels\" array");
     }
     Plan plan;

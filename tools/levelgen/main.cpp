@@ -3,10 +3,12 @@
 //     build-tests/tools/levelgen/hg_levelgen tools/levelgen/levels.json assets/levels
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "board/LevelFile.h"
+#include "platform/files/WholeFile.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/solver/MoveText.h"
 
@@ -19,12 +21,6 @@ std::string LevelName(size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "level%03zu.json", index + 1);
     return name;
-}
-
-bool WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 std::string ReadmeHead() {
@@ -96,8 +92,10 @@ int main(int argc, char** argv) {
     }
     index += "  ]\n}\n";
     if (failed) return 1;
-    if (!WriteText(out / "index.json", index) || !WriteText(out / "README.md", readme)) {
-        std::cerr << "hg_levelgen: cannot write the index or the README in " << out << '\n';
+    std::optional<std::string> notWritten = ReplaceFileAtomically(out / "index.json", index);
+    if (!notWritten) notWritten = ReplaceFileAtomically(out / "README.md", readme);
+    if (notWritten) {
+        std::cerr << "hg_levelgen: " << *notWritten << '\n';
         return 1;
     }
     return 0;

@@ -169,13 +169,11 @@ int GateLength(ColorGateName name) {
 }
 
 MoveAxis WorldAxis(BlockGroupMoveType moveType, ColorBlockRotate rotate) {
-    const bool quarterTurned =
-        rotate == ColorBlockRotate::Rotate90 || rotate == ColorBlockRotate::Rotate270;
-    switch (moveType) {
+    switch (WorldMoveType(moveType, rotate)) {
         case BlockGroupMoveType::Horizontal:
-            return quarterTurned ? MoveAxis::Vertical : MoveAxis::Horizontal;
+            return MoveAxis::Horizontal;
         case BlockGroupMoveType::Vertical:
-            return quarterTurned ? MoveAxis::Horizontal : MoveAxis::Vertical;
+            return MoveAxis::Vertical;
         case BlockGroupMoveType::None:
             break;
     }

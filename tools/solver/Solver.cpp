@@ -1,7 +1,6 @@
 #include "tools/solver/Solver.h"
 
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 
 namespace hg::solver {
@@ -71,60 +70,44 @@ class Search final {
     }
 
     int32_t AddSuccessors(int32_t index, const Placement& placement, std::vector<int32_t>& out) {
-        const std::vector<int8_t> occupancy = Occupancy(puzzle_, placement);
-        if (!options_.exploreAll) {
-            if (auto exit = FirstExit(placement, occupancy)) {
-                const int32_t reached = Add(exit->placement, index, exit->block, exit->cell);
-                out.push_back(reached);
-                return IsCleared(puzzle_, exit->placement) ? reached : -1;
-            }
-        }
         int32_t cleared = -1;
-        for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
-            if (placement.cells[block] == kGone) continue;
-            const Reach reach = Reachable(puzzle_, occupancy, static_cast<int>(block));
-            for (int cell : reach.cells) {
-                Placement after = placement;
-                const ReleaseOutcome outcome =
-                    ReleaseAt(puzzle_, occupancy, static_cast<int>(block), cell);
-                after.cells[block] =
-                    outcome.result == Release::Leaves ? kGone : static_cast<uint8_t>(cell);
-                if (after == placement) continue;
-                const int32_t reached =
-                    Add(after, index, static_cast<uint8_t>(block), static_cast<uint8_t>(cell));
-                out.push_back(reached);
-                if (cleared < 0 && IsCleared(puzzle_, after)) cleared = reached;
-            }
+        for (const Successor& next : Successors(placement)) {
+            const int32_t reached = Add(next.placement, index, next.block, next.cell);
+            out.push_back(reached);
+            if (cleared < 0 && IsCleared(puzzle_, next.placement)) cleared = reached;
         }
         return cleared;
     }
 
-    struct Exit {
+    struct Successor {
         Placement placement;
         uint8_t block = 0;
         uint8_t cell = 0;
     };
 
-    // A block that can leave now. Taking such an exit first never makes a solution longer:
-    // another block is only ever in the way (of a drag or of an exit slide), so the rest of any
-    // solution still works without it, minus that block's own drags. The search then follows
-    // the exit alone.
-    std::optional<Exit> FirstExit(const Placement& placement,
-                                  const std::vector<int8_t>& occupancy) const {
+    // The placements one drag away, by block and then in reach order. Unless every placement is
+    // wanted, the first block that can leave ends the search of this placement and is followed
+    // alone. Taking such an exit first never makes a solution longer: another block is only
+    // ever in the way (of a drag or of an exit slide), so the rest of any solution still works
+    // without it, minus that block's own drags.
+    std::vector<Successor> Successors(const Placement& placement) const {
+        const std::vector<int8_t> occupancy = Occupancy(puzzle_, placement);
+        std::vector<Successor> found;
         for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
             if (placement.cells[block] == kGone) continue;
             const Reach reach = Reachable(puzzle_, occupancy, static_cast<int>(block));
             for (int cell : reach.cells) {
-                if (ReleaseAt(puzzle_, occupancy, static_cast<int>(block), cell).result !=
-                    Release::Leaves) {
-                    continue;
-                }
-                Exit exit{placement, static_cast<uint8_t>(block), static_cast<uint8_t>(cell)};
-                exit.placement.cells[block] = kGone;
-                return exit;
+                const bool leaves =
+                    ReleaseAt(puzzle_, occupancy, static_cast<int>(block), cell).result ==
+                    Release::Leaves;
+                Successor next{placement, static_cast<uint8_t>(block), static_cast<uint8_t>(cell)};
+                next.placement.cells[block] = leaves ? kGone : static_cast<uint8_t>(cell);
+                if (next.placement == placement) continue;
+                if (leaves && !options_.exploreAll) return {next};
+                found.push_back(next);
             }
         }
-        return std::nullopt;
+        return found;
     }
 
     // The placement's node, added when it is new.
