@@ -28,8 +28,15 @@ BoosterTexts TextsOf(PropType type) {
     }
 }
 
-void SetGameState(GameState state) {
-    if (GameManager* game = GameManager::Instance()) game->SetGameState(state);
+// The dialog pauses the level while it is open and gives back what the pause took.
+void PauseByThisDialog(bool paused) {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    if (paused) {
+        game->PauseLevel(GameManager::PauseBy::BuyItem);
+    } else {
+        game->ResumeLevel(GameManager::PauseBy::BuyItem);
+    }
 }
 
 }  // namespace
@@ -55,7 +62,7 @@ void UIBuyItem::Start() {
 
 void UIBuyItem::Show(PropType boosterType) {
     ShowWithEffect();
-    SetGameState(GameState::InPause);
+    PauseByThisDialog(true);
     currentBoosterType = boosterType;
     const BoosterTexts texts = TextsOf(boosterType);
     Localize(uiTextTitle, texts.title);
@@ -68,7 +75,7 @@ void UIBuyItem::Show(PropType boosterType) {
 void UIBuyItem::Hide() {
     HideWithEffect();
     if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
-    SetGameState(GameState::Playing);
+    PauseByThisDialog(false);
 }
 
 void UIBuyItem::BuyBoosterWithCoin() {

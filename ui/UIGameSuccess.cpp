@@ -67,7 +67,9 @@ void UIGameSuccess::Start() {
 }
 
 void UIGameSuccess::InitUI() {
-    Localize(uiLevel, "level_label", std::to_string(CurrentLevel()));
+    if (const GameManager* game = GameManager::Instance()) wonRun_ = game->LevelRun();
+    wonLevel_ = CurrentLevel();
+    Localize(uiLevel, "level_label", std::to_string(wonLevel_));
     SetText(uiTextReward, std::to_string(rewardCoins));
     SetText(uiTextX2Reward, std::to_string(2 * static_cast<int64_t>(rewardCoins)));
     if (textCanvas) textCanvas->alpha = 0;
@@ -132,11 +134,23 @@ void UIGameSuccess::OnX2CoinClicked() {
 }
 
 // One payment per win, at the click: the coins then fly from the continue button, and the
-// buttons stay off until the next win screen.
+// buttons stay off until the next win screen. The level number moves on with the payment, so
+// a player who goes home while the coins fly, or whose game is killed, keeps both. The coins
+// are saved first: a kill between the two saves leaves the level to be won again, never the
+// reward lost.
 void UIGameSuccess::Pay(int32_t coins) {
     if (btnContinue) PlayCoinAnimation(CanvasCentreOf(btnContinue->gameObject()));
-    if (GameManager* game = GameManager::Instance()) game->AddCoins(coins);
+    GameManager* game = GameManager::Instance();
+    if (game) {
+        game->AddCoins(coins);
+        if (OnTheWonLevel() && game->GetCurrentLevel() == wonLevel_) game->AdvanceLevel();
+    }
     SetPaymentButtonsInteractable(false);
+}
+
+bool UIGameSuccess::OnTheWonLevel() const {
+    const GameManager* game = GameManager::Instance();
+    return game && game->LevelRun() == wonRun_;
 }
 
 void UIGameSuccess::OnHomeClicked() {
@@ -187,9 +201,12 @@ void UIGameSuccess::OnCoinArrived(GameObject& coin) {
     if (completedCoins == static_cast<int32_t>(coinPool.size())) FinishCoinAnimation();
 }
 
+// The level number moved on at the payment; the level it names now is the next one. Home
+// stays home: a player who left while the coins flew starts the next level when they choose.
 void UIGameSuccess::FinishCoinAnimation() {
+    if (!OnTheWonLevel()) return;
     PlaySound("receiveReward");
-    if (GameManager* game = GameManager::Instance()) game->LoadNextLevel();
+    if (GameManager* game = GameManager::Instance()) game->RestartLevel();
     if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
     UIPanel::Hide();
 }

@@ -35,9 +35,12 @@ void UIHeartInfo::Show() {
     UpdateHeartUI();
 }
 
+// Opened in place of the replay prompt, the dialog held the level clock.
 void UIHeartInfo::Hide() {
     PlayClick();
     UIDialog::Hide();
+    if (GameManager* game = GameManager::Instance())
+        game->ReleaseClock(GameManager::ClockHold::Prompt);
     if (UIManager* ui = Manager()) {
         if (ui->uiHeartDisplay) ui->uiHeartDisplay->Hide();
         if (ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();

@@ -95,6 +95,18 @@ void UIManager::ShowOutOfTime() {
     if (uiOutOfTime) uiOutOfTime->Show();
 }
 
+void UIManager::HideLevelResults() {
+    if (uiGameSuccess && uiGameSuccess->IsShown()) uiGameSuccess->UIPanel::Hide();
+    if (uiOutOfTime && uiOutOfTime->IsOpen()) uiOutOfTime->Hide();
+    if (uiGameFail && uiGameFail->IsOpen()) uiGameFail->Hide();
+}
+
+void UIManager::ShowNotice(std::string_view textKey) {
+    if (!uiToast) return;
+    const std::string* text = LocalizationManager::GetInstance().Find(textKey);
+    uiToast->ShowToast(text ? *text : std::string(textKey), kNoticeSeconds);
+}
+
 void UIManager::CloseBoosterPanel() {
     if (uiGame) uiGame->OnCloseBoosterPanel();
 }

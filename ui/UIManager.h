@@ -74,6 +74,8 @@ class UIManager final : public Component, public GameScreens {
     void ShowGameSuccess() override;
     void SetTutorialVisible(bool visible) override;
     void ShowOutOfTime() override;
+    void HideLevelResults() override;
+    void ShowNotice(std::string_view textKey) override;
     void CloseBoosterPanel() override;
     void UpdateHeartDisplays() override;
     void UpdateCoinDisplays(int32_t coins) override;
@@ -86,6 +88,8 @@ class UIManager final : public Component, public GameScreens {
 
     // How long the notice that progress is not being saved stays on screen.
     static constexpr float kSaveProblemSeconds = 6;
+    // How long a notice of the game flow stays on screen.
+    static constexpr float kNoticeSeconds = 3;
 
   protected:
     void LateUpdate() override;

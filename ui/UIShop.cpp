@@ -19,7 +19,7 @@ void UIShop::Start() {
 void UIShop::Show() {
     UIPanel::Show();
     GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::Playing) game->SetGameState(GameState::InPause);
+    if (game) game->PauseLevel(GameManager::PauseBy::Shop);
 }
 
 // Every screen change hides the shop along with the panels; a shop that is not open then
@@ -29,7 +29,7 @@ void UIShop::Hide() {
     PlayClick();
     UIPanel::Hide();
     GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::InPause) game->SetGameState(GameState::Playing);
+    if (game) game->ResumeLevel(GameManager::PauseBy::Shop);
     UIManager* ui = Manager();
     if (!ui) return;
     if (ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();

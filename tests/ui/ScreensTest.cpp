@@ -135,7 +135,7 @@ TEST_F(ScreensTest, AFreezeLastsTwentyRealSecondsAtHalfSpeedAndCannotBeStacked) 
     Time::timeScale = 0.5f;
     props.Freezing();
     EXPECT_TRUE(game.isFreezing);
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_FALSE(Game().IsClockRunning());
     const float left = Game().currentGameTime;
     backend.Frames(HeadlessBackend::FramesFor(10));
     props.Freezing();
@@ -144,7 +144,7 @@ TEST_F(ScreensTest, AFreezeLastsTwentyRealSecondsAtHalfSpeedAndCannotBeStacked) 
     EXPECT_TRUE(game.isFreezing) << "not extended, and not slowed by the time scale either";
     backend.Frames(HeadlessBackend::FramesFor(0.2));
     EXPECT_FALSE(game.isFreezing);
-    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
     EXPECT_GT(Game().currentGameTime, left - 0.1f) << "the clock stood still all the while";
 }
 
@@ -154,12 +154,12 @@ TEST_F(ScreensTest, LoadingALevelEndsAFreezeAndItsRoutineForGood) {
     RunFor(5);
     Game().RePlay();
     EXPECT_FALSE(Screens().uiGame->isFreezing);
-    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
     // The replay dialog stops the clock; the old freeze must not start it again at its 20 s.
     Screens().uiGame->OnReplayBtnClick();
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_FALSE(Game().IsClockRunning());
     RunFor(16);
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_FALSE(Game().IsClockRunning());
 }
 
 TEST_F(ScreensTest, TheDoubledRewardPaysEightyInAllAndASecondWinReusesTheCoins) {
@@ -175,9 +175,11 @@ TEST_F(ScreensTest, TheDoubledRewardPaysEightyInAllAndASecondWinReusesTheCoins) 
     EXPECT_EQ(Game().CurrentCoins, 85) << "paid at the click";
     EXPECT_FALSE(win.btnContinue->interactable);
     EXPECT_FALSE(win.btnX2Coin->interactable);
+    EXPECT_EQ(Game().GetCurrentLevel(), 2) << "the level moves on with the payment";
     RunFor(2.1);
-    EXPECT_EQ(Game().GetCurrentLevel(), 1) << "the last coin is still on its way";
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete) << "the last coin is on its way";
     RunFor(0.15);
+    EXPECT_EQ(Game().currentState, GameState::Playing);
     EXPECT_EQ(Game().GetCurrentLevel(), 2);
     EXPECT_EQ(Game().CurrentCoins, 85);
     EXPECT_FALSE(win.IsShown());
@@ -234,19 +236,23 @@ TEST_F(ScreensTest, TheReplayButtonStopsTheClockAndClosingTheReplayDialogResumes
     EXPECT_TRUE(Screens().uiReplay->IsShown());
     EXPECT_FLOAT_EQ(Game().currentGameTime, left);
     Screens().uiReplay->OnCloseBtnClick();
-    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
     EXPECT_FLOAT_EQ(Game().currentGameTime, left);
     EXPECT_EQ(Hearts().GetHeart(), 5);
 
-    // With no heart the heart dialog comes instead, and closing it leaves the clock stopped.
+    // With no heart the heart dialog comes instead; it holds the clock while it is open, and
+    // closing it lets the level go on.
     Hearts().SetHeart(0);
     game.OnReplayBtnClick();
+    const float held = Game().currentGameTime;
     RunFor(0.4);
     EXPECT_TRUE(Screens().uiHeartInfo->IsShown());
     EXPECT_FALSE(Screens().uiReplay->IsShown());
+    EXPECT_FLOAT_EQ(Game().currentGameTime, held);
     Screens().uiHeartInfo->Hide();
     RunFor(1);
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
+    EXPECT_LT(Game().currentGameTime, held - 0.9f);
 }
 
 TEST_F(ScreensTest, TheOutOfTimeCoinButtonNeedsAThousandCoins) {
