@@ -184,6 +184,22 @@ Routine BoardManager::HideTutorialHintLater() {
     PreferenceStore::Instance().SetInt(kTutorialKey, 1);
 }
 
+std::optional<BoardManager::DragHint> BoardManager::TutorialDrag() const {
+    if (!blocksParent) return std::nullopt;
+    for (Transform* child : blocksParent->children()) {
+        const Block* block = child->GetComponent<Block>();
+        if (!block || block->moveType == BlockGroupMoveType::None) continue;
+        for (const Ref<Gate>& gate : gates) {
+            if (!gate || gate->colorId != block->colorId) continue;
+            const Vector3 at = child->position();
+            const Vector3 opening = gate->transform().position();
+            const Vector2 from{at.x, at.y};
+            return DragHint{from, OnAxisOf(*block, {opening.x, opening.y}, from)};
+        }
+    }
+    return std::nullopt;
+}
+
 void BoardManager::ClearBoard() {
     // An exit still sliding must not count a block of the cleared board against the next one.
     if (blocksParent) {

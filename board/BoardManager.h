@@ -94,6 +94,14 @@ class BoardManager final : public Component {
     void DestroyOneBlock();
     void DestroyBlocksWithSameColor();
 
+    // A drag to show the player, in world points: the first movable block of the board
+    // towards the first gate of its colour, along the block's axis. None without such a pair.
+    struct DragHint {
+        Vector2 from;
+        Vector2 to;
+    };
+    std::optional<DragHint> TutorialDrag() const;
+
     // The orthographic size for a W x H board: the last of the sizing rules that holds.
     static float CameraSizeFor(int32_t width, int32_t height);
 
