@@ -173,11 +173,12 @@ void BoardManager::ShowTutorialHintOnFirstLevel() {
     if (!host || host->CurrentLevel() != 1) return;
     if (PreferenceStore::Instance().HasKey(kTutorialKey)) return;
     host->SetTutorialVisible(true);
-    StartRoutine(HideTutorialHintLater());
+    tutorialHint_ = StartRoutine(HideTutorialHintLater());
 }
 
 Routine BoardManager::HideTutorialHintLater() {
     co_await WaitSeconds{kTutorialSeconds};
+    tutorialHint_ = 0;
     if (BoardHost* host = BoardHost::Current()) host->SetTutorialVisible(false);
     // Not saved here: the next save of the store keeps it, and losing it only shows the hint
     // once more.
@@ -200,7 +201,16 @@ std::optional<BoardManager::DragHint> BoardManager::TutorialDrag() const {
     return std::nullopt;
 }
 
+// Not marked as seen: a player who left the first level that soon gets the hint again.
+void BoardManager::HideTutorialHintOfThisBoard() {
+    if (tutorialHint_ == 0) return;
+    StopRoutine(tutorialHint_);
+    tutorialHint_ = 0;
+    if (BoardHost* host = BoardHost::Current()) host->SetTutorialVisible(false);
+}
+
 void BoardManager::ClearBoard() {
+    HideTutorialHintOfThisBoard();
     // An exit still sliding must not count a block of the cleared board against the next one.
     if (blocksParent) {
         for (Transform* child : blocksParent->children()) {

@@ -126,6 +126,8 @@ class BoardManager final : public Component {
     void BuildGridPositions(const BoardData& data);
     void ShowTutorialHintOnFirstLevel();
     Routine HideTutorialHintLater();
+    // The hint shows the drag of the board it was shown for: it goes with that board.
+    void HideTutorialHintOfThisBoard();
 
     // The pointer, as one frame sees it.
     void HandlePress();
@@ -146,6 +148,9 @@ class BoardManager final : public Component {
     // A block leaves the board through this, so no block is removed or counted twice: its
     // object stays in the scene until the end of the frame.
     void RemoveBlockObject(Block& block);
+
+    // The routine that hides the first level's hint; 0 while no hint is up.
+    RoutineId tutorialHint_ = 0;
 };
 
 }  // namespace hg

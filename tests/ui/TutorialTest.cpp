@@ -10,6 +10,7 @@
 #include "game/support/GameScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/RectTransform.h"
@@ -69,6 +70,30 @@ TEST_F(TutorialTest, TheHandShowsTheDragThatWinsTheFirstLevel) {
         TearDown();
         SetUp();
     }
+}
+
+// The hint shows the drag of its own board: leaving the first level takes it away, and the
+// player who left that soon gets it again on the first level.
+TEST_F(TutorialTest, TheHintGoesWithItsBoard) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../loop"));
+    Game().LoadGame();
+    RunFor(1);
+    ASSERT_TRUE(Screens().uiTutorial->IsShown());
+    Game().ReturnToHome();
+    EXPECT_FALSE(Screens().uiTutorial->IsShown());
+    Game().SaveCurrentLevel(2);
+    Game().LoadGame();
+    EXPECT_FALSE(Screens().uiTutorial->IsShown());
+    RunFor(5);
+    EXPECT_FALSE(Screens().uiTutorial->IsShown());
+    EXPECT_FALSE(PreferenceStore::Instance().HasKey("Tutorial"));
+
+    Game().SaveCurrentLevel(1);
+    Game().RePlay();
+    EXPECT_TRUE(Screens().uiTutorial->IsShown());
+    RunFor(5.1);
+    EXPECT_FALSE(Screens().uiTutorial->IsShown());
+    EXPECT_TRUE(PreferenceStore::Instance().HasKey("Tutorial"));
 }
 
 }  // namespace
