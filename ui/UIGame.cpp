@@ -113,7 +113,8 @@ Routine UIGame::DoFreezing() {
     isFreezing = true;
     SetActive(freezingBackground, true);
     SetActive(freezingBanner, true);
-    if (GameManager* game = GameManager::Instance()) game->HoldClock(GameManager::ClockHold::Freeze);
+    if (GameManager* game = GameManager::Instance())
+        game->HoldClock(GameManager::ClockHold::Freeze);
     const float freezeTime = kFreezeSeconds;
     float elapsed = 0;
     while (elapsed < freezeTime) {
@@ -167,7 +168,8 @@ void UIGame::OnSetting() {
         return;
     }
     // A level that is won or out of time keeps its state: its end still comes.
-    if (GameManager* game = GameManager::Instance()) game->PauseLevel(GameManager::PauseBy::Setting);
+    if (GameManager* game = GameManager::Instance())
+        game->PauseLevel(GameManager::PauseBy::Setting);
     ui->ShowSetting();
 }
 

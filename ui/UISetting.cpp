@@ -52,7 +52,8 @@ void UISetting::Start() {
 void UISetting::Show(SettingType type) {
     ShowWithEffect();
     settingType = type;
-    if (GameManager* game = GameManager::Instance()) game->PauseLevel(GameManager::PauseBy::Setting);
+    if (GameManager* game = GameManager::Instance())
+        game->PauseLevel(GameManager::PauseBy::Setting);
     UpdateUI();
 }
 
@@ -62,7 +63,8 @@ void UISetting::Hide() {
     if (!IsOpen()) return;
     PlayClick();
     HideWithEffect();
-    if (GameManager* game = GameManager::Instance()) game->ResumeLevel(GameManager::PauseBy::Setting);
+    if (GameManager* game = GameManager::Instance())
+        game->ResumeLevel(GameManager::PauseBy::Setting);
 }
 
 void UISetting::UpdateUI() {
