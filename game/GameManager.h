@@ -78,7 +78,7 @@ class GameManager final : public Component, public BoardHost {
     void ReturnToHome();
     void GameWin();
     // Refuses to resume play on a won level: only loading a level leaves LevelComplete for
-    // Playing. A pause never replaces a level's end (LevelComplete, OutOfTimer), and play
+    // Playing. A pause never replaces a level that is over (won, out of time, lost), and play
     // asked for while a pausing dialog is open waits for it to close.
     void SetGameState(GameState newState);
     GameState GetGameState() const { return currentState; }
@@ -86,7 +86,6 @@ class GameManager final : public Component, public BoardHost {
     bool IsLevelOver() const;
     void PauseLevel(PauseBy by);
     void ResumeLevel(PauseBy by);
-    bool IsPausedBy(PauseBy by) const { return (pausedBy_ & Bit(by)) != 0; }
     // Counts every level started and every return home: what waits for a level's end (the
     // win screen, the out-of-time dialog, the coins flying to the next level) goes on only
     // while the level it waits for is still the one on screen.

@@ -167,7 +167,7 @@ void UIGame::OnSetting() {
         Log::Info("No settings dialog in this scene to pause with");
         return;
     }
-    // A level that is won or out of time keeps its state: its end still comes.
+    // A level that is over keeps its state: its end still comes.
     if (GameManager* game = GameManager::Instance())
         game->PauseLevel(GameManager::PauseBy::Setting);
     ui->ShowSetting();
