@@ -136,8 +136,13 @@ class BoardManager final : public Component {
     void StartDrag(Block& block, Vector2 pointer);
     // `point` held to the block's move axis through `current`, the block's position.
     static Vector2 OnAxisOf(const Block& block, Vector2 point, Vector2 current);
-    // Snaps a dragged block to the nearest floor cell and makes it solid and still again.
+    // Snaps a dragged block to the nearest floor cell it may rest on and makes it solid and
+    // still again.
     void SettleBlock(Block& block);
+    // The grid position nearest the block where it covers only floor that no other block
+    // holds; failing that, the nearest such one back towards where it was picked up.
+    Vector2 FindFreeGridPosition(const Block& block) const;
+    bool IsFreeFor(const Block& block, Vector2 anchor) const;
 
     // The gate of `candidate`'s wall side whose opening the block's centre ray meets: the one
     // the player sees the block leave through. `candidate` when the ray meets none of them.
@@ -151,6 +156,8 @@ class BoardManager final : public Component {
 
     // The routine that hides the first level's hint; 0 while no hint is up.
     RoutineId tutorialHint_ = 0;
+    // Where the block being dragged was picked up: a cell it held, so one it may go back to.
+    Vector2 dragStart_{};
 };
 
 }  // namespace hg
