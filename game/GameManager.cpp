@@ -168,11 +168,15 @@ void GameManager::RePlay() {
     RestartLevel();
 }
 
-void GameManager::LoadNextLevel() {
-    if (boardManager) boardManager->ClearBoard();
+void GameManager::AdvanceLevel() {
     // The last number stays the last: one more would wrap to a negative level.
     const int32_t level = GetCurrentLevel();
     SaveCurrentLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
+}
+
+void GameManager::LoadNextLevel() {
+    if (boardManager) boardManager->ClearBoard();
+    AdvanceLevel();
     LoadGame();
 }
 
@@ -217,6 +221,8 @@ void GameManager::ToggleShock() {
 
 void GameManager::ToggleNotification() {
     Store().SetInt("Notification", Store().GetInt("Notification", 1) == 1 ? 0 : 1);
+    // Saved at once, like the other switches: a kill must not turn notifications back on.
+    Store().Save();
 }
 
 bool GameManager::IsSoundOn() const {

@@ -10,6 +10,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -132,10 +133,15 @@ void UIGameSuccess::OnX2CoinClicked() {
 }
 
 // One payment per win, at the click: the coins then fly from the continue button, and the
-// buttons stay off until the next win screen.
+// buttons stay off until the next win screen. The coins and the next level's number are one
+// write, so a kill during the flight neither pays the level again nor loses the pay.
 void UIGameSuccess::Pay(int32_t coins) {
+    if (GameManager* game = GameManager::Instance()) {
+        PreferenceStore::Batch batch;
+        game->AddCoins(coins);
+        game->AdvanceLevel();
+    }
     if (btnContinue) PlayCoinAnimation(CanvasCentreOf(btnContinue->gameObject()));
-    if (GameManager* game = GameManager::Instance()) game->AddCoins(coins);
     SetPaymentButtonsInteractable(false);
 }
 
@@ -189,7 +195,8 @@ void UIGameSuccess::OnCoinArrived(GameObject& coin) {
 
 void UIGameSuccess::FinishCoinAnimation() {
     PlaySound("receiveReward");
-    if (GameManager* game = GameManager::Instance()) game->LoadNextLevel();
+    // The pay stored the next level's number: this loads it.
+    if (GameManager* game = GameManager::Instance()) game->RestartLevel();
     if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
     UIPanel::Hide();
 }

@@ -136,6 +136,34 @@ TEST_F(WalletTest, NotificationsToggleBetweenOffAndOn) {
     EXPECT_EQ(Store().GetInt("Notification", -1), 1);
 }
 
+// Each switch reaches the disk the moment it flips: a kill right after must not undo it.
+TEST_F(WalletTest, EverySwitchIsOnDiskTheMomentItFlips) {
+    const std::filesystem::path folder = testing_support::ScratchFolder("switches");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "prefs.json";
+    ASSERT_TRUE(PreferenceStore::Open(file));
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+    const struct {
+        const char* key;
+        void (GameManager::*toggle)();
+    } switches[] = {
+        {"Sound", &GameManager::ToggleSound},
+        {"Music", &GameManager::ToggleMusic},
+        {"Shock", &GameManager::ToggleShock},
+        {"Notification", &GameManager::ToggleNotification},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.key);
+        (Game().*s.toggle)();
+        PreferenceStore onDisk(file);
+        ASSERT_TRUE(onDisk.Load());
+        EXPECT_EQ(onDisk.GetInt(s.key, -1), 0);
+    }
+    PreferenceStore::UseInMemory();
+    std::filesystem::remove_all(folder);
+}
+
 // The sound, music and vibration switches flip between 1 and 0 through the game manager, and
 // the vibration follows its switch at once.
 TEST_F(WalletTest, TheSoundMusicAndVibrationSwitchesToggleThroughTheGameManager) {
