@@ -96,8 +96,9 @@ ReadStatus TakeValues(const nlohmann::json& document, ReadResult& result) {
         return ReadStatus::Unusable;
     }
     // Unsigned numbers past INT64_MAX would wrap in get<int64_t>(); test them first.
-    const bool newer = version->is_number_unsigned() ? version->get<uint64_t>() > uint64_t{kFileVersion}
-                                                     : version->get<int64_t>() > kFileVersion;
+    const bool newer = version->is_number_unsigned()
+                           ? version->get<uint64_t>() > uint64_t{kFileVersion}
+                           : version->get<int64_t>() > kFileVersion;
     if (newer || version->get<int64_t>() != kFileVersion) {
         result.problem = "version " + ExcerptJson(*version) + " is not supported (this build " +
                          "reads " + std::to_string(kFileVersion) + ")" +

@@ -13,8 +13,8 @@
 #include "game/HeartManager.h"
 #include "game/PropManager.h"
 #include "game/support/GameScene.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "support/ScratchFolder.h"
 #include "ui/MyShop.h"
@@ -42,7 +42,7 @@ class KillAtEachWriteTest : public GameSceneTest {
         // What the player did before the action (opened a dialog, won a level), not killed.
         std::function<void()> before;
         std::function<void()> action;  // run to its end
-        nlohmann::json done;  // values on disk once the action is done; null: no such key
+        nlohmann::json done;           // values on disk once the action is done; null: no such key
     };
     struct Run {
         nlohmann::json before;  // on disk just before the action

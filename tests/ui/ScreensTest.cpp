@@ -325,8 +325,9 @@ TEST_F(ScreensTest, TheInfiniteHeartsCountdownCountsDownOnBothCounters) {
         Clock::Advance(1);
         RunFor(1);
     }
-    for (const HeartCounter* counter : {static_cast<HeartCounter*>(Screens().barHeartManager.Get()),
-                                        static_cast<HeartCounter*>(Screens().uiHeartDisplay.Get())}) {
+    for (const HeartCounter* counter :
+         {static_cast<HeartCounter*>(Screens().barHeartManager.Get()),
+          static_cast<HeartCounter*>(Screens().uiHeartDisplay.Get())}) {
         EXPECT_EQ(TextOf(counter->heartValueText), "∞");
         EXPECT_EQ(TextOf(counter->timerText), "02:03:01");
         EXPECT_TRUE(counter->timerObject->activeSelf());
