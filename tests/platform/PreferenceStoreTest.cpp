@@ -286,6 +286,18 @@ size_t ErrorLines(const LogCapture& log) {
                                              [](const auto& l) { return l.starts_with("E "); }));
 }
 
+// A refused store says why once, at Load, and every later save fails without a word more.
+void ExpectRefusedOnceAndNeverSaved(PreferenceStore& store, const LogCapture& log,
+                                    const char* problem) {
+    store.SetInt("player_coins", 7);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains(problem)) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("runs on defaults without saving"));
+    EXPECT_NE(store.Problem().find(problem), std::string::npos) << store.Problem();
+}
+
 // Only a regular file is ever opened, read, moved aside or replaced. Anything else at the
 // store's paths is refused with one line; the game runs on defaults and never saves over it.
 TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
@@ -355,13 +367,7 @@ TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
         LogCapture log;
         PreferenceStore store(file);
         EXPECT_FALSE(store.Load());
-        store.SetInt("player_coins", 7);
-        EXPECT_FALSE(store.Save());
-        EXPECT_FALSE(store.Save());
-        EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
-        EXPECT_TRUE(log.Contains(c.problem)) << testing::PrintToString(log.Lines());
-        EXPECT_TRUE(log.Contains("runs on defaults without saving"));
-        EXPECT_NE(store.Problem().find(c.problem), std::string::npos) << store.Problem();
+        ExpectRefusedOnceAndNeverSaved(store, log, c.problem);
         for (const auto& [suffix, shot] : before) {
             EXPECT_EQ(Snapshot(file.string() + suffix), shot) << "touched " << file << suffix;
         }
@@ -402,13 +408,7 @@ TEST_F(PreferenceStoreTest, AStoreOfANewerVersionAndItsBackupAreLeftAsTheyAre) {
         PreferenceStore store(file_);
         EXPECT_FALSE(store.Load());
         EXPECT_EQ(store.ToJson(), nlohmann::json::object()) << "the game runs on defaults";
-        store.SetInt("player_coins", 7);
-        EXPECT_FALSE(store.Save());
-        EXPECT_FALSE(store.Save());
-        EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
-        EXPECT_TRUE(log.Contains(c.problem)) << testing::PrintToString(log.Lines());
-        EXPECT_TRUE(log.Contains("runs on defaults without saving"));
-        EXPECT_NE(store.Problem().find(c.problem), std::string::npos) << store.Problem();
+        ExpectRefusedOnceAndNeverSaved(store, log, c.problem);
         EXPECT_EQ(ReadText(file_), c.main);
         EXPECT_EQ(ReadText(WithSuffix(".bak")), c.backup);
         EXPECT_FALSE(fs::exists(WithSuffix(".corrupt-1")));
