@@ -267,6 +267,8 @@ void GameManager::ToggleShock() {
 
 void GameManager::ToggleNotification() {
     Store().SetInt("Notification", Store().GetInt("Notification", 1) == 1 ? 0 : 1);
+    // Saved at once, like the other switches: a kill must not turn notifications back on.
+    Store().Save();
 }
 
 bool GameManager::IsSoundOn() const {

@@ -70,8 +70,13 @@ class GameManager final : public Component, public BoardHost {
     int32_t GetCurrentHardLevel() const;
     bool IsHardMode() const { return false; }
     void LoadGame();
+    // Clears the board and loads the stored level: the same one again, or the next one once a
+    // win's pay has advanced it.
     void RestartLevel();
     void RePlay();
+    // Stores the next level's number (saved). The win screen does it with the win's pay, in
+    // one write.
+    void AdvanceLevel();
     void LoadNextLevel();
     // The stored level number moves on by one, without loading; the last number stays.
     void AdvanceLevel();

@@ -5,6 +5,7 @@
 #include "game/PropManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "ui/RewardedVideo.h"
 #include "ui/ShowNotEnough.h"
 
@@ -36,6 +37,8 @@ void MyShop::OnBuyClick(int32_t index) {
         ShowNotEnough::ShowMoneyNoyEnoughUI();
         return;
     }
+    // The price and what it buys (or its refund) reach the disk in one write.
+    PreferenceStore::Batch batch;
     game->SpendCoins(kPrice);
     if (index == 4) {
         if (HeartsFull()) {
@@ -63,6 +66,7 @@ void MyShop::OnAddHeartClick() {
 }
 
 void MyShop::Temp() {
+    PreferenceStore::Batch batch;
     GiveCoins(1);
     if (HeartManager* hearts = HeartManager::Instance()) hearts->ActivateInfiniteHeart(1);
     if (PropManager* props = PropManager::Instance()) {

@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/PropManager.h"
 #include "platform/assets/FieldTable.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "ui/RewardedVideo.h"
 #include "ui/ScreenSupport.h"
@@ -85,8 +86,11 @@ void UIBuyItem::BuyBoosterWithCoin() {
         ShowNotEnough::ShowMoneyNoyEnoughUI();
         return;
     }
-    game->SpendCoins(boosterPrice);
-    game->MoreBooster(boosterAmountCoin, currentBoosterType);
+    {
+        PreferenceStore::Batch batch;  // the price and the booster in one write
+        game->SpendCoins(boosterPrice);
+        game->MoreBooster(boosterAmountCoin, currentBoosterType);
+    }
     Hide();
 }
 

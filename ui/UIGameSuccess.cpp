@@ -10,6 +10,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -134,17 +135,16 @@ void UIGameSuccess::OnX2CoinClicked() {
 }
 
 // One payment per win, at the click: the coins then fly from the continue button, and the
-// buttons stay off until the next win screen. The level number moves on with the payment, so
-// a player who goes home while the coins fly, or whose game is killed, keeps both. The coins
-// are saved first: a kill between the two saves leaves the level to be won again, never the
-// reward lost.
+// buttons stay off until the next win screen. The level number moves on with the payment, in
+// the same write, so a player who goes home while the coins fly keeps both, and a kill during
+// the flight neither pays the level again nor loses the pay.
 void UIGameSuccess::Pay(int32_t coins) {
-    if (btnContinue) PlayCoinAnimation(CanvasCentreOf(btnContinue->gameObject()));
-    GameManager* game = GameManager::Instance();
-    if (game) {
+    if (GameManager* game = GameManager::Instance()) {
+        PreferenceStore::Batch batch;
         game->AddCoins(coins);
         if (OnTheWonLevel() && game->GetCurrentLevel() == wonLevel_) game->AdvanceLevel();
     }
+    if (btnContinue) PlayCoinAnimation(CanvasCentreOf(btnContinue->gameObject()));
     SetPaymentButtonsInteractable(false);
 }
 

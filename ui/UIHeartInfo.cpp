@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "ui/HeartCounter.h"
 #include "ui/ScreenSupport.h"
 #include "ui/UIManager.h"
@@ -104,8 +105,11 @@ void UIHeartInfo::OnBuyHeart() {
         }
         return;
     }
-    game->SpendCoins(kRefillPrice);
-    hearts->RefillHeart();
+    {
+        PreferenceStore::Batch batch;  // the price and the hearts in one write
+        game->SpendCoins(kRefillPrice);
+        hearts->RefillHeart();
+    }
     UpdateHeartUI();
     Hide();
 }

@@ -10,6 +10,7 @@
 #include "game/PropButton.h"
 #include "game/PropManager.h"
 #include "game/support/GameScene.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -175,12 +176,13 @@ TEST_F(ScreensTest, TheDoubledRewardPaysEightyInAllAndASecondWinReusesTheCoins) 
     EXPECT_EQ(Game().CurrentCoins, 85) << "paid at the click";
     EXPECT_FALSE(win.btnContinue->interactable);
     EXPECT_FALSE(win.btnX2Coin->interactable);
-    EXPECT_EQ(Game().GetCurrentLevel(), 2) << "the level moves on with the payment";
+    EXPECT_EQ(Game().GetCurrentLevel(), 2) << "stored with the pay";
     RunFor(2.1);
-    EXPECT_EQ(Game().currentState, GameState::LevelComplete) << "the last coin is on its way";
+    EXPECT_TRUE(win.IsShown()) << "the last coin is still on its way";
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete);
     RunFor(0.15);
-    EXPECT_EQ(Game().currentState, GameState::Playing);
     EXPECT_EQ(Game().GetCurrentLevel(), 2);
+    EXPECT_EQ(Game().currentState, GameState::Playing) << "the next level loaded";
     EXPECT_EQ(Game().CurrentCoins, 85);
     EXPECT_FALSE(win.IsShown());
 
@@ -316,6 +318,25 @@ TEST_F(ScreensTest, TheHomeHeartButtonOffersHeartsOnlyWhenSomeAreMissing) {
     EXPECT_FALSE(home.btnHeart->interactable);
     EXPECT_EQ(TextOf(Screens().barHeartManager->heartValueText), "∞");
     EXPECT_EQ(TextOf(Screens().barHeartManager->timerText), "02:03:04");
+}
+
+// Both heart counters count infinite hearts down every second, in either language.
+TEST_F(ScreensTest, TheInfiniteHeartsCountdownCountsDownOnBothCounters) {
+    Clock::UseManual(1'766'400'000);
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../loop"));
+    Hearts().ActivateInfiniteHeart(7384);
+    for (int second = 1; second <= 3; ++second) {
+        Clock::Advance(1);
+        RunFor(1);
+    }
+    for (const HeartCounter* counter :
+         {static_cast<HeartCounter*>(Screens().barHeartManager.Get()),
+          static_cast<HeartCounter*>(Screens().uiHeartDisplay.Get())}) {
+        EXPECT_EQ(TextOf(counter->heartValueText), "∞");
+        EXPECT_EQ(TextOf(counter->timerText), "02:03:01");
+        EXPECT_TRUE(counter->timerObject->activeSelf());
+    }
+    Clock::UseReal();
 }
 
 TEST_F(ScreensTest, RefillingHeartsCostsAThousandOrOpensTheShop) {
