@@ -22,14 +22,18 @@ void UIShop::Show() {
     if (game && game->currentState == GameState::Playing) game->SetGameState(GameState::InPause);
 }
 
-// Every screen change hides the shop along with the panels; a shop that is not open then
-// neither clicks nor resumes a level another dialog has paused.
+// Every screen change hides the shop along with the panels. A shop that is not open then
+// neither clicks nor resumes a level another dialog has paused, but the coin and heart
+// counters that the screen before left up still go: a level starts without them.
 void UIShop::Hide() {
-    if (!IsShown()) return;
-    PlayClick();
-    UIPanel::Hide();
-    GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::InPause) game->SetGameState(GameState::Playing);
+    if (IsShown()) {
+        PlayClick();
+        UIPanel::Hide();
+        GameManager* game = GameManager::Instance();
+        if (game && game->currentState == GameState::InPause) {
+            game->SetGameState(GameState::Playing);
+        }
+    }
     UIManager* ui = Manager();
     if (!ui) return;
     if (ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
