@@ -10,6 +10,7 @@
 #include "game/support/GameScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "ui/UIManager.h"
 
 namespace hg::test {
@@ -37,11 +38,16 @@ TEST_F(ModalDialogsTest, NoDialogLetsAPressReachTheLevelUnderItNotEvenWhileItGro
         Frames(1);
         UIDialog* dialog = d.dialog(Screens());
         ASSERT_NE(dialog, nullptr);
-        // The bare effect, so the state stays Playing: only the dialog itself keeps the level
-        // from the press.
+        // Without its dimmed background, as a designer might make one: the dialog base alone
+        // must keep the level from the press.
+        for (Image* image : dialog->gameObject().GetComponentsInChildren<Image>()) {
+            if (image->gameObject().name() == "Dim") image->raycastTarget = false;
+        }
+        // The bare effect, so the state stays Playing.
         dialog->ShowWithEffect();
         Frames(1);
-        EXPECT_EQ(ClicksOfATapOn(Screens().uiGame->btnSetting), 0) << "the pause button";
+        // A quick tap in the dialog's first frame, while it is still a small part of its size.
+        EXPECT_EQ(ClicksOfATapOn(Screens().uiGame->btnSetting, true), 0) << "the pause button";
         EXPECT_EQ(ClicksOfATapOn(Screens().uiGame->replayBtn), 0) << "the replay button";
         // The level's one block lies against its gate: a tap on it would send it out.
         Drag({0, 0.5f}, {0, 0.5f}, 1);
@@ -82,7 +88,7 @@ TEST_F(ModalDialogsTest, TheReplayDialogKeepsThePauseButtonSoHomeIsReachedOnlyTh
     ASSERT_EQ(ClicksOfATapOn(ui.uiGame->replayBtn), 1);
     ASSERT_TRUE(ui.uiReplay->IsOpen());
     // In the moment it has just opened, and once it stands.
-    EXPECT_EQ(ClicksOfATapOn(ui.uiGame->btnSetting), 0);
+    EXPECT_EQ(ClicksOfATapOn(ui.uiGame->btnSetting, true), 0);
     RunFor(0.4);
     EXPECT_EQ(ClicksOfATapOn(ui.uiGame->btnSetting), 0);
     EXPECT_FALSE(ui.uiSetting->IsOpen());

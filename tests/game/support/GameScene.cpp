@@ -125,7 +125,7 @@ void GameSceneTest::Drag(Vector2 from, Vector2 to, int moveFrames) {
     Frames(1);
 }
 
-int GameSceneTest::ClicksOfATapOn(const Ref<Button>& button) {
+int GameSceneTest::ClicksOfATapOn(const Ref<Button>& button, bool quick) {
     if (!button) {
         ADD_FAILURE() << "no button to tap";
         return 0;
@@ -136,7 +136,7 @@ int GameSceneTest::ClicksOfATapOn(const Ref<Button>& button) {
     int clicks = 0;
     const auto token = button->onClick.Subscribe([&clicks] { ++clicks; });
     Input::QueuePointerDown(screen);
-    Frames(1);
+    if (!quick) Frames(1);
     Input::QueuePointerUp(screen);
     Frames(1);
     if (button) button->onClick.Unsubscribe(token);

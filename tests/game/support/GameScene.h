@@ -57,9 +57,10 @@ class GameSceneTest : public testing::Test {
     // move in steps, hold, release, and one frame for the release to be seen.
     void Drag(Vector2 from, Vector2 to, int moveFrames = 30);
 
-    // A finger's tap at the centre of a widget, through the UI's hit test: the press and the
-    // release get a frame each. Answers how often `button` was clicked by it.
-    int ClicksOfATapOn(const Ref<Button>& button);
+    // A finger's tap at the centre of a button, through the UI's hit test: the press and the
+    // release get a frame each, or come in one frame for a quick tap. Answers how often the
+    // button was clicked by it.
+    int ClicksOfATapOn(const Ref<Button>& button, bool quick = false);
 
     bool Logged(std::string_view line) const;
     // The sounds started since the previous call, by clip field name.
