@@ -242,6 +242,32 @@ TEST_F(ShopAndSettingsTest, TheVideoCoinsOfferStaysForTheNextVideo) {
     EXPECT_EQ(Game().CurrentCoins, 8000);
 }
 
+TEST_F(ShopAndSettingsTest, AShopVideoRewardedAfterTheShopClosedStillPaysAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
+    BecomeAndroid();
+    MyShop* coins = nullptr;
+    for (MyShop* shop : Engine::Get().FindComponents<MyShop>()) {
+        if (shop->gameObject().name() == "VideoCoins") coins = shop;
+    }
+    ASSERT_NE(coins, nullptr);
+    const Ref<Button> offer(coins->GetComponent<Button>());
+    UIToast& toast = *Screens().uiToast;
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiHome->btnCoin), 1);
+    ASSERT_EQ(ClicksOfATapOn(offer), 1);
+    SendReward();
+    EXPECT_EQ(Game().CurrentCoins, 2000);
+    EXPECT_FALSE(toast.isShowing) << "in the shop the counter shows it";
+
+    ASSERT_EQ(ClicksOfATapOn(offer), 1);
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiShop->btnClose), 1);
+    SendReward();
+    EXPECT_EQ(Game().CurrentCoins, 4000);
+    EXPECT_TRUE(toast.isShowing);
+    EXPECT_EQ(toast.uiTxt->text, "视频奖励：2000金币");
+    EXPECT_EQ(Game().currentState, GameState::InHome);
+    EXPECT_FALSE(Screens().uiShop->IsShown());
+}
+
 TEST_F(ShopAndSettingsTest, LoadingALevelHidesTheCountersTheScreenBeforeLeftUp) {
     for (const bool shopOpen : {false, true}) {
         SCOPED_TRACE(shopOpen ? "the shop open" : "the shop closed");
