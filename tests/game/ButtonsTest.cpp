@@ -98,14 +98,13 @@ TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
         bool frontTakesIt;
         bool backCovered;
     };
-    for (const Case& c :
-         {Case{"shown", 1, true, true, true, true},
-          Case{"a hidden panel", 0, false, false, false, false},
-          Case{"alpha 0 alone, as a dialog fading in", 0, true, true, true, true},
-          // A locked group still covers what lies under it: nothing is clicked.
-          Case{"not interactable alone", 1, false, true, false, true},
-          Case{"not blocking alone", 1, true, false, false, false},
-          Case{"faint but there", 0.1f, true, true, true, true}}) {
+    for (const Case& c : {Case{"shown", 1, true, true, true, true},
+                          Case{"a hidden panel", 0, false, false, false, false},
+                          Case{"alpha 0 alone, as a dialog fading in", 0, true, true, true, true},
+                          // A locked group still covers what lies under it: nothing is clicked.
+                          Case{"not interactable alone", 1, false, true, false, true},
+                          Case{"not blocking alone", 1, true, false, false, false},
+                          Case{"faint but there", 0.1f, true, true, true, true}}) {
         Engine::Get().ResetForTest();
         Button* back = AddButton(Panel("Home"), "Play", {540, 500}, &backClicks);
         GameObject* over = Panel("Over");
