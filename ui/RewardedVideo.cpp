@@ -58,8 +58,8 @@ void PayLate(const VideoPrize& prize) {
         case VideoPrize::Kind::Booster:
             if (!game) return;
             game->MoreBooster(prize.amount, prize.booster);
-            TellPlayer(
-                Format(TextOf("reward_late_booster"), TextOf(BoosterNameKey(prize.booster))));
+            TellPlayer(Format(TextOf("reward_late_booster"), TextOf(BoosterNameKey(prize.booster)),
+                              prize.amount));
             return;
         case VideoPrize::Kind::Heart: {
             HeartManager* hearts = HeartManager::Instance();

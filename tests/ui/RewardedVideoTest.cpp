@@ -38,7 +38,7 @@ TEST_F(RewardedVideoTest, ARewardPaysOnceOnTimeThroughItsScreenAndLateItsPrizeAl
         {"late coins, reported twice", VideoPrize::Coins(80), false, 2, 0, 80, 3, 3,
          "视频奖励：80金币"},
         {"late booster", VideoPrize::Booster(PropType::Hammer, 1), false, 1, 0, 0, 4, 3,
-         "视频奖励：锤子"},
+         "视频奖励：锤子 +1"},
         {"late heart", VideoPrize::OneHeart(), false, 1, 0, 0, 3, 4, "视频奖励：1点体力"},
         {"late, worth nothing now", VideoPrize::Nothing(), false, 1, 0, 0, 3, 3, ""},
     };
@@ -65,7 +65,9 @@ TEST_F(RewardedVideoTest, ARewardPaysOnceOnTimeThroughItsScreenAndLateItsPrizeAl
         EXPECT_EQ(Game().currentState, GameState::InPause) << "nothing resumes";
         UIToast& toast = *Screens().uiToast;
         EXPECT_EQ(toast.isShowing, *c.toast != '\0');
-        if (*c.toast) EXPECT_EQ(toast.uiTxt->text, c.toast);
+        if (*c.toast) {
+            EXPECT_EQ(toast.uiTxt->text, c.toast);
+        }
         TearDown();
         SetUp();
     }
