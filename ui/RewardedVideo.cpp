@@ -11,6 +11,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "ui/ScreenSupport.h"
+#include "ui/UIBuyItem.h"
 #include "ui/UIManager.h"
 
 namespace hg {
@@ -26,18 +27,6 @@ VideoOpener& Opener() {
 std::string TextOf(std::string_view key) {
     const std::string* text = LocalizationManager::GetInstance().Find(key);
     return text ? *text : std::string(key);
-}
-
-const char* BoosterNameKey(PropType type) {
-    switch (type) {
-        case PropType::Freezing:
-            return "booster_freeze_name";
-        case PropType::Hammer:
-            return "booster_hammer_name";
-        case PropType::Magic:
-            return "booster_magic_name";
-    }
-    return "booster_magic_name";
 }
 
 void TellPlayer(std::string message) {
@@ -58,8 +47,8 @@ void PayLate(const VideoPrize& prize) {
         case VideoPrize::Kind::Booster:
             if (!game) return;
             game->MoreBooster(prize.amount, prize.booster);
-            TellPlayer(Format(TextOf("reward_late_booster"), TextOf(BoosterNameKey(prize.booster)),
-                              prize.amount));
+            TellPlayer(Format(TextOf("reward_late_booster"),
+                              TextOf(UIBuyItem::NameKeyOf(prize.booster)), prize.amount));
             return;
         case VideoPrize::Kind::Heart: {
             HeartManager* hearts = HeartManager::Instance();

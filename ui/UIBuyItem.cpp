@@ -34,6 +34,10 @@ void SetGameState(GameState state) {
 
 }  // namespace
 
+const char* UIBuyItem::NameKeyOf(PropType type) {
+    return TextsOf(type).title;
+}
+
 void UIBuyItem::Describe(FieldTable<UIBuyItem>& fields) {
     fields.AddBase<UIDialog>();
     fields.Add("uiTextTitle", &UIBuyItem::uiTextTitle);
