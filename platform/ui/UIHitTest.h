@@ -31,7 +31,8 @@ class UIHitTest final {
     static Button* ButtonAt(Vector2 canvasPoint);
 
     // The topmost object under a canvas point whose button or raycast-target image stops the
-    // pointer; none when the pointer would reach what lies under the UI.
+    // pointer, or the topmost modal group that blocks input, wherever the point is; none when
+    // the pointer would reach what lies under the UI.
     static GameObject* BlockerAt(Vector2 canvasPoint);
 
     // Why the button does not take the pointer now ("its canvas group on UIHome is not
