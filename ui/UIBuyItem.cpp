@@ -42,6 +42,10 @@ void PauseByThisDialog(bool paused) {
 
 }  // namespace
 
+const char* UIBuyItem::NameKeyOf(PropType type) {
+    return TextsOf(type).title;
+}
+
 void UIBuyItem::Describe(FieldTable<UIBuyItem>& fields) {
     fields.AddBase<UIDialog>();
     fields.Add("uiTextTitle", &UIBuyItem::uiTextTitle);
@@ -94,14 +98,19 @@ void UIBuyItem::BuyBoosterWithCoin() {
     Hide();
 }
 
-// The reward is for the booster the video was asked for, and reaches the dialog only while it
-// is still there.
+// The reward is for the booster the video was asked for. It closes the dialog, and so resumes
+// the level, only while this showing of the dialog is still open; later it adds the booster
+// alone.
 void UIBuyItem::BuyBoosterWithVideo() {
-    OpenRewardedVideo(
-        [dialog = Ref<UIBuyItem>(this), type = currentBoosterType, amount = boosterAmountVideo] {
-            if (GameManager* game = GameManager::Instance()) game->MoreBooster(amount, type);
-            if (UIBuyItem* alive = dialog.Get()) alive->Hide();
-        });
+    const PropType type = currentBoosterType;
+    const int32_t amount = boosterAmountVideo;
+    OpenRewardedVideo({VideoPrize::Booster(type, amount), WhileShowing(*this),
+                       [dialog = Ref<UIBuyItem>(this), type, amount] {
+                           if (GameManager* game = GameManager::Instance()) {
+                               game->MoreBooster(amount, type);
+                           }
+                           if (UIBuyItem* alive = dialog.Get()) alive->Hide();
+                       }});
 }
 
 }  // namespace hg

@@ -125,13 +125,26 @@ void UIGameSuccess::OnContinueClicked() {
     Pay(rewardCoins);
 }
 
+// The doubled reward flies and moves on to the next level only while this win is still on
+// screen and unpaid; a reward that comes later pays the doubled coins alone.
 void UIGameSuccess::OnX2CoinClicked() {
-    OpenRewardedVideo([ref = Ref<UIGameSuccess>(this)] {
-        UIGameSuccess* self = ref.Get();
-        if (!self) return;
-        PlayClick();
-        self->Pay(static_cast<int32_t>(2 * static_cast<int64_t>(self->rewardCoins)));
-    });
+    const int32_t doubled = static_cast<int32_t>(2 * static_cast<int64_t>(rewardCoins));
+    const std::function<bool()> showing = WhileShowing(*this);
+    OpenRewardedVideo({VideoPrize::Coins(doubled),
+                       [showing, ref = Ref<UIGameSuccess>(this)] {
+                           const UIGameSuccess* self = ref.Get();
+                           return showing() && self->IsPaymentOpen();
+                       },
+                       [ref = Ref<UIGameSuccess>(this), doubled] {
+                           UIGameSuccess* self = ref.Get();
+                           if (!self) return;
+                           PlayClick();
+                           self->Pay(doubled);
+                       }});
+}
+
+bool UIGameSuccess::IsPaymentOpen() const {
+    return btnX2Coin && btnX2Coin->interactable;
 }
 
 // One payment per win, at the click: the coins then fly from the continue button, and the

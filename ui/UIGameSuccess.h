@@ -63,6 +63,8 @@ class UIGameSuccess final : public UIPanel {
 
   private:
     void Pay(int32_t coins);
+    // Whether this win is still to be paid: its payment buttons are on.
+    bool IsPaymentOpen() const;
     void FillCoinPool();
     void OnCoinArrived(GameObject& coin);
     void FinishCoinAnimation();

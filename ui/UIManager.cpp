@@ -50,6 +50,17 @@ bool UIManager::ShowSetting() {
     return true;
 }
 
+void UIManager::Tell(std::string message, float seconds) {
+    notices_.emplace_back(std::move(message), seconds);
+    ShowNextNotice();
+}
+
+void UIManager::ShowNextNotice() {
+    if (notices_.empty() || !uiToast || uiToast->isShowing) return;
+    uiToast->ShowToast(notices_.front().first, notices_.front().second);
+    notices_.pop_front();
+}
+
 void UIManager::HideAllPanels() {
     if (uiGame) uiGame->Hide();
     if (uiHome) uiHome->Hide();
@@ -145,6 +156,7 @@ void UIManager::ShowBuyItem(PropType type) {
 
 void UIManager::LateUpdate() {
     TellSaveProblemOnce();
+    ShowNextNotice();
 }
 
 void UIManager::TellSaveProblemOnce() {
