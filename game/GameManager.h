@@ -74,12 +74,10 @@ class GameManager final : public Component, public BoardHost {
     // win's pay has advanced it.
     void RestartLevel();
     void RePlay();
-    // Stores the next level's number (saved). The win screen does it with the win's pay, in
-    // one write.
+    // Stores the next level's number, without loading; the last number stays. The win screen
+    // does it with the win's pay, in one write.
     void AdvanceLevel();
     void LoadNextLevel();
-    // The stored level number moves on by one, without loading; the last number stays.
-    void AdvanceLevel();
     void ReturnToHome();
     void GameWin();
     // Refuses to resume play on a won level: only loading a level leaves LevelComplete for
