@@ -1,5 +1,6 @@
 #include "board/BlockBreakVfx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -27,13 +28,15 @@ std::optional<float> TurnForExitAngle(float degrees) {
 void BlockBreakVfx::Describe(FieldTable<BlockBreakVfx>& fields) {
     fields.Add("particleSystem", &BlockBreakVfx::particleSystem);
     fields.Add("colorConfig", &BlockBreakVfx::colorConfig);
+    fields.Add("particlesPerCell", &BlockBreakVfx::particlesPerCell);
 }
 
 void BlockBreakVfx::Awake() {
     if (!particleSystem) particleSystem = GetComponent<ParticleSystem>();
 }
 
-void BlockBreakVfx::PlayBreakEffect(int32_t colorId, Vector3 position, Vector2 direction) {
+void BlockBreakVfx::PlayBreakEffect(int32_t colorId, Vector3 position, Vector2 direction,
+                                    float sideLength) {
     ParticleSystem* effect = particleSystem.Get();
     if (!effect || !colorConfig) return;
     const ColorConfigSO::ColorConfig* entry = colorConfig->GetConfigForColorId(colorId);
@@ -47,6 +50,10 @@ void BlockBreakVfx::PlayBreakEffect(int32_t colorId, Vector3 position, Vector2 d
         t.SetRotation(*turn);
         t.localScale = {1, -1, 1};
     }
+    const float length = std::max(sideLength, 1.0f);
+    effect->shapeLength = length;
+    effect->burstCount =
+        static_cast<int32_t>(std::lround(static_cast<float>(particlesPerCell) * length));
     effect->Play();
 }
 

@@ -120,7 +120,11 @@ void BoardManager::FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2
     // Removed by a booster or a board clear while it slid: that removal has counted it.
     if (block.HasLeftBoard()) return;
     if (blockBreakVfx && gate && gate->centerPoint) {
-        blockBreakVfx->PlayBreakEffect(block.colorId, gate->centerPoint->position(), direction);
+        const FacingSide side = SideFacing(gate->colorBlockRotate);
+        const float length =
+            side.LengthOf(static_cast<float>(block.width), static_cast<float>(block.height));
+        blockBreakVfx->PlayBreakEffect(block.colorId, gate->centerPoint->position(), direction,
+                                       length);
     }
     RemoveBlockObject(block);
     --currentBlockCount;

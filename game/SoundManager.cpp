@@ -18,7 +18,7 @@ namespace {
 
 using ClipMember = std::string SoundManager::*;
 
-constexpr std::array<std::pair<std::string_view, ClipMember>, 11> kClipFields{{
+constexpr std::array<std::pair<std::string_view, ClipMember>, 12> kClipFields{{
     {"backgroundMusic", &SoundManager::backgroundMusic},
     {"coinCollect", &SoundManager::coinCollect},
     {"levelFail", &SoundManager::levelFail},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::string_view, ClipMember>, 11> kClipFields{{
     {"blockDestroy", &SoundManager::blockDestroy},
     {"useHammer", &SoundManager::useHammer},
     {"receiveReward", &SoundManager::receiveReward},
+    {"clockTick", &SoundManager::clockTick},
 }};
 
 }  // namespace

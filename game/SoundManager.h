@@ -34,6 +34,8 @@ class SoundManager final : public Component {
     std::string blockDestroy;
     std::string useHammer;
     std::string receiveReward;
+    // The soft tick of each of the level clock's last seconds.
+    std::string clockTick;
 
     static void Describe(FieldTable<SoundManager>& fields);
 

@@ -406,6 +406,16 @@ def booster(name, oid, prop, sprite, level):
     ], oid)
 
 
+def freeze_countdown():
+    """The freeze's seconds left, an ice-blue strip to the right of the clock."""
+    return obj("FreezeCountdown", [rect((1, 0.5), None, (12, 0), (150, 90), (0, 0.5)),
+                                   image("button", "#3FA9E0", sliced=True, raycast=False)], [
+        icon("Icon", "booster_freeze", (40, 0), (60, 60), (0, 0.5)),
+        obj("Seconds", [rect((0, 0), (1, 1), (34, 0), (-68, 0)), text("20", 52)],
+            oid="freezeSeconds"),
+    ], "freezeCountdown", active=False)
+
+
 BOOSTER_POS = {"Freezing": (-250, 190), "Hammer": (0, 190), "Magic": (250, 190)}
 
 
@@ -414,7 +424,8 @@ def game():
         "txtLevel": "@gameLevel", "btnFreezing": "@btnFreezing", "btnHammer": "@btnHammer",
         "btnMagic": "@btnMagic", "btnSetting": "@gameSetting", "replayBtn": "@gameReplay",
         "timerText": "@gameTime", "freezingBackground": "@freezeBackground",
-        "freezingBanner": "@freezeBanner", "boosterPanel": "@boosterPanel",
+        "freezingBanner": "@freezeBanner", "freezingCountdown": "@freezeCountdown",
+        "freezingSecondsText": "@freezeSeconds", "boosterPanel": "@boosterPanel",
         "boosterText": "@boosterText", "boosterIcon": "@boosterIcon",
         "magicIcon": "sprites/ui/booster_magic", "hammerIcon": "sprites/ui/booster_hammer",
         "closeBoosterPanel": "@boosterClose"}}], [
@@ -425,8 +436,12 @@ def game():
             caption("TxtLevel", "", (0, -48), (500, 80), 56, "#FFFFFF", "gameLevel",
                     (0.5, 1)),
             obj("Clock", [rect((0.5, 1), None, (0, -140), (250, 90), (0.5, 1)),
-                          image("button", PILL, sliced=True, raycast=False)],
-                [obj("Text", [stretch(), text("00:00", 56, GOLD)], oid="gameTime")]),
+                          image("button", PILL, sliced=True, raycast=False),
+                          {"type": "ClockWarning", "fields": {
+                              "clockText": "@gameTime", "warningColor": "#FF5A4E",
+                              "warningSeconds": 10}}],
+                [obj("Text", [stretch(), text("00:00", 56, GOLD)], oid="gameTime"),
+                 freeze_countdown()]),
             obj("FreezingBanner", [rect((0.5, 1), None, (0, -240), (420, 70), (0.5, 1)),
                                    image("button", "#3FA9E0", sliced=True, raycast=False)],
                 [label("时间冻结中", 44)], "freezeBanner", active=False),
@@ -504,6 +519,9 @@ def success():
                 [label("继续", 72)], "successContinue"),
             button("BtnHome", "successHome", "主页", (0, 90), (300, 100), BLUE, caption_size=52),
         ]),
+        # After the dim and the card: the confetti fly over both.
+        confetti("Confetti1", "confetti1", 0, 0.3),
+        confetti("Confetti2", "confetti2", 1, -0.3),
     ], "uiSuccess")
 
 
@@ -643,18 +661,20 @@ def canvas():
     }
 
 
-def confetti(name, oid, x, color):
-    return {"name": name, "id": oid, "position": [x, 5, 0], "components": [
-        {"type": "ParticleSystem", "fields": {
-            "startColor": color, "burstCount": 60, "startSpeed": 7, "startLifetime": 1.6,
-            "startSize": 0.18, "spreadAngle": 70, "emitDirection": [0, 1],
-            "gravityModifier": 0.6}}]}
+CONFETTI_COLOURS = ["#FFD66B", "#FF7AA8", "#5CCB6B", "#57A0FF", "#B77BFF", "#FF8C33"]
+
+
+def confetti(name, oid, corner, toward):
+    """Paper thrown up from a bottom corner of the screen, leaning `toward` its middle."""
+    return obj(name, [rect((corner, 0), None, (0, 120), (10, 10)), {"type": "UIConfetti",
+               "fields": {"pieceSprite": "sprites/ui/confetti_piece", "pieceCount": 45,
+                          "colors": CONFETTI_COLOURS, "direction": [toward, 1],
+                          "spreadAngle": 40}}], oid=oid)
 
 
 def main():
     scene = json.loads(SCENE.read_text(encoding="utf-8"))
-    keep = [o for o in scene["objects"] if o.get("name") not in ("Canvas", "Confetti1",
-                                                                  "Confetti2")]
+    keep = [o for o in scene["objects"] if o.get("name") != "Canvas"]
     for o in keep:
         if o.get("name") == "PropManager":
             o["components"] = [{"type": "PropManager", "fields": {
@@ -662,9 +682,7 @@ def main():
                 "hammerBoosterIcon": "sprites/ui/booster_hammer",
                 "magicBoosterIcon": "sprites/ui/booster_magic",
                 "propBtn": ["@btnFreezing", "@btnHammer", "@btnMagic"]}}]
-    scene["objects"] = keep + [confetti("Confetti1", "confetti1", -2.5, "#FFD66B"),
-                               confetti("Confetti2", "confetti2", 2.5, "#FF7AA8"),
-                               canvas()]
+    scene["objects"] = keep + [canvas()]
     SCENE.write_text(json_layout.dumps(scene) + "\n", encoding="utf-8")
 
 

@@ -80,7 +80,7 @@ class Work:
 written = []
 
 
-def finish(w, source, name, *effects, remove_dc=True):
+def finish(w, source, name, *effects, remove_dc=True, peak_db=PEAK_DB):
     """Writes assets/sounds/<name>.ogg: the effects, then normalised to the target peak.
 
     Normalising is its own pass over the finished sound so the peak is measured on exactly
@@ -88,7 +88,7 @@ def finish(w, source, name, *effects, remove_dc=True):
     """
     shaped = w.process(source, *effects, *(["highpass", 20] if remove_dc else []))
     path = os.path.join(OUT, f"{name}.ogg")
-    sox(shaped, *FINAL, path, "gain", "-n", PEAK_DB)
+    sox(shaped, *FINAL, path, "gain", "-n", peak_db)
     written.append(path)
     return path
 
@@ -228,6 +228,15 @@ def start_jingle(w):
     return finish(w, w.mix(parts), "startGameSfx", "reverb", 25, 50, 40, 100, 0, -7)
 
 
+def clock_tick(w):
+    """The last seconds' tick: a short wooden knock, well under the other effects, so ten of
+    them in a row urge without nagging."""
+    knock = w.synth(0.05, "sine 1250-950", "fade", "l", 0.001, 0.05, 0.046)
+    wood = w.synth(0.02, "pinknoise", "bandpass", 1800, "2q", "fade", "l", 0, 0.02, 0.018)
+    return finish(w, w.mix([(knock, 0, 0.7), (wood, 0, 0.3)]), "clockTick", "lowpass", 4000,
+                  peak_db=-12)
+
+
 def thud(w):
     body = w.synth(0.3, "sine 120-42", "fade", "l", 0.002, 0.3, 0.28)
     knock = w.synth(0.08, "brownnoise", "lowpass", 400, "fade", "l", 0, 0.08, 0.075)
@@ -282,7 +291,7 @@ def music(w):
 
 
 EFFECTS = [click, block_break, hammer, level_success, fireworks, coin, level_fail, reward,
-           start_jingle, thud]
+           start_jingle, thud, clock_tick]
 
 
 def seconds_of(path):

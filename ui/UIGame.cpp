@@ -1,5 +1,6 @@
 #include "ui/UIGame.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/GameManager.h"
@@ -25,6 +26,8 @@ void UIGame::Describe(FieldTable<UIGame>& fields) {
     fields.Add("timerText", &UIGame::timerText);
     fields.Add("freezingBackground", &UIGame::freezingBackground);
     fields.Add("freezingBanner", &UIGame::freezingBanner);
+    fields.Add("freezingCountdown", &UIGame::freezingCountdown);
+    fields.Add("freezingSecondsText", &UIGame::freezingSecondsText);
     fields.Add("boosterPanel", &UIGame::boosterPanel);
     fields.Add("boosterText", &UIGame::boosterText);
     fields.Add("boosterIcon", &UIGame::boosterIcon);
@@ -113,11 +116,13 @@ Routine UIGame::DoFreezing() {
     isFreezing = true;
     SetActive(freezingBackground, true);
     SetActive(freezingBanner, true);
+    SetActive(freezingCountdown, true);
     if (GameManager* game = GameManager::Instance())
         game->HoldClock(GameManager::ClockHold::Freeze);
     const float freezeTime = kFreezeSeconds;
     float elapsed = 0;
     while (elapsed < freezeTime) {
+        ShowFreezeLeft(freezeTime - elapsed);
         elapsed += Time::unscaledDeltaTime();
         co_await NextFrame{};
     }
@@ -140,6 +145,12 @@ void UIGame::EndFreeze() {
     isFreezing = false;
     SetActive(freezingBackground, false);
     SetActive(freezingBanner, false);
+    SetActive(freezingCountdown, false);
+}
+
+// Whole seconds, rounded up: 20 as the freeze starts, 1 in its last second.
+void UIGame::ShowFreezeLeft(float seconds) {
+    SetText(freezingSecondsText, std::to_string(static_cast<int>(std::ceil(seconds))));
 }
 
 // The prompt holds the clock until the replay dialog or the heart dialog closes. A level that

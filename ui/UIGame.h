@@ -37,6 +37,9 @@ class UIGame final : public UIPanel {
     bool isFreezing = false;
     Ref<GameObject> freezingBackground;
     Ref<GameObject> freezingBanner;
+    // The freeze's whole seconds left, shown beside the clock while it holds the clock.
+    Ref<GameObject> freezingCountdown;
+    Ref<Text> freezingSecondsText;
     Ref<GameObject> boosterPanel;
     Ref<Text> boosterText;
     Ref<Image> boosterIcon;
@@ -72,6 +75,7 @@ class UIGame final : public UIPanel {
     void ArmBooster(GameState state, const char* hintKey,
                     const std::shared_ptr<const Sprite>& icon);
     void EndFreeze();
+    void ShowFreezeLeft(float seconds);
     void SetBoosterButtonsActive(bool active);
 };
 

@@ -19,6 +19,11 @@ void UIGameFail::Start() {
     Bind(btnHome, this, &UIGameFail::OnClose);
 }
 
+void UIGameFail::Show() {
+    if (!IsOpen()) PlaySound("levelFail");
+    ShowWithEffect();
+}
+
 // With no heart left the level cannot be played again: the heart dialog comes over this one,
 // as from the home screen's play button, and this dialog stays for when it closes.
 void UIGameFail::OnReplay() {

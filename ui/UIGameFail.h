@@ -17,7 +17,8 @@ class UIGameFail final : public UIDialog {
 
     static void Describe(FieldTable<UIGameFail>& fields);
 
-    void Show() override { ShowWithEffect(); }
+    // The lost level says so: the levelFail sound as the dialog comes up.
+    void Show() override;
     void OnReplay();
     void OnClose();
 

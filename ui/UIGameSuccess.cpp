@@ -1,5 +1,7 @@
 #include "ui/UIGameSuccess.h"
 
+#include "ui/UIConfetti.h"
+
 #include <cmath>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"

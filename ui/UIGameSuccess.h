@@ -15,9 +15,9 @@ class FieldTable;
 class Button;
 class CanvasGroup;
 class GameObject;
-class ParticleSystem;
 class Template;
 class Text;
+class UIConfetti;
 
 // The win screen: pays the level's reward (doubled after a rewarded video) and moves the level
 // number on with it, flies coins to the coin counter and, when the last one lands, loads the
@@ -31,8 +31,9 @@ class UIGameSuccess final : public UIPanel {
     Ref<Button> btnX2Coin;
     Ref<Button> btnContinue;
     int32_t rewardCoins = 40;
-    Ref<ParticleSystem> confetti1;
-    Ref<ParticleSystem> confetti2;
+    // Thrown from the two bottom corners over the screen's dim.
+    Ref<UIConfetti> confetti1;
+    Ref<UIConfetti> confetti2;
     Ref<CanvasGroup> textCanvas;
     std::shared_ptr<const Template> coinTemplate;
     Ref<GameObject> coinBar;

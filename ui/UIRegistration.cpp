@@ -2,11 +2,13 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "ui/ChangeSize.h"
+#include "ui/ClockWarning.h"
 #include "ui/MyShop.h"
 #include "ui/MyShopButton.h"
 #include "ui/SafeArea.h"
 #include "ui/ShowInfo1.h"
 #include "ui/ShowMoneyNotEnoygh.h"
+#include "ui/UIConfetti.h"
 #include "ui/UIManager.h"
 
 namespace hg {
@@ -37,6 +39,8 @@ void RegisterUITypes() {
     registry.Register<ShowMoneyNotEnoygh>("ShowMoneyNotEnoygh");
     registry.Register<SafeArea>("SafeArea");
     registry.Register<ChangeSize>("ChangeSize");
+    registry.Register<ClockWarning>("ClockWarning");
+    registry.Register<UIConfetti>("UIConfetti");
     registry.Register<UIManager>("UIManager");
 }
 

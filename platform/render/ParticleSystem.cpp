@@ -21,6 +21,7 @@ void ParticleSystem::Describe(FieldTable<ParticleSystem>& fields) {
     fields.Add("randomness", &ParticleSystem::randomness);
     fields.Add("spreadAngle", &ParticleSystem::spreadAngle);
     fields.Add("emitDirection", &ParticleSystem::emitDirection);
+    fields.Add("shapeLength", &ParticleSystem::shapeLength);
     fields.Add("gravityModifier", &ParticleSystem::gravityModifier);
     fields.Add("playOnAwake", &ParticleSystem::playOnAwake);
 }
@@ -57,7 +58,9 @@ void ParticleSystem::Emit() {
         // Through the object's turn and scale, so a mirrored or turned effect bursts that way.
         const Vector2 world = (t.TransformPoint(local) - origin).xy().Normalized();
         Particle p;
-        p.position = origin;
+        p.position = shapeLength > 0
+                         ? t.TransformPoint({(Random::Value() - 0.5f) * shapeLength, 0, 0})
+                         : origin;
         p.velocity = Vector3(world * Varied(startSpeed));
         p.lifetime = std::max(Varied(startLifetime), 1e-3f);
         p.size = Varied(startSize);

@@ -22,9 +22,10 @@ struct Particle {
     Color color = Color::White();
 };
 
-// A burst of particles: Play emits `burstCount` of them at once from the object's position,
-// in a cone of `spreadAngle` degrees around `emitDirection` (in the object's local space, so
-// turning or mirroring the object turns the burst), with `startColor`. They fly, fall with
+// A burst of particles: Play emits `burstCount` of them at once from the object's position
+// (or from along a line of `shapeLength` through it, on the object's local x axis), in a cone
+// of `spreadAngle` degrees around `emitDirection` (in the object's local space, so turning or
+// mirroring the object turns the burst), with `startColor`. They fly, fall with
 // `gravityModifier`, and die after their lifetime. The effect plays while any is alive.
 // Particles run on game time. Drawing reads `particles()`.
 class ParticleSystem final : public Component {
@@ -38,6 +39,8 @@ class ParticleSystem final : public Component {
     float randomness = 0.4f;
     float spreadAngle = 120;
     Vector2 emitDirection{0, -1};
+    // 0: every particle starts at the object's position.
+    float shapeLength = 0;
     // Multiplies the physics gravity's pull on the particles; 0 lets them fly straight.
     float gravityModifier = 0;
     bool playOnAwake = false;

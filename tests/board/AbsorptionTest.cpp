@@ -146,6 +146,9 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
     EXPECT_EQ(burst.transform().position().y, wideGate.centerPoint->position().y);
     EXPECT_EQ(burst.particleSystem->startColor,
               ColorCatalogue()->GetConfigForColorId(3)->material->color);
+    EXPECT_EQ(burst.particleSystem->shapeLength, 3) << "as wide as the I3's side";
+    EXPECT_EQ(burst.particleSystem->particles().size(),
+              static_cast<size_t>(3 * burst.particlesPerCell));
 
     RunFor(0.5f);
     EXPECT_EQ(wideGate.mainSprite->transform().localScale, Vector3(1, 1, 1))

@@ -572,6 +572,26 @@ TEST_F(BlockBreakVfxTest, TurnsAndMirrorsTheBurstTowardsTheExit) {
     }
 }
 
+// A burst as wide as the side that left, as many particles to each of its cells: a three-cell
+// side bursts along its three cells, not from one point.
+TEST_F(BlockBreakVfxTest, TheBurstIsAsWideAsTheSideThatLeft) {
+    vfx->particlesPerCell = 10;
+    for (const float length : {1.0f, 3.0f}) {
+        SCOPED_TRACE(length);
+        vfx->PlayBreakEffect(1, {2, 4, 0}, {0, 1}, length);
+        ASSERT_EQ(effect->particles().size(), static_cast<size_t>(10 * length));
+        float left = 99, right = -99;
+        for (const Particle& p : effect->particles()) {
+            EXPECT_FLOAT_EQ(p.position.y, 4) << "on the gate's line";
+            left = std::min(left, p.position.x);
+            right = std::max(right, p.position.x);
+        }
+        EXPECT_GE(left, 2 - length / 2);
+        EXPECT_LE(right, 2 + length / 2);
+        EXPECT_GT(right - left, length * 0.6f) << "spread along the side";
+    }
+}
+
 TEST_F(BlockBreakVfxTest, OtherDirectionsLeaveTurnAndScaleAlone) {
     effect->transform().SetRotation(33);
     effect->transform().localScale = {2, 2, 2};
@@ -603,7 +623,9 @@ TEST_F(BlockBreakVfxTest, ANewBurstRestartsTheEffectAndItEndsAfterItsLifetime) {
     vfx->PlayBreakEffect(2, {3, 0, 0}, {1, 0});
     ASSERT_EQ(effect->particles().size(), static_cast<size_t>(effect->burstCount));
     for (const Particle& p : effect->particles()) {
-        EXPECT_EQ(p.position, Vector3(3, 0, 0));
+        // Along the one cell of the side that left, across the exit to the right.
+        EXPECT_FLOAT_EQ(p.position.x, 3);
+        EXPECT_LE(std::fabs(p.position.y), 0.5f);
         EXPECT_EQ(p.color, ColorCatalogue()->GetMaterialForColorId(2)->color);
     }
     RunFor(effect->startLifetime + 0.05f);
