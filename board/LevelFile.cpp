@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "board/LevelTips.h"
 #include "platform/core/Log.h"
 #include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
@@ -809,7 +810,7 @@ Loaded<std::vector<fs::path>> ListLevelDirectory(const fs::path& dir) {
         const fs::path& path = it->path();
         std::error_code typeError;
         if (path.extension() == ".json" && path.filename() != "index.json" &&
-            it->is_regular_file(typeError)) {
+            path.filename() != kLevelTipsFile && it->is_regular_file(typeError)) {
             files.push_back(path);
         }
         it.increment(ec);

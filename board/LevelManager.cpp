@@ -44,6 +44,14 @@ void LevelManager::LoadLevels() {
         for (auto& file : *files.data) levels_.push_back({std::move(file), nullptr, false});
     }
 
+    // The tips are a lesson, not the game: without them every level still plays.
+    const std::filesystem::path folder = levelDirectory_
+                                             ? std::filesystem::path(*levelDirectory_)
+                                             : (Assets::Root() / levelList).parent_path();
+    Loaded<LevelTips> tips = ReadLevelTips(folder / kLevelTipsFile);
+    if (!tips.Ok()) Log::Error(tips.error);
+    tips_ = tips.Ok() ? std::move(*tips.data) : LevelTips{};
+
     testLevel.reset();
     if (!testLevelFile.empty()) {
         LevelLoadResult loaded = LoadLevelFile(Assets::Root() / testLevelFile);
@@ -69,6 +77,11 @@ const BoardData* LevelManager::GetLevelData(int32_t levelIndex) const {
         }
     }
     return slot.record.get();
+}
+
+std::string_view LevelManager::TipFor(int32_t levelIndex) const {
+    const auto tip = tips_.find(levelIndex);
+    return tip == tips_.end() ? std::string_view{} : std::string_view(tip->second);
 }
 
 int32_t LevelManager::GetCurrentLevel() const {

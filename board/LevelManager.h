@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardData.h"
+#include "board/LevelTips.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -43,6 +44,9 @@ class LevelManager final : public Component {
     int32_t GetCurrentLevel() const;
     void CompleteLevel();
     bool IsHardMode() const { return GetCurrentLevel() % 5 == 0; }
+    // The text table's key of the tip level n opens with, from the tips file beside the level
+    // list; empty when it has none.
+    std::string_view TipFor(int32_t levelIndex) const;
 
     // Reads the list now (also run on creation).
     void LoadLevels();
@@ -58,7 +62,8 @@ class LevelManager final : public Component {
         bool parsed = false;
     };
 
-    mutable std::vector<LevelSlot> levels_;  // parsed on first use, by a const lookup too
+    mutable std::vector<LevelSlot> levels_;
+    LevelTips tips_;  // parsed on first use, by a const lookup too
     static inline Ref<LevelManager> instance_;
     static inline std::optional<std::string> levelDirectory_;
 };

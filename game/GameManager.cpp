@@ -131,6 +131,11 @@ void GameManager::LoadGame() {
     gameTimeLimit = static_cast<float>(record->limitTime);
     currentGameTime = gameTimeLimit;
     isTimerRunning = true;
+    // Over the level's first moment, while its clock still reads the full time.
+    if (screens && levelManager) {
+        if (const std::string_view tip = levelManager->TipFor(level); !tip.empty())
+            screens->ShowLevelTip(level, tip);
+    }
 }
 
 void GameManager::BeginLevelRun() {

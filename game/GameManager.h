@@ -41,7 +41,12 @@ class GameManager final : public Component, public BoardHost {
     // The dialogs that pause a level. The level is InPause while any of them is open, and
     // goes back to what it was (Playing, or a booster waiting for its block) when the last
     // one closes.
-    enum class PauseBy : uint8_t { Setting = 1 << 0, Shop = 1 << 1, BuyItem = 1 << 2 };
+    enum class PauseBy : uint8_t {
+        Setting = 1 << 0,
+        Shop = 1 << 1,
+        BuyItem = 1 << 2,
+        Tip = 1 << 3
+    };
 
     static GameManager* Instance() { return instance_.Get(); }
 

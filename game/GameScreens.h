@@ -26,8 +26,12 @@ class GameScreens {
     // Time is up: the coin display and the out-of-time dialog, in this order.
     virtual void ShowOutOfTime() = 0;
     // The screens that end a level (the win screen, the out-of-time and lost-level dialogs)
-    // go, those that are up: another level starts or the player goes home.
+    // and the tip it opened with go, those that are up: another level starts or the player
+    // goes home.
     virtual void HideLevelResults() = 0;
+    // The tip level `level` opens with (the text table's key `textKey`), unless the player has
+    // dismissed it before; the level pauses while it is up.
+    virtual void ShowLevelTip(int32_t level, std::string_view textKey) = 0;
     // A short notice with the text of the table under `textKey`.
     virtual void ShowNotice(std::string_view textKey) = 0;
     // A board booster acted: the in-game screen closes its booster panel.

@@ -609,6 +609,21 @@ def heart_info():
     ])
 
 
+def tip():
+    """A level's tip: a card with one line, dismissed by a tap anywhere on the screen."""
+    h = 460
+    return dialog("UITip", "uiTip", "UITip", {"txtTip": "@tipText", "btnDismiss": "@tipDismiss"},
+                  h, [
+        caption("Title", "小提示", (0, h / 2 - 80), (760, 90), 60, ORANGE, amin=(0.5, 0.5)),
+        # The longest tip, in either language, fits at this size.
+        caption("Text", "", (0, 200), (820, 100), 42, INK, "tipText"),
+        caption("Dismiss", "点击任意处继续", (0, 50), (760, 70), 40, GREY),
+        # Over the dim and the card: the whole screen takes the tap.
+        obj("Dismiss", [rect((0.5, 0.5), None, (0, -60), (2400, 3000)),
+                        image(color="#00000000"), {"type": "Button"}], oid="tipDismiss"),
+    ])
+
+
 def toast():
     return obj("UIToast", [rect((0.5, 0), None, (0, 620), (900, 110)),
                            {"type": "CanvasGroup", "fields": {
@@ -632,7 +647,7 @@ def canvas():
             "uiHeartInfo": "@uiHeartInfo", "uiToast": "@uiToast", "uiTutorial": "@uiTutorial",
             "uiCoinDisplay": "@uiCoinDisplay", "uiHeartDisplay": "@uiHeartDisplay",
             "uiReplay": "@uiReplay", "uiShop": "@uiShop", "uiSetting": "@uiSetting",
-            "uiBuyItem": "@uiBuyItem"}}],
+            "uiBuyItem": "@uiBuyItem", "uiTip": "@uiTip"}}],
         "children": [
             home(),
             game(),
@@ -649,6 +664,7 @@ def canvas():
             shop(),
             buy_item(),
             setting(),
+            tip(),
             # The counters that come over the dialogs that sell with coins or hearts.
             safe("DisplaysArea", [
                 heart_counter("UIHeartDisplay", "uiHeartDisplay", "UIHeartDisplay", "panel",

@@ -14,4 +14,5 @@ run() {
 run loop boosters
 run lose timeout
 run shop boosters
+run tip game/tips
 ls "$out"

@@ -28,6 +28,7 @@ void UIManager::Describe(FieldTable<UIManager>& fields) {
     fields.Add("uiCoinDisplay", &UIManager::uiCoinDisplay);
     fields.Add("uiHeartDisplay", &UIManager::uiHeartDisplay);
     fields.Add("uiReplay", &UIManager::uiReplay);
+    fields.Add("uiTip", &UIManager::uiTip);
     fields.Add("saveProblemNoticeKey", &UIManager::saveProblemNoticeKey);
 }
 
@@ -66,6 +67,13 @@ void UIManager::HideAllPanels() {
     if (uiHome) uiHome->Hide();
     if (uiSetting) uiSetting->Hide();
     if (uiShop) uiShop->Hide();
+}
+
+// The clock has not ticked yet, and will not while the tip is up: it shows the level's time
+// under the card, not the last level's.
+void UIManager::ShowLevelTip(int32_t level, std::string_view textKey) {
+    if (uiGame) uiGame->UpdateTimerDisplay(0);
+    if (uiTip) uiTip->ShowTip(level, textKey);
 }
 
 void UIManager::UpdateGameScreen() {
@@ -110,6 +118,7 @@ void UIManager::HideLevelResults() {
     if (uiGameSuccess && uiGameSuccess->IsShown()) uiGameSuccess->UIPanel::Hide();
     if (uiOutOfTime && uiOutOfTime->IsOpen()) uiOutOfTime->Hide();
     if (uiGameFail && uiGameFail->IsOpen()) uiGameFail->Hide();
+    if (uiTip && uiTip->IsOpen()) uiTip->Hide();
 }
 
 void UIManager::ShowNotice(std::string_view textKey) {

@@ -23,6 +23,7 @@
 #include "ui/UIRevive.h"
 #include "ui/UISetting.h"
 #include "ui/UIShop.h"
+#include "ui/UITip.h"
 #include "ui/UIToast.h"
 #include "ui/UITutorial.h"
 
@@ -55,6 +56,7 @@ class UIManager final : public Component, public GameScreens {
     Ref<UICoinDisplay> uiCoinDisplay;
     Ref<UIHeartDisplay> uiHeartDisplay;
     Ref<UIReplay> uiReplay;
+    Ref<UITip> uiTip;
     // The text table's key of the notice shown once when the store cannot keep the player's
     // progress; the log says why.
     std::string saveProblemNoticeKey = "save_problem";
@@ -80,6 +82,7 @@ class UIManager final : public Component, public GameScreens {
     void SetTutorialVisible(bool visible) override;
     void ShowOutOfTime() override;
     void HideLevelResults() override;
+    void ShowLevelTip(int32_t level, std::string_view textKey) override;
     void ShowNotice(std::string_view textKey) override;
     void CloseBoosterPanel() override;
     void UpdateHeartDisplays() override;

@@ -29,6 +29,7 @@ void RegisterUITypes() {
     registry.Register<UIRevive>("UIRevive");
     registry.Register<UICoinDisplay>("UICoinDisplay");
     registry.Register<UITutorial>("UITutorial");
+    registry.Register<UITip>("UITip");
     registry.Register<UIToast>("UIToast");
     registry.Register<UISetting>("UISetting");
     registry.Register<UIShop>("UIShop");

@@ -73,6 +73,20 @@ bool Introduce(const std::string& name, Palette& palette) {
     return true;
 }
 
+// The tip of an element the player meets for the first time; none for those every level has
+// had from the start (the first shape, no turn, the horizontal axis, the two-cell gate).
+std::string_view TipKeyOfElement(const std::string& name) {
+    if (name == "Vertical") return "tip_vertical";
+    if (name == "Free") return "tip_free";
+    if (name == "Gate1") return "tip_gate_short";
+    if (name == "Gate3") return "tip_gate_long";
+    if (auto rotate = EnumByName<ColorBlockRotate>(name); rotate && name != "None") {
+        return "tip_turned";
+    }
+    if (EnumByName<BlockGroupName>(name)) return "tip_shape";
+    return {};
+}
+
 // One planned block before it is placed.
 struct WantedBlock {
     BlockGroupName name = BlockGroupName::O1;
@@ -417,6 +431,29 @@ std::optional<std::string> ReadLevelPlan(const nlohmann::json& entry, Palette& p
 }
 
 }  // namespace
+
+std::string TipKeyOf(const Plan& plan, size_t index) {
+    if (index == 0 || index >= plan.levels.size()) return {};
+    for (const std::string& name : plan.levels[index].introduces) {
+        if (const std::string_view key = TipKeyOfElement(name); !key.empty()) {
+            return std::string(key);
+        }
+    }
+    return {};
+}
+
+std::string TipsFileText(const Plan& plan) {
+    std::string text = "{\n  \"tips\": [";
+    bool first = true;
+    for (size_t i = 0; i < plan.levels.size(); ++i) {
+        const std::string key = TipKeyOf(plan, i);
+        if (key.empty()) continue;
+        text += first ? "\n" : ",\n";
+        text += "    {\"level\": " + std::to_string(i + 1) + ", \"text\": \"" + key + "\"}";
+        first = false;
+    }
+    return text + (first ? "]\n}\n" : "\n  ]\n}\n");
+}
 
 double DifficultyScore(int drags, int blocks, int waiting, int64_t states) {
     // Drags that only clear the way count double; a block that must wait teaches order.

@@ -70,6 +70,15 @@ struct MadeLevel {
 // The best candidate for level `index` (0-based) of the plan; none when no candidate passed.
 std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index);
 
+// The text key (in assets/My/lang.txt) of the one-line tip level `index` (0-based) opens with:
+// that of the first element it brings in that has a tip; empty when none has. The first level
+// has none: everything in it is new, and its tutorial hand teaches the drag.
+std::string TipKeyOf(const Plan& plan, size_t index);
+
+// The tips file written beside the levels: the number of each level that opens with a tip,
+// and the tip's text key.
+std::string TipsFileText(const Plan& plan);
+
 // The difficulty score of a solved level.
 double DifficultyScore(int drags, int blocks, int waiting, int64_t states);
 

@@ -1,5 +1,6 @@
 // hg_levelgen PLAN OUT_DIR: makes every level of the plan and writes OUT_DIR/levelNNN.json,
-// OUT_DIR/index.json and OUT_DIR/README.md (the solutions). Run from the repository root:
+// OUT_DIR/index.json, OUT_DIR/tips.json (the tip each level that brings something in opens
+// with) and OUT_DIR/README.md (the solutions). Run from the repository root:
 //     build-tests/tools/levelgen/hg_levelgen tools/levelgen/levels.json assets/levels
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     index += "  ]\n}\n";
     if (failed) return 1;
     std::optional<std::string> notWritten = ReplaceFileAtomically(out / "index.json", index);
+    if (!notWritten)
+        notWritten = ReplaceFileAtomically(out / "tips.json", levelgen::TipsFileText(plan));
     if (!notWritten) notWritten = ReplaceFileAtomically(out / "README.md", readme);
     if (notWritten) {
         std::cerr << "hg_levelgen: " << *notWritten << '\n';
