@@ -49,6 +49,9 @@ void BoardManager::GenerateLevel() {
     BuildBlocks(*factory, data);
     BuildGridPositions(data);
     gateList = gates;
+    if (const BoardHost* host = BoardHost::Current(); host && host->ColorSymbolsOn()) {
+        ShowColorSymbols(true);
+    }
     ShowTutorialHintOnFirstLevel();
 }
 

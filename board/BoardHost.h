@@ -24,6 +24,8 @@ class BoardHost {
     virtual void PlaySoundEffect(std::string_view clipField, float volume) = 0;
     // The vibration switch (`isShock` == 1).
     virtual bool VibrationOn() const = 0;
+    // Whether each colour's symbol is drawn on its blocks and gates.
+    virtual bool ColorSymbolsOn() const { return false; }
     // A board booster acted: spend one use of it (the result is not looked at).
     virtual void SpendBooster(PropType type) = 0;
     // A board booster acted: close the booster panel, which returns the game to Playing.

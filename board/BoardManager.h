@@ -90,6 +90,10 @@ class BoardManager final : public Component {
     void OnBlockAbsorptionCancelled(Block* block);
     void CheckGameWin();
 
+    // Each block's and gate's colour symbol, drawn or not (BoardSymbols.cpp); the board is
+    // built with them as the host's switch says.
+    void ShowColorSymbols(bool shown);
+
     // Board boosters (BoardBoosters.cpp).
     void DestroyOneBlock();
     void DestroyBlocksWithSameColor();

@@ -6,6 +6,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
 #include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
 
 namespace hg {
 namespace {
@@ -105,6 +106,7 @@ void ColorConfigSO::ColorConfig::Describe(FieldTable<ColorConfig>& fields) {
     fields.Add("colorId", &ColorConfig::colorId);
     fields.Add("material", &ColorConfig::material);
     fields.Add("shadowMaterial", &ColorConfig::shadowMaterial);
+    fields.Add("symbol", &ColorConfig::symbol);
 }
 void ColorConfigSO::Describe(FieldTable<ColorConfigSO>& fields) {
     fields.Add("colorConfigs", &ColorConfigSO::colorConfigs);

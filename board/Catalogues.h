@@ -13,6 +13,7 @@ namespace hg {
 template <class T>
 class FieldTable;
 struct Material;
+struct Sprite;
 class Template;
 
 // Placement of an object the factory creates from a catalogue entry.
@@ -88,6 +89,9 @@ class ColorConfigSO final {
         int32_t colorId = 0;
         std::shared_ptr<const Material> material;
         std::shared_ptr<const Material> shadowMaterial;
+        // The colour's own shape, drawn on its blocks and gates when the player asks for it;
+        // may be absent.
+        std::shared_ptr<const Sprite> symbol;
 
         static void Describe(FieldTable<ColorConfig>& fields);
     };

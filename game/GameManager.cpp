@@ -276,6 +276,16 @@ void GameManager::ToggleNotification() {
     Store().Save();
 }
 
+void GameManager::ToggleColorSymbols() {
+    Store().SetInt(kColorSymbolsKey, IsColorSymbolsOn() ? 0 : 1);
+    Store().Save();
+    if (BoardManager* board = boardManager.Get()) board->ShowColorSymbols(IsColorSymbolsOn());
+}
+
+bool GameManager::IsColorSymbolsOn() const {
+    return Store().GetInt(kColorSymbolsKey, 0) == 1;
+}
+
 bool GameManager::IsSoundOn() const {
     return IsSwitchOn("Sound");
 }

@@ -30,6 +30,7 @@ class GameManager final : public Component, public BoardHost {
   public:
     static constexpr std::string_view COIN_KEY = "player_coins";
     static constexpr std::string_view kCurrentLevelKey = "CurrentLevel";
+    static constexpr std::string_view kColorSymbolsKey = "ColorSymbols";
     // Texts told on screen when the play button finds no level to start.
     static constexpr std::string_view kAllLevelsClearedKey = "all_levels_cleared";
     static constexpr std::string_view kLevelNotLoadedKey = "level_not_loaded";
@@ -127,6 +128,11 @@ class GameManager final : public Component, public BoardHost {
     void ToggleMusic();
     void ToggleShock();
     void ToggleNotification();
+    // Each colour's own symbol on its blocks and gates, for players who cannot tell the
+    // colours apart; off until switched on, and shown on the board at once.
+    void ToggleColorSymbols();
+    bool IsColorSymbolsOn() const;
+    bool ColorSymbolsOn() const override { return IsColorSymbolsOn(); }
     bool IsSoundOn() const;
     bool IsMusicOn() const;
     bool IsShockOn() const;

@@ -265,7 +265,8 @@ def main():
         shade = [r3(c * 0.45) for c in hex_to_rgba(hex_color)[:3]] + [0.6]
         write(f"materials/colors/{index}_shadow.json", {"name": f"{name}Shadow", "color": shade})
         color_configs.append({"colorId": index, "material": f"materials/colors/{index}",
-                              "shadowMaterial": f"materials/colors/{index}_shadow"})
+                              "shadowMaterial": f"materials/colors/{index}_shadow",
+                              "symbol": f"sprites/symbols/{index}"})
     write("catalogues/ColorConfig.json", {"colorConfigs": color_configs})
     return 0
 

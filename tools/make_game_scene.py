@@ -245,7 +245,7 @@ def language_label(size):
 
 
 def setting():
-    h = 1380
+    h = 1520
     return dialog("UISetting", "uiSetting", "UISetting", {
         "btnContinue": "@settingContinue", "btnQuit": "@settingQuit",
         "btnSound": "@soundBtn", "btnMusic": "@musicBtn", "btnShock": "@shockBtn",
@@ -253,9 +253,11 @@ def setting():
         "soundOn": "@soundOn", "soundOff": "@soundOff", "musicOn": "@musicOn",
         "musicOff": "@musicOff", "shockOn": "@shockOn", "shockOff": "@shockOff",
         "notificationOn": "@notificationOn", "notificationOff": "@notificationOff",
+        "btnSymbols": "@symbolsBtn", "symbolsOn": "@symbolsOn", "symbolsOff": "@symbolsOff",
         "txtTitle": "@settingTitle"}, h, [
         caption("Title", "暂停", (0, h / 2 - 110), (760, 120), 84, INK, "settingTitle",
                 (0.5, 0.5)),
+        switch_row("Symbols", "symbols", "颜色符号", 1150),
         switch_row("Sound", "sound", "音效", 1010),
         switch_row("Music", "music", "音乐", 870),
         switch_row("Shock", "shock", "震动", 730),

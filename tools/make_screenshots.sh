@@ -15,4 +15,5 @@ run loop boosters
 run lose timeout
 run shop boosters
 run tip game/tips
+run symbols game/classic
 ls "$out"

@@ -776,6 +776,40 @@ def confetti_piece_image():
                   shadow=False)
 
 
+SYMBOL = 48  # pixels: 0.375 of a cell
+
+
+def symbol_shape(index):
+    """Colour id `index`'s own shape, told apart by outline alone: circle, triangle, square,
+    diamond, star, plus, heart, ring, cross."""
+    c, r = SYMBOL / 2, SYMBOL * 0.34
+    if index == 1:
+        return circle(c, c, r)
+    if index == 2:
+        return polygon([(c, c - r * 1.05), (c + r * 1.1, c + r * 0.85), (c - r * 1.1, c + r * 0.85)],
+                       rounding=1.5)
+    if index == 3:
+        return box(c - r * 0.88, c - r * 0.88, c + r * 0.88, c + r * 0.88, 2.5)
+    if index == 4:
+        return turned(box(c - r * 0.8, c - r * 0.8, c + r * 0.8, c + r * 0.8, 2), c, c, 45)
+    if index == 5:
+        return polygon(star_points(c, c + 1, r * 1.15, r * 0.5), rounding=0.8)
+    if index == 6:
+        return union(capsule(c - r, c, c + r, c, r * 0.34), capsule(c, c - r, c, c + r, r * 0.34))
+    if index == 7:
+        return heart_shape(c, c + 1, r * 2.1)
+    if index == 8:
+        return ring(c, c, r * 0.8, r * 0.3)
+    return turned(union(capsule(c - r, c, c + r, c, r * 0.3), capsule(c, c - r, c, c + r, r * 0.3)),
+                  c, c, 45)
+
+
+def symbol_image(index):
+    """A colour's symbol: white with the icons' dark outline, so it reads on every colour."""
+    return render(SYMBOL, SYMBOL, [Layer(symbol_shape(index), WHITE, outline=3, bevel=3)],
+                  shadow=False)
+
+
 def dim_image():
     """Black, a little denser towards the edges: laid over the whole screen behind a dialog."""
     size = 64
@@ -804,6 +838,8 @@ def save_screens_art():
     save("ui/confetti", confetti_image())
     save("ui/confetti_piece", confetti_piece_image())
     save("ui/dim", dim_image())
+    for index in range(1, 10):
+        save(f"symbols/{index}", symbol_image(index))
 
 
 # --- main -------------------------------------------------------------------------------------

@@ -34,6 +34,9 @@ void UISetting::Describe(FieldTable<UISetting>& fields) {
     fields.Add("shockOff", &UISetting::shockOff);
     fields.Add("notificationOn", &UISetting::notificationOn);
     fields.Add("notificationOff", &UISetting::notificationOff);
+    fields.Add("btnSymbols", &UISetting::btnSymbols);
+    fields.Add("symbolsOn", &UISetting::symbolsOn);
+    fields.Add("symbolsOff", &UISetting::symbolsOff);
     fields.Add("txtTitle", &UISetting::txtTitle);
 }
 
@@ -44,6 +47,7 @@ void UISetting::Start() {
     Bind(btnMusic, this, &UISetting::ToggleMusic);
     Bind(btnShock, this, &UISetting::ToggleShock);
     Bind(btnNotification, this, &UISetting::ToggleNotification);
+    Bind(btnSymbols, this, &UISetting::ToggleColorSymbols);
     Bind(btnTerm, this, &UISetting::Term);
     Bind(btnPolicy, this, &UISetting::Policy);
     UpdateUI();
@@ -74,6 +78,7 @@ void UISetting::UpdateUI() {
         ShowSwitch(musicOn, musicOff, game->IsMusicOn());
         ShowSwitch(shockOn, shockOff, game->IsShockOn());
         ShowSwitch(notificationOn, notificationOff, game->IsNotificationOn());
+        ShowSwitch(symbolsOn, symbolsOff, game->IsColorSymbolsOn());
     }
     Localize(txtTitle, settingType == SettingType::Setting ? "settings_title" : "pause_title");
 }
@@ -114,6 +119,12 @@ void UISetting::ToggleShock() {
 void UISetting::ToggleNotification() {
     PlayClick();
     if (GameManager* game = GameManager::Instance()) game->ToggleNotification();
+    UpdateUI();
+}
+
+void UISetting::ToggleColorSymbols() {
+    PlayClick();
+    if (GameManager* game = GameManager::Instance()) game->ToggleColorSymbols();
     UpdateUI();
 }
 

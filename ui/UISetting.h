@@ -13,9 +13,9 @@ class Button;
 class GameObject;
 class Text;
 
-// The settings dialog: the four switches (sound, music, vibration, notifications), continue
-// and quit. As a pause it stops the level's clock while open, and its quit leaves the level for
-// home; as plain settings its quit ends the application.
+// The settings dialog: the switches (sound, music, vibration, notifications, colour symbols),
+// continue and quit. As a pause it stops the level's clock while open, and its quit leaves the
+// level for home; as plain settings its quit ends the application.
 class UISetting final : public UIDialog {
   public:
     enum class SettingType : int32_t { Setting = 0, Pause = 1 };
@@ -37,6 +37,10 @@ class UISetting final : public UIDialog {
     Ref<GameObject> shockOff;
     Ref<GameObject> notificationOn;
     Ref<GameObject> notificationOff;
+    // The colour symbols switch (off by default) and its indicators.
+    Ref<Button> btnSymbols;
+    Ref<GameObject> symbolsOn;
+    Ref<GameObject> symbolsOff;
     Ref<Text> txtTitle;
 
     static void Describe(FieldTable<UISetting>& fields);
@@ -53,6 +57,7 @@ class UISetting final : public UIDialog {
     void ToggleMusic();
     void ToggleShock();
     void ToggleNotification();
+    void ToggleColorSymbols();
     void Term() {}
     void Policy() {}
 
