@@ -93,9 +93,11 @@ class SdlBackendTest : public testing::Test {
     void SetUp() override {
         Engine::Get().ResetForTest();
         previousRoot = Assets::Root();
+        // The process id too: another checkout's suite may run the same test at the same time.
         folder = fs::temp_directory_path() /
                  ("hg-sdl-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "sprites");
         Assets::SetRoot(folder);
