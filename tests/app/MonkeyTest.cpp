@@ -1,0 +1,103 @@
+// A random player on the real "Game" scene, over three small levels (tests/data/monkey: one
+// block against its gate, the same with less time, and five blocks in two colours), checking
+// after every frame that nothing is earned, spent or skipped that the player did not do.
+//
+// A failure names the seed, the broken rule and the last steps, and writes the whole run as
+// a scenario script that replays it with `huegates script`. HG_MONKEY_SEED and
+// HG_MONKEY_STEPS run one seed for longer: HG_MONKEY_SEED=7 HG_MONKEY_STEPS=20000
+// app_tests --gtest_filter='*Monkey*' --gtest_also_run_disabled_tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/monkey/Monkey.h"
+#include "game/support/GameScene.h"
+#include "platform/core/Clock.h"
+
+namespace hg::test {
+namespace {
+
+constexpr int kSteps = 3000;
+
+int StepsToRun() {
+    const char* steps = std::getenv("HG_MONKEY_STEPS");
+    return steps ? std::atoi(steps) : kSteps;
+}
+
+struct MonkeyCase {
+    uint64_t seed = 1;
+    bool host = true;
+};
+
+std::string CaseName(const testing::TestParamInfo<MonkeyCase>& info) {
+    return "seed" + std::to_string(info.param.seed) + (info.param.host ? "_host" : "_desktop");
+}
+
+class MonkeyRun : public GameSceneTest {
+  protected:
+    void TearDown() override {
+        GameSceneTest::TearDown();
+        Clock::UseReal();
+    }
+
+    void RunMonkey(MonkeyOptions options) {
+        Monkey::Prepare(backend, options);
+        ASSERT_NO_FATAL_FAILURE(LoadAndStart("../monkey"));
+        Monkey monkey(backend, options);
+        const std::optional<std::string> failure = monkey.Run();
+        for (size_t i = 1; i < monkey.Broken().size(); ++i) {
+            ADD_FAILURE() << monkey.Broken()[i];
+        }
+        const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                             ("huegates-monkey-seed" +
+                                              std::to_string(options.seed) + ".hgs");
+        if (failure) {
+            std::ofstream(script) << monkey.Script(std::string(HG_TEST_DATA) + "/monkey");
+        }
+        EXPECT_FALSE(failure) << *failure << "\n  the whole run: " << script.string();
+        // A run that never won, lost or bought anything would prove little.
+        if (!failure && options.steps >= kSteps) {
+            EXPECT_GT(monkey.referee().wins(), 0) << "the monkey never won a level";
+            EXPECT_GT(monkey.referee().timeOuts(), 0) << "the monkey never ran out of time";
+        }
+    }
+};
+
+class MonkeyTest : public MonkeyRun, public testing::WithParamInterface<MonkeyCase> {};
+
+TEST_P(MonkeyTest, KeepsEveryRuleOfWhatThePlayerEarns) {
+    MonkeyOptions options;
+    options.seed = GetParam().seed;
+    options.host = GetParam().host;
+    options.steps = StepsToRun();
+    RunMonkey(options);
+}
+
+// Every seed here breaks a rule on today's game; each is named with the fault it finds in
+// the notes of the change that brought the monkey. Remove DISABLED_ once those faults are
+// mended, so that the monkey guards them.
+INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTheFaultsAreMended, MonkeyTest,
+                         testing::Values(MonkeyCase{1, true}, MonkeyCase{2, true},
+                                         MonkeyCase{3, false}),
+                         CaseName);
+
+// One seed from the environment (HG_MONKEY_SEED; HG_MONKEY_DESKTOP=1 for no host), to replay
+// a run or hunt with other seeds.
+TEST_F(MonkeyRun, DISABLED_TheSeedGiven) {
+    const char* seed = std::getenv("HG_MONKEY_SEED");
+    if (!seed) GTEST_SKIP() << "set HG_MONKEY_SEED";
+    MonkeyOptions options;
+    options.seed = std::strtoull(seed, nullptr, 10);
+    options.host = std::getenv("HG_MONKEY_DESKTOP") == nullptr;
+    options.steps = StepsToRun();
+    // HG_MONKEY_KEEP_GOING=1: every broken rule of the run, not only the first.
+    options.keepGoing = std::getenv("HG_MONKEY_KEEP_GOING") != nullptr;
+    RunMonkey(options);
+}
+
+}  // namespace
+}  // namespace hg::test
