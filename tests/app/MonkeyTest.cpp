@@ -49,17 +49,15 @@ class MonkeyRun : public GameSceneTest {
         ASSERT_NO_FATAL_FAILURE(LoadAndStart("../monkey"));
         Monkey monkey(backend, options);
         const std::optional<std::string> failure = monkey.Run();
-        for (size_t i = 1; i < monkey.Broken().size(); ++i) {
-            ADD_FAILURE() << monkey.Broken()[i];
-        }
-        const std::filesystem::path script = std::filesystem::temp_directory_path() /
-                                             ("huegates-monkey-seed" +
-                                              std::to_string(options.seed) + ".hgs");
+        const std::filesystem::path script =
+            std::filesystem::temp_directory_path() /
+            ("huegates-monkey-seed" + std::to_string(options.seed) + ".hgs");
         if (failure) {
             std::ofstream(script) << monkey.Script(std::string(HG_TEST_DATA) + "/monkey");
         }
         EXPECT_FALSE(failure) << *failure << "\n  the whole run: " << script.string();
-        // A run that never won, lost or bought anything would prove little.
+        for (size_t i = 1; i < monkey.Broken().size(); ++i) ADD_FAILURE() << monkey.Broken()[i];
+        // A run that never won nor ran out of time would prove little.
         if (!failure && options.steps >= kSteps) {
             EXPECT_GT(monkey.referee().wins(), 0) << "the monkey never won a level";
             EXPECT_GT(monkey.referee().timeOuts(), 0) << "the monkey never ran out of time";

@@ -32,11 +32,16 @@ namespace {
 
 // The last steps shown with a failure; the whole run is in the script.
 constexpr size_t kStepsShown = 40;
+// Longer than any fixture level's clock.
+constexpr int kLongestWait = 60 * 16;
 constexpr float kCanvasWidth = CanvasLayout::kWidth;
 constexpr float kCanvasHeight = CanvasLayout::kHeight;
 
+// Found once: the screens live as long as the scene.
 UIManager& Screens() {
-    return *Engine::Get().FindComponent<UIManager>();
+    static Ref<UIManager> screens;
+    if (!screens) screens = Engine::Get().FindComponent<UIManager>();
+    return *screens;
 }
 
 BoardManager* Board() {
@@ -218,10 +223,9 @@ Snapshot Monkey::Observe() const {
                      TakesInput(ui.uiOutOfTime) || TakesInput(ui.uiGameFail) ||
                      TakesInput(ui.uiShop);
     s.winScreenShown = ui.uiGameSuccess->IsShown();
-    s.shopOffersAll = std::all_of(shopOffers_.begin(), shopOffers_.end(),
-                                  [](const Ref<GameObject>& offer) {
-                                      return offer && offer->activeInHierarchy();
-                                  });
+    s.shopOffersAll = std::all_of(
+        shopOffers_.begin(), shopOffers_.end(),
+        [](const Ref<GameObject>& offer) { return offer && offer->activeInHierarchy(); });
     s.buyItemType = ui.uiBuyItem->currentBoosterType;
     return s;
 }
@@ -297,9 +301,8 @@ void Monkey::Step() {
 }
 
 void Monkey::Note(std::string description) {
-    const std::string note = "step " + std::to_string(step_) + " (frame " +
-                             std::to_string(frame_) + ", " +
-                             std::string(EnumName(last_.state)) + "): " + description;
+    const std::string note = "step " + std::to_string(step_) + " (frame " + std::to_string(frame_) +
+                             ", " + std::string(EnumName(last_.state)) + "): " + description;
     Line("# " + note);
     notes_.push_back(note + "  [" + referee_.Describe() + "]");
 }
@@ -382,7 +385,8 @@ void Monkey::Frame() {
         if (!button) continue;
         FrameEvents::Click click{id, RoleOf(*button), false,
                                  UIHitTest::PathOf(button->gameObject())};
-        click.covered = releasing && !(blocker && IsSelfOrDescendant(*blocker, button->gameObject()));
+        click.covered =
+            releasing && !(blocker && IsSelfOrDescendant(*blocker, button->gameObject()));
         events.clicks.push_back(std::move(click));
     }
     const std::vector<std::string>& calls = backend_.recorder().HostCalls();
@@ -412,7 +416,8 @@ void Monkey::TapButton() {
         Frame();
         return;
     }
-    Button& button = *buttons[static_cast<size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1))];
+    Button& button =
+        *buttons[static_cast<size_t>(Uniform(0, static_cast<int>(buttons.size()) - 1))];
     // Somewhere on the button, as a finger lands, falling back to its centre.
     const Rect rect = CanvasLayout::RectOf(button.gameObject());
     Vector2 at{rect.x + rect.width * (0.15f + 0.7f * static_cast<float>(Uniform(0, 100)) / 100),
@@ -447,7 +452,8 @@ void Monkey::DragBlock() {
     const bool across = Chance(0.2);
     const bool horizontal = (block.moveType == BlockGroupMoveType::Vertical) == across;
     const float length = static_cast<float>(Uniform(3, 60)) / 10 * (Chance(0.5) ? 1.f : -1.f);
-    const Vector2 to = horizontal ? Vector2{from.x + length, from.y} : Vector2{from.x, from.y + length};
+    const Vector2 to =
+        horizontal ? Vector2{from.x + length, from.y} : Vector2{from.x, from.y + length};
     static constexpr int kMoveFrames[] = {1, 2, 3, 5, 10, 20, 30};
     const int moveFrames = kMoveFrames[Uniform(0, 6)];
     const int hold = Chance(0.4) ? 0 : Uniform(1, 10);
@@ -481,7 +487,7 @@ void Monkey::TapBlock() {
 }
 
 void Monkey::Wait() {
-    static constexpr int kFrames[] = {1, 2, 3, 6, 12, 20, 30, 45, 60, 90, 120, 240};
+    static constexpr int kFrames[] = {1, 2, 3, 6, 12, 20, 30, 45, 60, 90, 120, 180};
     const int frames = kFrames[Uniform(0, 11)];
     Note("wait " + std::to_string(frames) + " frames");
     Frames(frames);
@@ -499,11 +505,12 @@ void Monkey::WaitForMoment() {
             break;
         case 1:
             Note("wait for the clock to reach 00:00");
-            FramesUntil([&] { return state() == GameState::OutOfTimer; }, 60 * 30);
+            FramesUntil([&] { return state() == GameState::OutOfTimer; }, kLongestWait);
             break;
         case 2:
             Note("wait for the moment before 00:00");
-            FramesUntil([] { return GameManager::Instance()->currentGameTime < 0.05f; }, 60 * 30);
+            FramesUntil([] { return GameManager::Instance()->currentGameTime < 0.05f; },
+                        kLongestWait);
             break;
         case 3:
             Note("wait for the win screen");
@@ -515,8 +522,8 @@ void Monkey::WaitForMoment() {
             break;
         default:
             Note("wait for the next level or home");
-            FramesUntil([&] { return state() == GameState::Playing || state() == GameState::InHome; },
-                        240);
+            FramesUntil(
+                [&] { return state() == GameState::Playing || state() == GameState::InHome; }, 240);
             break;
     }
     Frames(after);
@@ -540,8 +547,8 @@ void Monkey::MoveClock() {
     const std::optional<int64_t> start = last_.heartTimerStart;
     if (start && Chance(0.5)) {
         // To the second the hearts come back, or the second before.
-        seconds = std::max<int64_t>(0, *start + MonkeyReferee::kHeartRecovery - last_.now -
-                                           (Chance(0.5) ? 0 : 1));
+        seconds = std::max<int64_t>(
+            0, *start + MonkeyReferee::kHeartRecovery - last_.now - (Chance(0.5) ? 0 : 1));
     } else {
         static constexpr int64_t kSeconds[] = {1, 30, 300, 900, 1799, 1800, 4000};
         seconds = kSeconds[Uniform(0, 6)];
@@ -568,8 +575,8 @@ void Monkey::WrapAroundLevels() {
 
 std::string Monkey::Script(const std::string& levelsFolder) const {
     std::string text = "# The monkey's run with seed " + std::to_string(options_.seed) +
-                       ". Replays with\n#   huegates script --scene Game --levels " +
-                       levelsFolder + " --now " + std::to_string(options_.now) + " --seed " +
+                       ". Replays with\n#   huegates script --scene Game --levels " + levelsFolder +
+                       " --now " + std::to_string(options_.now) + " --seed " +
                        std::to_string(options_.seed) + " THIS_FILE\n";
     for (const std::string& line : script_) text += line + "\n";
     if (pendingFrames_ > 0) text += "frames " + std::to_string(pendingFrames_) + "\n";

@@ -79,24 +79,42 @@ std::string Show(const Holdings& held) {
 
 std::string_view EnumName(Op op) {
     switch (op) {
-        case Op::None: return "no ledger effect";
-        case Op::HomePlay: return "home: play";
-        case Op::SuccessContinue: return "win: continue";
-        case Op::SuccessDouble: return "win: double by video";
-        case Op::SuccessHome: return "win: home";
-        case Op::OutOfTimeCoins: return "out of time: 20 s for coins";
-        case Op::OutOfTimeVideo: return "out of time: 20 s for a video";
-        case Op::FailReplay: return "lost: replay";
-        case Op::FailHome: return "lost: home";
-        case Op::ReplayReplay: return "replay dialog: replay";
-        case Op::HeartInfoBuy: return "hearts: refill for coins";
-        case Op::ShopBuy: return "shop: buy";
-        case Op::ShopVideoCoins: return "shop: coins for a video";
-        case Op::ShopVideoHeart: return "shop: a heart for a video";
-        case Op::BuyItemCoins: return "booster: buy for coins";
-        case Op::BuyItemVideo: return "booster: one for a video";
-        case Op::Booster: return "booster button";
-        case Op::ReviveCoins: return "revive for coins";
+        case Op::None:
+            return "no ledger effect";
+        case Op::HomePlay:
+            return "home: play";
+        case Op::SuccessContinue:
+            return "win: continue";
+        case Op::SuccessDouble:
+            return "win: double by video";
+        case Op::SuccessHome:
+            return "win: home";
+        case Op::OutOfTimeCoins:
+            return "out of time: 20 s for coins";
+        case Op::OutOfTimeVideo:
+            return "out of time: 20 s for a video";
+        case Op::FailReplay:
+            return "lost: replay";
+        case Op::FailHome:
+            return "lost: home";
+        case Op::ReplayReplay:
+            return "replay dialog: replay";
+        case Op::HeartInfoBuy:
+            return "hearts: refill for coins";
+        case Op::ShopBuy:
+            return "shop: buy";
+        case Op::ShopVideoCoins:
+            return "shop: coins for a video";
+        case Op::ShopVideoHeart:
+            return "shop: a heart for a video";
+        case Op::BuyItemCoins:
+            return "booster: buy for coins";
+        case Op::BuyItemVideo:
+            return "booster: one for a video";
+        case Op::Booster:
+            return "booster button";
+        case Op::ReviveCoins:
+            return "revive for coins";
     }
     return "?";
 }
@@ -130,7 +148,9 @@ void MonkeyReferee::ApplyVideoReward(const PendingVideo& video, const Snapshot& 
                 doublePaid_ = true;
             }
             break;
-        case Op::OutOfTimeVideo: extended_ = true; break;
+        case Op::OutOfTimeVideo:
+            extended_ = true;
+            break;
         case Op::ShopVideoCoins:
             ForEach(outcomes, [](Holdings& held) { held.coins += kShopVideoCoins; });
             break;
@@ -142,7 +162,8 @@ void MonkeyReferee::ApplyVideoReward(const PendingVideo& video, const Snapshot& 
         case Op::BuyItemVideo:
             ForEach(outcomes, [&video](Holdings& held) { PropOf(held, video.index) += 1; });
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -154,7 +175,8 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
     if (IsVideoOp(click.role.op)) {
         if (click.role.op == Op::ShopVideoHeart && had.hearts >= kMaxHearts) return;
         PendingVideo video{click.role.op, index, click.button, run_, win_ ? win_->id : 0};
-        if (click.role.op == Op::BuyItemVideo) video.index = static_cast<int32_t>(before.buyItemType);
+        if (click.role.op == Op::BuyItemVideo)
+            video.index = static_cast<int32_t>(before.buyItemType);
         if (events.desktopVideos) {
             // No host: the video pays at once, as it does on the desktop.
             ApplyVideoReward(video, before, outcomes);
@@ -231,7 +253,8 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
                 ForEach(outcomes, [](Holdings& held) { held.coins -= kRevivePrice; });
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -262,8 +285,8 @@ std::vector<Holdings> MonkeyReferee::Outcomes(const FrameEvents& events, const S
             }
         }
     }
-    if (events.boardPress && (before.state == GameState::InHammer ||
-                              before.state == GameState::InMagic)) {
+    if (events.boardPress &&
+        (before.state == GameState::InHammer || before.state == GameState::InMagic)) {
         const size_t type = before.state == GameState::InHammer ? 1 : 2;
         Maybe(outcomes, [type](Holdings& held) { held.props[type] -= 1; });
     }
@@ -288,9 +311,9 @@ std::optional<std::string> MonkeyReferee::CheckHoldings(const FrameEvents& event
         std::string expected;
         for (const Holdings& held : outcomes) expected += "\n    " + Show(held);
         return "the player's holdings changed by more than what they did\n  before: " +
-               Show(before.held) + " (" + StateName(before.state) + ")\n  after:  " +
-               Show(after.held) + " (" + StateName(after.state) + ")\n  operations:" + ops +
-               "\n  allowed:" + expected;
+               Show(before.held) + " (" + StateName(before.state) +
+               ")\n  after:  " + Show(after.held) + " (" + StateName(after.state) +
+               ")\n  operations:" + ops + "\n  allowed:" + expected;
     }
     if (after.saved != after.held) {
         return "what the player holds is not what is saved\n  live:  " + Show(after.held) +
@@ -321,9 +344,9 @@ std::optional<std::string> MonkeyReferee::CheckLevelEntry(const FrameEvents& eve
                ") was left for another level without paying its reward";
     }
     win_.reset();
-    const bool replayed = std::any_of(
-        events.clicks.begin(), events.clicks.end(),
-        [](const FrameEvents::Click& click) { return IsReplay(click.role.op); });
+    const bool replayed =
+        std::any_of(events.clicks.begin(), events.clicks.end(),
+                    [](const FrameEvents::Click& click) { return IsReplay(click.role.op); });
     if (replayed) {
         if (!mayPlay) return "a replay with no heart left cost nothing";
         return std::nullopt;
@@ -335,17 +358,16 @@ std::optional<std::string> MonkeyReferee::CheckLevelEntry(const FrameEvents& eve
     if (paidWin_ && before.state == GameState::LevelComplete) {
         paidWin_.reset();
         if (after.level != before.level + 1) {
-            return "the level after a paid win is " + std::to_string(after.level) +
-                   ", not " + std::to_string(before.level + 1);
+            return "the level after a paid win is " + std::to_string(after.level) + ", not " +
+                   std::to_string(before.level + 1);
         }
         return std::nullopt;
     }
-    return "a level was built (state " + StateName(before.state) + " -> " +
-           StateName(after.state) + ") without play, a paid replay or a paid win";
+    return "a level was built (state " + StateName(before.state) + " -> " + StateName(after.state) +
+           ") without play, a paid replay or a paid win";
 }
 
-std::optional<std::string> MonkeyReferee::CheckWin(const Snapshot& before,
-                                                   const Snapshot& after) {
+std::optional<std::string> MonkeyReferee::CheckWin(const Snapshot& before, const Snapshot& after) {
     if (before.state != GameState::LevelComplete && after.state == GameState::LevelComplete &&
         after.boardCount == 0) {
         win_ = OpenWin{++wins_, run_, false, false};
@@ -365,14 +387,17 @@ std::optional<std::string> MonkeyReferee::CheckWin(const Snapshot& before,
 }
 
 std::optional<std::string> MonkeyReferee::CheckClock(const FrameEvents& events,
-                                                     const Snapshot& before,
-                                                     const Snapshot& after, bool newRun) {
+                                                     const Snapshot& before, const Snapshot& after,
+                                                     bool newRun) {
     if (before.state != GameState::OutOfTimer && after.state == GameState::OutOfTimer) {
         ++timeOuts_;
     }
     if (InLevelPlay(after.state) && after.timeLeft <= 0 && !after.blockIds.empty()) {
         return "a timed-out level goes on being played (state " + StateName(after.state) +
                ", time left " + ShowTime(after.timeLeft) + ")";
+    }
+    if (extended_ && !InLevelPlay(after.state)) {
+        return "an extension of the clock was bought and the game is in " + StateName(after.state);
     }
     // At home the clock is left as it was; the next level sets it anew.
     if (newRun || (before.state == GameState::InHome && after.state == GameState::InHome)) {
@@ -384,8 +409,7 @@ std::optional<std::string> MonkeyReferee::CheckClock(const FrameEvents& events,
         const bool mayHaveResumed = !events.clicks.empty() || events.rewardDelivered;
         if (before.state != GameState::Playing && after.state != GameState::Playing &&
             !mayHaveResumed) {
-            return "the clock ran in " + StateName(before.state) + " -> " +
-                   StateName(after.state);
+            return "the clock ran in " + StateName(before.state) + " -> " + StateName(after.state);
         }
         if (before.freezing && after.freezing) return "the clock ran during a freeze";
         if (before.levelCovered && after.levelCovered) {
@@ -402,9 +426,6 @@ std::optional<std::string> MonkeyReferee::CheckClock(const FrameEvents& events,
         if (std::fabs(change - static_cast<float>(kExtension)) > kFrameSeconds + kTimeSlack) {
             return "an extension gave " + ShowTime(change) + " s, not 20";
         }
-    }
-    if (extended_ && !InLevelPlay(after.state)) {
-        return "an extension left the level in " + StateName(after.state);
     }
     return std::nullopt;
 }
@@ -431,18 +452,20 @@ std::optional<std::string> MonkeyReferee::CheckTaps(const FrameEvents& events) c
 
 std::optional<std::string> MonkeyReferee::Check(const FrameEvents& events, const Snapshot& before,
                                                 const Snapshot& after) {
+    // Whoever goes on after a broken rule starts from the game as it then stands: an open
+    // win may still pay once, but is no longer owed.
+    if (resync_) {
+        if (win_) win_->declined = true;
+        recoveryDueFrames_ = 0;
+        resync_ = false;
+    }
     std::optional<std::string> broken = CheckFrame(events, before, after);
     // A rule that stays broken from frame to frame is one fault, reported when it begins.
     const std::string rule = broken ? broken->substr(0, broken->find('\n')) : std::string();
     const bool again = broken && rule == lastBroken_;
     lastBroken_ = rule;
     if (again) return std::nullopt;
-    if (broken) {
-        // Whoever goes on after a broken rule starts from the game as it now stands: an open
-        // win may still pay once, but is no longer owed.
-        if (win_) win_->declined = true;
-        recoveryDueFrames_ = 0;
-    }
+    resync_ = broken.has_value();
     return broken;
 }
 
@@ -465,8 +488,8 @@ std::optional<std::string> MonkeyReferee::CheckFrame(const FrameEvents& events,
     // in a frame without input does, but a coin flight landing on the next level.
     if (events.rewardDelivered && rewardLate_ && after.state == GameState::Playing &&
         before.state != GameState::Playing && before.state != GameState::LevelComplete) {
-        return "a late or repeated reward moved the game from " + StateName(before.state) +
-               " to " + StateName(after.state);
+        return "a late or repeated reward moved the game from " + StateName(before.state) + " to " +
+               StateName(after.state);
     }
     if (before.shopOffersAll && !after.shopOffersAll) return "an offer of the shop went away";
     return CheckRecoveryCame(after);

@@ -93,12 +93,12 @@ struct FrameEvents {
         std::string path;
     };
     std::vector<Click> clicks;
-    bool rewardDelivered = false;  // a rewarded video's reward arrived at this frame
-    bool boardPress = false;       // the pointer went down on the board in this frame
+    bool rewardDelivered = false;     // a rewarded video's reward arrived at this frame
+    bool boardPress = false;          // the pointer went down on the board in this frame
     bool hostVideoRequested = false;  // the bridge asked the host for a video in this frame
     // At a reward: the button that asked for the video can still be pressed (it is on time).
     bool rewardRequesterUp = false;
-    bool desktopVideos = false;       // no host: a video pays at once
+    bool desktopVideos = false;  // no host: a video pays at once
 };
 
 // Keeps the expected ledger and the state of the level flow from frame to frame; answers
@@ -170,12 +170,13 @@ class MonkeyReferee final {
     std::optional<OpenWin> paidWin_;
     std::optional<PendingVideo> video_;
     // Within one frame's check:
-    bool extended_ = false;     // an extension of the clock was bought
-    bool rewardLate_ = false;   // the reward that came found its screen gone, or none pending
-    bool doublePaid_ = false;   // the doubled win reward is due in this frame
-    bool lateDouble_ = false;   // a late doubled reward may pay in this frame
+    bool extended_ = false;    // an extension of the clock was bought
+    bool rewardLate_ = false;  // the reward that came found its screen gone, or none pending
+    bool doublePaid_ = false;  // the doubled win reward is due in this frame
+    bool lateDouble_ = false;  // a late doubled reward may pay in this frame
     int recoveryDueFrames_ = 0;
     std::string lastBroken_;  // the rule the previous frame broke, if any
+    bool resync_ = false;     // a rule broke in the previous frame
 };
 
 }  // namespace test
