@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "app/monkey/Monkey.h"
@@ -33,8 +34,15 @@ struct MonkeyCase {
     bool host = true;
 };
 
+std::string CaseName(const MonkeyCase& monkey) {
+    return "seed" + std::to_string(monkey.seed) + (monkey.host ? "_host" : "_desktop");
+}
 std::string CaseName(const testing::TestParamInfo<MonkeyCase>& info) {
-    return "seed" + std::to_string(info.param.seed) + (info.param.host ? "_host" : "_desktop");
+    return CaseName(info.param);
+}
+// Named in messages, not shown as the record's bytes.
+void PrintTo(const MonkeyCase& monkey, std::ostream* out) {
+    *out << CaseName(monkey);
 }
 
 class MonkeyRun : public GameSceneTest {
@@ -75,9 +83,14 @@ TEST_P(MonkeyTest, KeepsEveryRuleOfWhatThePlayerEarns) {
     RunMonkey(options);
 }
 
-// Every seed here breaks a rule on today's game; each is named with the fault it finds in
-// the notes of the change that brought the monkey. Remove DISABLED_ once those faults are
-// mended, so that the monkey guards them.
+// Each of these seeds breaks a rule on the game as it stands; remove DISABLED_ once these
+// faults are mended, and the monkey guards them from then on:
+//   seed1_host, step 60: a tap on the shop's background clicks the home screen's play button
+//     under it (taps go through a dialog's dim layer).
+//   seed2_host, step 36: the replay button in the second before the win screen replays the won
+//     level, unpaid (replay right after a win).
+//   seed3_desktop, step 37: the pause dialog opened as the last block slid out; its quit goes
+//     home and the won level never pays (a pause in the moment before the win screen).
 INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTheFaultsAreMended, MonkeyTest,
                          testing::Values(MonkeyCase{1, true}, MonkeyCase{2, true},
                                          MonkeyCase{3, false}),

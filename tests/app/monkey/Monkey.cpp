@@ -61,6 +61,12 @@ std::vector<Block*> BlocksOnBoard() {
     return blocks;
 }
 
+// Where a finger takes the block: its centre point, or its origin when it has none.
+Vector2 CentreOfBlock(const Block& block) {
+    const Transform* centre = block.centerPoint ? block.centerPoint.Get() : &block.transform();
+    return centre->position().xy();
+}
+
 uint64_t Key(ObjectId id) {
     return (static_cast<uint64_t>(id.generation) << 32) | id.index;
 }
@@ -437,16 +443,21 @@ void Monkey::TapAnywhere() {
     TapAt(at);
 }
 
-void Monkey::DragBlock() {
+Block* Monkey::RandomBlock(const char* action) {
     const std::vector<Block*> blocks = BlocksOnBoard();
     if (blocks.empty()) {
-        Note("no block to drag; a frame");
+        Note(std::string("no block to ") + action + "; a frame");
         Frame();
-        return;
+        return nullptr;
     }
-    Block& block = *blocks[static_cast<size_t>(Uniform(0, static_cast<int>(blocks.size()) - 1))];
-    const Transform* centre = block.centerPoint ? block.centerPoint.Get() : &block.transform();
-    const Vector2 from = centre->position().xy();
+    return blocks[static_cast<size_t>(Uniform(0, static_cast<int>(blocks.size()) - 1))];
+}
+
+void Monkey::DragBlock() {
+    Block* picked = RandomBlock("drag");
+    if (!picked) return;
+    const Block& block = *picked;
+    const Vector2 from = CentreOfBlock(block);
     // Mostly along the block's own axis, sometimes across it; short nudges to releases far
     // past the walls, over the gates.
     const bool across = Chance(0.2);
@@ -473,15 +484,9 @@ void Monkey::DragBlock() {
 }
 
 void Monkey::TapBlock() {
-    const std::vector<Block*> blocks = BlocksOnBoard();
-    if (blocks.empty()) {
-        Note("no block to tap; a frame");
-        Frame();
-        return;
-    }
-    Block& block = *blocks[static_cast<size_t>(Uniform(0, static_cast<int>(blocks.size()) - 1))];
-    const Transform* centre = block.centerPoint ? block.centerPoint.Get() : &block.transform();
-    const Vector2 at = centre->position().xy();
+    const Block* block = RandomBlock("tap");
+    if (!block) return;
+    const Vector2 at = CentreOfBlock(*block);
     Note("tap block at (" + Number(at.x) + ", " + Number(at.y) + ")");
     TapAt(CanvasLayout::ScreenToCanvas(ScreenOfWorld(at)));
 }

@@ -22,6 +22,7 @@
 
 namespace hg {
 
+class Block;
 class Button;
 class GameObject;
 class HeadlessBackend;
@@ -87,6 +88,8 @@ class Monkey final {
     void Step();
     void TapButton();
     void TapAnywhere();
+    // A block on the board, or none (then a frame passes, so the step still takes time).
+    Block* RandomBlock(const char* action);
     void DragBlock();
     void TapBlock();
     void Wait();
