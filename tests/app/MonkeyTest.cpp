@@ -37,7 +37,7 @@ struct MonkeyCase {
 std::string CaseName(const MonkeyCase& monkey) {
     return "seed" + std::to_string(monkey.seed) + (monkey.host ? "_host" : "_desktop");
 }
-std::string CaseName(const testing::TestParamInfo<MonkeyCase>& info) {
+std::string TestName(const testing::TestParamInfo<MonkeyCase>& info) {
     return CaseName(info.param);
 }
 // Named in messages, not shown as the record's bytes.
@@ -94,7 +94,7 @@ TEST_P(MonkeyTest, KeepsEveryRuleOfWhatThePlayerEarns) {
 INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTheFaultsAreMended, MonkeyTest,
                          testing::Values(MonkeyCase{1, true}, MonkeyCase{2, true},
                                          MonkeyCase{3, false}),
-                         CaseName);
+                         TestName);
 
 // One seed from the environment (HG_MONKEY_SEED; HG_MONKEY_DESKTOP=1 for no host), to replay
 // a run or hunt with other seeds.
