@@ -14,6 +14,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelManager.h"
 #include "game/GameManager.h"
+#include "game/LocalizationManager.h"
 #include "game/PropManager.h"
 #include "game/SoundManager.h"
 #include "game/VibrationManager.h"
@@ -155,17 +156,24 @@ TEST_F(GameFlowTest, PastTheLastLevelThePlayerIsBackHomeAndTheClockIsLeftAlone) 
 
 // A level that cannot be built leaves the player at home: no state of play, no running clock,
 // nothing spent. Before, the flow stayed in Playing with no board and, from a level in play or
-// in test mode, a running clock.
+// in test mode, a running clock. The player is told why, in the game's language.
 TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
     struct Case {
         const char* name;
         std::optional<std::string_view> levels;
         std::function<void()> start;
         const char* logged;
+        const char* lang;
+        const char* told;
     };
+    const char* const kCannotLoad = "这一关无法载入";
     const std::vector<Case> cases = {
         {"a refused level file, from the play button", "refused_level",
-         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!"},
+         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!", "zh",
+         kCannotLoad},
+        {"a refused level file, in English", "refused_level",
+         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!", "en",
+         "This level cannot be loaded"},
         {"a level past the list, while a level runs", std::nullopt,
          [this] {
              Game().LoadGame();
@@ -173,14 +181,20 @@ TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
              Game().SaveCurrentLevel(11);
              Game().LoadNextLevel();
          },
-         "E ❌ Không tìm thấy dữ liệu level 12!"},
+         "E ❌ Không tìm thấy dữ liệu level 12!", "zh", "所有关卡都已通过，更多关卡敬请期待"},
+        {"past the last level, from the play button, in English", std::nullopt,
+         [this] {
+             Game().SaveCurrentLevel(11);
+             Home().OnPlayButtonClicked();
+         },
+         "E ❌ Không tìm thấy dữ liệu level 11!", "en", "Every level cleared, more to come"},
         {"test mode without a test level", std::nullopt,
          [this] {
              Game().isTestMode = true;
              Levels().testLevel.reset();
              Game().LoadGame();
          },
-         "E Test mode is on but the level list has no test level"},
+         "E Test mode is on but the level list has no test level", "zh", kCannotLoad},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +202,11 @@ TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
         SetUp();
         Store().SetInt("player_coins", 500);
         LoadAndStart(c.levels);
+        LocalizationManager::GetInstance().setLang(c.lang);
         c.start();
         EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(Screens().uiToast->isShowing);
+        EXPECT_EQ(TextOf(Screens().uiToast->uiTxt), c.told);
         EXPECT_EQ(Game().currentState, GameState::InHome);
         EXPECT_FALSE(Game().isTimerRunning);
         EXPECT_TRUE(Home().IsShown());

@@ -33,6 +33,21 @@ class WalletTest : public GameSceneTest {
         ASSERT_NO_FATAL_FAILURE(LoadAndStart());
         ASSERT_EQ(Game().CurrentCoins, coins);
     }
+    // The game's store on a file of its own, as a player's is; returns the file.
+    std::filesystem::path OpenStoreOnDisk(const char* name) {
+        folder_ = testing_support::ScratchFolder(name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const std::filesystem::path file = folder_ / "prefs.json";
+        EXPECT_TRUE(PreferenceStore::Open(file));
+        return file;
+    }
+    void TearDown() override {
+        GameSceneTest::TearDown();  // back to a store in memory
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
 };
 
 TEST_F(WalletTest, AFreshInstallHasNoCoins) {
@@ -46,11 +61,7 @@ TEST_F(WalletTest, AFreshInstallHasNoCoins) {
 // Every change of the balance reaches the disk at once: a crash right after a purchase must
 // not give the coins back, nor lose a reward.
 TEST_F(WalletTest, EarningAndSpendingAreSavedToDiskAtOnce) {
-    const std::filesystem::path folder = testing_support::ScratchFolder("wallet");
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "prefs.json";
-    ASSERT_TRUE(PreferenceStore::Open(file));
+    const std::filesystem::path file = OpenStoreOnDisk("wallet");
     ASSERT_NO_FATAL_FAILURE(LoadAndStart());
     auto onDisk = [&file] {
         PreferenceStore copy(file);
@@ -64,8 +75,6 @@ TEST_F(WalletTest, EarningAndSpendingAreSavedToDiskAtOnce) {
     EXPECT_EQ(onDisk(), 40);
     EXPECT_TRUE(Game().SpendCoins(15));
     EXPECT_EQ(onDisk(), 25);
-    PreferenceStore::UseInMemory();
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WalletTest, SpendingNeedsTheWholeAmount) {
@@ -134,6 +143,28 @@ TEST_F(WalletTest, NotificationsToggleBetweenOffAndOn) {
     EXPECT_FALSE(Game().IsNotificationOn());
     Game().ToggleNotification();
     EXPECT_EQ(Store().GetInt("Notification", -1), 1);
+}
+
+// Each switch reaches the disk the moment it flips: a kill right after must not undo it.
+TEST_F(WalletTest, EverySwitchIsOnDiskTheMomentItFlips) {
+    const std::filesystem::path file = OpenStoreOnDisk("switches");
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+    const struct {
+        const char* key;
+        void (GameManager::*toggle)();
+    } switches[] = {
+        {"Sound", &GameManager::ToggleSound},
+        {"Music", &GameManager::ToggleMusic},
+        {"Shock", &GameManager::ToggleShock},
+        {"Notification", &GameManager::ToggleNotification},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.key);
+        (Game().*s.toggle)();
+        PreferenceStore onDisk(file);
+        ASSERT_TRUE(onDisk.Load());
+        EXPECT_EQ(onDisk.GetInt(s.key, -1), 0);
+    }
 }
 
 // The sound, music and vibration switches flip between 1 and 0 through the game manager, and
