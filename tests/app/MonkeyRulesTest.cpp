@@ -134,7 +134,11 @@ TEST(MonkeyRulesTest, AReplayCostsAHeartAndIsNotFreeWithNone) {
     lost.timeLeft = 0;
     lost.timerRunning = false;
     EXPECT_EQ(Play(lost, {{Click(Op::FailReplay), With(Rebuilt(lost), 0, -1)}}), "");
-    EXPECT_TRUE(Breaks(Play(lost, {{Click(Op::FailReplay), Rebuilt(lost)}}), "holdings changed"));
+    EXPECT_TRUE(Breaks(Play(lost, {{Click(Op::FailReplay), Rebuilt(lost)}}), "cost no heart"));
+    // A replay the game refused (a won level, say) takes nothing.
+    EXPECT_EQ(Play(lost, {{Click(Op::FailReplay), lost}}), "");
+    EXPECT_TRUE(
+        Breaks(Play(lost, {{Click(Op::FailReplay), With(lost, 0, -1)}}), "did not go through"));
     Snapshot broke = lost;
     broke.held.hearts = broke.saved.hearts = 0;
     EXPECT_TRUE(Breaks(Play(broke, {{Click(Op::FailReplay), Rebuilt(broke)}}),

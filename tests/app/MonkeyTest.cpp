@@ -84,13 +84,12 @@ TEST_P(MonkeyTest, KeepsEveryRuleOfWhatThePlayerEarns) {
 }
 
 // Each of these seeds breaks a rule on the game as it stands; remove DISABLED_ once these
-// faults are mended, and the monkey guards them from then on:
-//   seed1_host, step 60: a tap on the shop's background clicks the home screen's play button
-//     under it (taps go through a dialog's dim layer).
-//   seed2_host, step 36: the replay button in the second before the win screen replays the won
-//     level, unpaid (replay right after a win).
-//   seed3_desktop, step 37: the pause dialog opened as the last block slid out; its quit goes
-//     home and the won level never pays (a pause in the moment before the win screen).
+// faults are mended, and the monkey guards them from then on. On main as of this change all
+// three break one rule: the last block leaves while the pause dialog is open (or just before
+// it opens), and its quit takes the player home with the won level unpaid:
+//   seed1_host at step 256, seed2_host at step 295, seed3_desktop at step 37.
+// If quitting a won level from the pause dialog is to turn its reward down, as the win
+// screen's home button does, that is the PauseQuit case of MonkeyReferee::Apply.
 INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTheFaultsAreMended, MonkeyTest,
                          testing::Values(MonkeyCase{1, true}, MonkeyCase{2, true},
                                          MonkeyCase{3, false}),

@@ -159,6 +159,7 @@ void Monkey::LearnButtons() {
         {ui.uiGameSuccess->btnContinue, {Op::SuccessContinue}},
         {ui.uiGameSuccess->btnX2Coin, {Op::SuccessDouble}},
         {ui.uiGameSuccess->btnHome, {Op::SuccessHome}},
+        {ui.uiSetting->btnQuit, {Op::PauseQuit}},
         {ui.uiOutOfTime->btnContinueByCoin, {Op::OutOfTimeCoins}},
         {ui.uiOutOfTime->btnContinueByAds, {Op::OutOfTimeVideo}},
         {ui.uiGameFail->btnReplay, {Op::FailReplay}},

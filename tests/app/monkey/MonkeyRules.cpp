@@ -89,6 +89,8 @@ std::string_view EnumName(Op op) {
             return "win: double by video";
         case Op::SuccessHome:
             return "win: home";
+        case Op::PauseQuit:
+            return "pause: quit";
         case Op::OutOfTimeCoins:
             return "out of time: 20 s for coins";
         case Op::OutOfTimeVideo:
@@ -138,12 +140,14 @@ ObjectId MonkeyReferee::PendingVideoButton() const {
     return video_ ? video_->button : ObjectId{};
 }
 
-void MonkeyReferee::ApplyVideoReward(const PendingVideo& video, const Snapshot& before,
+void MonkeyReferee::ApplyVideoReward(const PendingVideo& video, bool onTime, const Snapshot& before,
                                      std::vector<Holdings>& outcomes) {
     switch (video.op) {
         case Op::SuccessDouble:
-            // One win pays once: twice the reward only while this win is unpaid.
-            if (win_ && win_->id == video.win && !win_->paid) {
+            // On time it is the win's payment, once; late, the prize it promised, alone.
+            if (!onTime) {
+                ForEach(outcomes, [](Holdings& held) { held.coins += 2 * kWinReward; });
+            } else if (win_ && win_->id == video.win && !win_->paid) {
                 ForEach(outcomes, [](Holdings& held) { held.coins += 2 * kWinReward; });
                 doublePaid_ = true;
             }
@@ -179,7 +183,7 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
             video.index = static_cast<int32_t>(before.buyItemType);
         if (events.desktopVideos) {
             // No host: the video pays at once, as it does on the desktop.
-            ApplyVideoReward(video, before, outcomes);
+            ApplyVideoReward(video, true, before, outcomes);
         } else if (events.hostVideoRequested) {
             // A new request replaces the one before, whose reward can then never come.
             video_ = video;
@@ -194,7 +198,12 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
             }
             break;
         case Op::SuccessHome:
+            // The win screen's own way home is the player turning the reward down.
             if (win_ && !win_->paid) win_->declined = true;
+            break;
+        case Op::PauseQuit:
+            // Not so the pause dialog's: the last block may have left while it was open, and
+            // a win the player never saw must still pay.
             break;
         case Op::OutOfTimeCoins:
             if (canPay) {
@@ -205,8 +214,9 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
         case Op::FailReplay:
         case Op::FailHome:
         case Op::ReplayReplay:
+            // A heart if the replay or the way home went through, which the level flow checks.
             if (!before.infiniteHearts && had.hearts >= 1) {
-                ForEach(outcomes, [](Holdings& held) { held.hearts -= 1; });
+                Maybe(outcomes, [](Holdings& held) { held.hearts -= 1; });
             }
             break;
         case Op::HeartInfoBuy:
@@ -270,16 +280,14 @@ std::vector<Holdings> MonkeyReferee::Outcomes(const FrameEvents& events, const S
             video_.reset();
             if (events.rewardRequesterUp && video.run == run_) {
                 rewardLate_ = false;
-                ApplyVideoReward(video, before, outcomes);
+                ApplyVideoReward(video, true, before, outcomes);
             } else {
                 // Late: the screen that asked is gone. The reward may still be paid, but it
                 // must not move the game (checked apart).
                 std::vector<Holdings> paid = outcomes;
                 const bool extendedBefore = extended_;
-                ApplyVideoReward(video, before, paid);
+                ApplyVideoReward(video, false, before, paid);
                 extended_ = extendedBefore;
-                if (video.op == Op::SuccessDouble) lateDouble_ = doublePaid_;
-                doublePaid_ = false;
                 outcomes.insert(outcomes.end(), paid.begin(), paid.end());
                 Dedupe(outcomes);
             }
@@ -319,11 +327,8 @@ std::optional<std::string> MonkeyReferee::CheckHoldings(const FrameEvents& event
         return "what the player holds is not what is saved\n  live:  " + Show(after.held) +
                "\n  saved: " + Show(after.saved);
     }
-    if (doublePaid_ || (lateDouble_ && after.held.coins - before.held.coins >= 2 * kWinReward)) {
-        if (win_) win_->paid = true;
-    }
+    if (doublePaid_ && win_) win_->paid = true;
     doublePaid_ = false;
-    lateDouble_ = false;
     return std::nullopt;
 }
 
@@ -338,6 +343,7 @@ std::optional<std::string> MonkeyReferee::CheckLevelEntry(const FrameEvents& eve
         }
         if (!mayPlay) return "the play button started a level with no heart left";
     }
+    if (auto broken = CheckHeartSpent(events, before, after, newRun)) return broken;
     if (!newRun) return std::nullopt;
     if (win_ && !win_->paid && !win_->declined) {
         return "a won level (win " + std::to_string(win_->id) +
@@ -356,10 +362,12 @@ std::optional<std::string> MonkeyReferee::CheckLevelEntry(const FrameEvents& eve
         return std::nullopt;
     }
     if (paidWin_ && before.state == GameState::LevelComplete) {
+        // The payment may move the stored level on before the next one loads.
+        const int32_t next = paidWin_->level + 1;
         paidWin_.reset();
-        if (after.level != before.level + 1) {
+        if (after.level != next) {
             return "the level after a paid win is " + std::to_string(after.level) + ", not " +
-                   std::to_string(before.level + 1);
+                   std::to_string(next);
         }
         return std::nullopt;
     }
@@ -367,10 +375,32 @@ std::optional<std::string> MonkeyReferee::CheckLevelEntry(const FrameEvents& eve
            ") without play, a paid replay or a paid win";
 }
 
+// A lost level left or replayed costs one heart; a replay that did not happen costs none.
+std::optional<std::string> MonkeyReferee::CheckHeartSpent(const FrameEvents& events,
+                                                          const Snapshot& before,
+                                                          const Snapshot& after, bool newRun) {
+    // The counters' refill, due in the same frame, can hide the heart spent.
+    if (HeartRecoveryDue(before, after)) return std::nullopt;
+    const bool free = before.infiniteHearts || before.held.hearts < 1;
+    const bool spent = after.held.hearts < before.held.hearts;
+    for (const FrameEvents::Click& click : events.clicks) {
+        const bool replay = IsReplay(click.role.op);
+        if (!replay && click.role.op != Op::FailHome) continue;
+        const bool wentThrough = replay ? newRun : after.state == GameState::InHome;
+        if (wentThrough && !free && !spent) {
+            return std::string(EnumName(click.role.op)) + " cost no heart";
+        }
+        if (!wentThrough && spent) {
+            return std::string(EnumName(click.role.op)) + " took a heart and did not go through";
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> MonkeyReferee::CheckWin(const Snapshot& before, const Snapshot& after) {
     if (before.state != GameState::LevelComplete && after.state == GameState::LevelComplete &&
         after.boardCount == 0) {
-        win_ = OpenWin{++wins_, run_, false, false};
+        win_ = OpenWin{++wins_, run_, after.level, false, false};
     }
     if (!win_) return std::nullopt;
     if (win_->paid) {

@@ -60,6 +60,7 @@ enum class Op {
     SuccessContinue,
     SuccessDouble,  // a rewarded video for twice the reward
     SuccessHome,
+    PauseQuit,  // the pause dialog's quit, which leaves a level for home
     OutOfTimeCoins,
     OutOfTimeVideo,
     FailReplay,
@@ -139,6 +140,7 @@ class MonkeyReferee final {
     struct OpenWin {
         int id = 0;
         int run = 0;
+        int32_t level = 0;  // the level won
         bool paid = false;
         bool declined = false;
     };
@@ -149,12 +151,14 @@ class MonkeyReferee final {
                                    const Snapshot& after);
     void Apply(const FrameEvents::Click& click, const FrameEvents& events, const Snapshot& before,
                std::vector<Holdings>& outcomes);
-    void ApplyVideoReward(const PendingVideo& video, const Snapshot& before,
+    void ApplyVideoReward(const PendingVideo& video, bool onTime, const Snapshot& before,
                           std::vector<Holdings>& outcomes);
 
     std::optional<std::string> CheckHoldings(const FrameEvents& events, const Snapshot& before,
                                              const Snapshot& after);
     std::optional<std::string> CheckLevelEntry(const FrameEvents& events, const Snapshot& before,
+                                               const Snapshot& after, bool newRun);
+    std::optional<std::string> CheckHeartSpent(const FrameEvents& events, const Snapshot& before,
                                                const Snapshot& after, bool newRun);
     std::optional<std::string> CheckWin(const Snapshot& before, const Snapshot& after);
     std::optional<std::string> CheckClock(const FrameEvents& events, const Snapshot& before,
@@ -173,7 +177,6 @@ class MonkeyReferee final {
     bool extended_ = false;    // an extension of the clock was bought
     bool rewardLate_ = false;  // the reward that came found its screen gone, or none pending
     bool doublePaid_ = false;  // the doubled win reward is due in this frame
-    bool lateDouble_ = false;  // a late doubled reward may pay in this frame
     int recoveryDueFrames_ = 0;
     std::string lastBroken_;  // the rule the previous frame broke, if any
     bool resync_ = false;     // a rule broke in the previous frame
