@@ -22,7 +22,8 @@
 namespace hg::test {
 namespace {
 
-constexpr int kSteps = 3000;
+// About 1.5 s a seed in a Release build, about a minute in the Debug build with the sanitizers.
+constexpr int kSteps = 2000;
 
 int StepsToRun() {
     const char* steps = std::getenv("HG_MONKEY_STEPS");

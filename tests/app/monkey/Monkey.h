@@ -31,7 +31,7 @@ namespace test {
 
 struct MonkeyOptions {
     uint64_t seed = 1;
-    int steps = 3000;
+    int steps = 2000;
     // An Android host stands in (the recorder): a video pays only when its reward message
     // comes. Without it the desktop rule holds: a video pays at once.
     bool host = true;
