@@ -195,6 +195,31 @@ TEST_F(LevelEndTest, HomeWhileTheCoinsFlyStaysHomeWithTheWinPaid) {
     }
 }
 
+TEST_F(LevelEndTest, AnEarlierWinsCoinsLandingDoNotMoveOnFromTheNextWin) {
+    // Paid, home while the coins fly, play again and win that level too before the first
+    // win's coins land: their landing belongs to the first win and must not load a level over
+    // the second win's screen.
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    ASSERT_NO_FATAL_FAILURE(WinTheLevel());
+    RunFor(2.1);
+    Success().OnContinueClicked();
+    RunFor(0.3);
+    Success().OnHomeClicked();
+    Screens().uiHome->OnPlayButtonClicked();
+    Frames(1);
+    ASSERT_NO_FATAL_FAILURE(WinTheLevel());
+    RunFor(1.1);
+    ASSERT_TRUE(Success().IsShown());
+    RunFor(1.5);
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete);
+    EXPECT_TRUE(Success().IsShown()) << "the second win waits for its own payment";
+    EXPECT_EQ(Game().CurrentCoins, 40);
+    EXPECT_EQ(Game().GetCurrentLevel(), 2);
+    Success().OnContinueClicked();
+    EXPECT_EQ(Game().CurrentCoins, 80);
+    EXPECT_EQ(Game().GetCurrentLevel(), 3);
+}
+
 // The replay dialog may be open while the last block slides out, or the replay button
 // tapped in the second before the win screen: a won level costs no heart, is not replayed,
 // and its win screen comes over its own empty board.
