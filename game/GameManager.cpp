@@ -220,7 +220,10 @@ bool GameManager::IsLevelOver() const {
 }
 
 void GameManager::SetGameState(GameState newState) {
-    if (currentState == GameState::LevelComplete && newState == GameState::Playing) return;
+    // A won level stays won until a level is loaded or the player goes home (which write the
+    // state themselves): a dialog left open over it, closed or continued, neither plays on nor
+    // loses it.
+    if (currentState == GameState::LevelComplete) return;
     if (newState == GameState::InPause && IsLevelOver()) return;
     if (IsPlayState(newState) && pausedBy_ != 0) {
         resumeState_ = newState;
