@@ -13,7 +13,7 @@
 
 #include "app/LevelReplay.h"
 #include "board/Catalogues.h"
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/Material.h"
@@ -59,7 +59,7 @@ class TemporaryFolder final {
 // One level on its way through the check.
 struct Checked {
     std::string name;
-    std::optional<solver::Puzzle> puzzle;
+    std::optional<model::Puzzle> puzzle;
     solver::Solution solution;
     double solveSeconds = 0;
     std::string failure;
@@ -68,17 +68,17 @@ struct Checked {
 
 // A level file as the solver's grid model; the error names the file, as a level file's own
 // errors do.
-solver::PuzzleBuild ReadPuzzle(const std::string& file) {
+model::PuzzleBuild ReadPuzzle(const std::string& file) {
     const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) return solver::PuzzleBuild::Failure(loaded.error);
-    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.Ok()) return solver::PuzzleBuild::Failure(file + ": " + built.error);
+    if (!loaded.Ok()) return model::PuzzleBuild::Failure(loaded.error);
+    model::PuzzleBuild built = model::MakePuzzle(*loaded.data);
+    if (!built.Ok()) return model::PuzzleBuild::Failure(file + ": " + built.error);
     return built;
 }
 
 void SolveOne(const std::string& file, Checked& level) {
     level.name = file;
-    solver::PuzzleBuild built = ReadPuzzle(file);
+    model::PuzzleBuild built = ReadPuzzle(file);
     if (!built.Ok()) {
         level.failure = std::move(built.error);
         return;
@@ -215,12 +215,12 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
 }
 
 int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err) {
-    const solver::PuzzleBuild read = ReadPuzzle(file);
+    const model::PuzzleBuild read = ReadPuzzle(file);
     if (!read.Ok()) {
         err << "huegates: " << read.error << '\n';
         return 2;
     }
-    const solver::Puzzle& puzzle = *read.data;
+    const model::Puzzle& puzzle = *read.data;
     const auto start = Clock::now();
     const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
     const double seconds = SecondsSince(start);
@@ -255,7 +255,7 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
 
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const solver::PuzzleBuild puzzle = ReadPuzzle(file);
+    const model::PuzzleBuild puzzle = ReadPuzzle(file);
     if (!puzzle.Ok()) {
         err << "huegates: " << puzzle.error << '\n';
         return 2;

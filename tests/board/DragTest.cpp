@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardGeometry.h"
+#include "board/model/BoardGeometry.h"
 #include "board/support/BoardManagerFixture.h"
 #include "platform/core/Format.h"
 #include "platform/physics/Rigidbody2D.h"

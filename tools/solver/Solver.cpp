@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 namespace hg::solver {
+
+using namespace model;
 namespace {
 
 struct PlacementHash {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/solver/Rules.h"
+#include "board/model/Rules.h"
 
 // Shortest solutions in drags, found breadth first over the placements of the blocks, and the
 // measures a designer reads a level's difficulty from.
@@ -15,7 +15,7 @@ struct Move {
     int from = 0;  // anchor cells
     int to = 0;
     std::vector<int> path;  // anchor cells from `from` to `to`; corners of a free block's way
-    Release release = Release::Rests;
+    model::Release release = model::Release::Rests;
     int gate = -1;  // for Leaves and Bounces
 };
 
@@ -38,6 +38,6 @@ struct Solution {
     double branching = 0;       // distinct next placements per expanded placement, on average
 };
 
-Solution Solve(const Puzzle& puzzle, const SolveOptions& options = {});
+Solution Solve(const model::Puzzle& puzzle, const SolveOptions& options = {});
 
 }  // namespace hg::solver

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/solver/Puzzle.h"
+#include "board/model/Puzzle.h"
 
 // The board's rules on the grid. A drag carries a block along its axis (both axes for a free
 // block) through floor cells that no other block covers; walls, gates and blocks stop it. On
@@ -13,7 +13,7 @@
 // the first side that passes decides the direction. Its 2-unit exit slide is watched for other
 // blocks, and one met anywhere on the way (a notch of the shape included) sends it back.
 
-namespace hg::solver {
+namespace hg::model {
 
 inline constexpr uint8_t kGone = 0xFF;
 
@@ -56,10 +56,28 @@ struct ReleaseOutcome {
 ReleaseOutcome ReleaseAt(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block,
                          int cell);
 
+// A move as the player makes it: the block, and the anchor cells the pointer carries it
+// through, each one step from the last along the block's axis (any of the four ways for a
+// free block); it is let go at the last of them. The block stops for good at the first cell
+// it cannot enter (a wall, a gate or another block in the way, or a step across its axis),
+// and is let go there: that is where a pointer that went on would leave it.
+struct Drag {
+    int block = 0;
+    std::vector<int> cells;
+};
+
+struct DragOutcome {
+    Placement placement;     // after the release: the block gone, or resting where it snapped
+    int releasedAt = -1;     // the anchor cell it was let go at; -1 for a block not on the board
+    ReleaseOutcome release;  // what the release did there
+};
+
+DragOutcome ApplyDrag(const Puzzle& puzzle, const Placement& placement, const Drag& drag);
+
 // The three-ray test of a block resting at `cell` against the side a gate of `rotate` faces.
 bool RaysReachGates(const Puzzle& puzzle, int block, int cell, ColorBlockRotate rotate);
 
 // The exit direction of a gate of this rotation, as a grid step.
 CellOffset ExitStep(ColorBlockRotate rotate);
 
-}  // namespace hg::solver
+}  // namespace hg::model

@@ -1,15 +1,14 @@
-#include "tools/solver/Rules.h"
+#include "board/model/Rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "board/BoardGeometry.h"
+#include "board/model/BoardGeometry.h"
 
-namespace hg::solver {
+namespace hg::model {
 namespace {
 
-constexpr float kRayDistance = 0.25f;
 // Two strips whose near faces lie this close are met by the same ray at once.
 constexpr float kSameDistance = 1e-4f;
 
@@ -25,12 +24,12 @@ std::optional<float> HitDistance(const Ray& ray, const Box& box) {
     if (ray.direction.x == 0) {
         if (o.x <= box.minX || o.x >= box.maxX) return std::nullopt;
         const float d = ray.direction.y > 0 ? box.minY - o.y : o.y - box.maxY;
-        if (d < 0 || d > kRayDistance) return std::nullopt;
+        if (d < 0 || d > kRayReach) return std::nullopt;
         return d;
     }
     if (o.y <= box.minY || o.y >= box.maxY) return std::nullopt;
     const float d = ray.direction.x > 0 ? box.minX - o.x : o.x - box.maxX;
-    if (d < 0 || d > kRayDistance) return std::nullopt;
+    if (d < 0 || d > kRayReach) return std::nullopt;
     return d;
 }
 
@@ -181,12 +180,12 @@ ReleaseOutcome ReleaseAt(const Puzzle& puzzle, const std::vector<int8_t>& occupa
         if (gate.colorId != piece.colorId) continue;
         if (!RaysReachGates(puzzle, block, cell, gate.rotate)) continue;
         // The slide's overlap checks come 0.1 s apart, at about 0.6 and 1.9 units of its 2, so
-        // a block one or two cells ahead of any of the sliding block's cells is met.
+        // a block up to the slide's length ahead of any of the sliding block's cells is met.
         const CellOffset step = ExitStep(gate.rotate);
         const int column = puzzle.ColumnOf(cell);
         const int row = puzzle.RowOf(cell);
         for (const CellOffset& part : piece.shape.cells) {
-            for (int distance = 1; distance <= 2; ++distance) {
+            for (int distance = 1; distance <= static_cast<int>(kSlideLength); ++distance) {
                 const int c = column + part.column + step.column * distance;
                 const int r = row + part.row + step.row * distance;
                 if (!puzzle.Inside(c, r)) continue;
@@ -201,4 +200,39 @@ ReleaseOutcome ReleaseAt(const Puzzle& puzzle, const std::vector<int8_t>& occupa
     return {};
 }
 
-}  // namespace hg::solver
+namespace {
+
+bool IsOneStepAlong(const Puzzle& puzzle, MoveAxis axis, int from, int to) {
+    const int columns = std::abs(puzzle.ColumnOf(to) - puzzle.ColumnOf(from));
+    const int rows = std::abs(puzzle.RowOf(to) - puzzle.RowOf(from));
+    if (columns + rows != 1) return false;
+    if (axis == MoveAxis::Horizontal) return rows == 0;
+    if (axis == MoveAxis::Vertical) return columns == 0;
+    return true;
+}
+
+}  // namespace
+
+DragOutcome ApplyDrag(const Puzzle& puzzle, const Placement& placement, const Drag& drag) {
+    DragOutcome outcome{placement, -1, {}};
+    if (drag.block < 0 || static_cast<size_t>(drag.block) >= puzzle.blocks.size()) return outcome;
+    const auto block = static_cast<size_t>(drag.block);
+    if (placement.cells[block] == kGone) return outcome;
+    const std::vector<int8_t> occupancy = Occupancy(puzzle, placement);
+    const MoveAxis axis = puzzle.blocks[block].axis;
+    int at = placement.cells[block];
+    for (const int cell : drag.cells) {
+        if (cell == at) continue;
+        if (cell < 0 || cell >= puzzle.width * puzzle.height) break;
+        if (!IsOneStepAlong(puzzle, axis, at, cell)) break;
+        if (!Fits(puzzle, occupancy, drag.block, puzzle.ColumnOf(cell), puzzle.RowOf(cell))) break;
+        at = cell;
+    }
+    outcome.releasedAt = at;
+    outcome.release = ReleaseAt(puzzle, occupancy, drag.block, at);
+    outcome.placement.cells[block] =
+        outcome.release.result == Release::Leaves ? kGone : static_cast<uint8_t>(at);
+    return outcome;
+}
+
+}  // namespace hg::model

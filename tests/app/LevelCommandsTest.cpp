@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/LevelReplay.h"
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "tools/solver/Solver.h"
 
 namespace hg {
@@ -70,7 +70,7 @@ class NotchReplay : public testing::Test {
     void SetUp() override {
         const LevelLoadResult loaded = LoadLevelFile(kData + "notch/level001.json");
         ASSERT_TRUE(loaded.Ok()) << loaded.error;
-        puzzle = *solver::MakePuzzle(*loaded.data).data;
+        puzzle = *model::MakePuzzle(*loaded.data).data;
     }
 
     ReplayResult Replay(const std::vector<solver::Move>& moves) {
@@ -83,24 +83,24 @@ class NotchReplay : public testing::Test {
         return ReplaySolutions(launch, "tools_tests", {{&puzzle, &solution}}).front();
     }
 
-    solver::Move Tap(int block, solver::Release release) const {
+    solver::Move Tap(int block, model::Release release) const {
         const int cell = puzzle.blocks[static_cast<size_t>(block)].startCell;
         return {block, cell, cell, {cell}, release, 0};
     }
 
-    solver::Puzzle puzzle;
+    model::Puzzle puzzle;
 };
 
 TEST_F(NotchReplay, TheSpringBackIsTheGamesToo) {
     const int notch = puzzle.blocks[1].startCell;
     const int left = notch - 1;
-    const ReplayResult won = Replay({Tap(0, solver::Release::Bounces),
-                                     {1, notch, left, {notch, left}, solver::Release::Leaves, 1},
-                                     Tap(0, solver::Release::Leaves)});
+    const ReplayResult won = Replay({Tap(0, model::Release::Bounces),
+                                     {1, notch, left, {notch, left}, model::Release::Leaves, 1},
+                                     Tap(0, model::Release::Leaves)});
     EXPECT_TRUE(won.won) << won.failure;
     EXPECT_GT(won.timeLeft, 0);
 
-    const ReplayResult wrong = Replay({Tap(0, solver::Release::Leaves)});
+    const ReplayResult wrong = Replay({Tap(0, model::Release::Leaves)});
     EXPECT_FALSE(wrong.won);
     EXPECT_NE(wrong.failure.find("drag 1 of 1 (T4 colour 1 at (2, 2) tap"), std::string::npos)
         << wrong.failure;
