@@ -45,7 +45,42 @@ TEST(LevelsSolve, PrintsTheMovesOfAThreeBlockLevel) {
     EXPECT_NE(run.out.find("3. I3 colour 2 at (1, 2) to (3, 2), leaves through the right wall"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("measures: drags 3"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("measures:"), std::string::npos) << "measures only on request";
+
+    const ProgramRun measured =
+        Huegates("levels solve --measure '" + kData + "tools/three_blocks.json'");
+    EXPECT_EQ(measured.code, 0) << measured.out;
+    EXPECT_NE(measured.out.find("measures: drags 3, states searched"), std::string::npos)
+        << measured.out;
+    EXPECT_NE(measured.out.find("dead ends"), std::string::npos) << measured.out;
+}
+
+// Four free blocks on an open 8 x 8 floor: a shortest solution at once, but more placements
+// than anyone would count.
+TEST(LevelsSolve, StaysWithinItsBudgetAndSaysWhenItGaveUp) {
+    const std::string open = "'" + kData + "tools/open_floor.json'";
+    const ProgramRun solved = Huegates("levels solve " + open);
+    EXPECT_EQ(solved.code, 0) << solved.out;
+    EXPECT_NE(solved.out.find("solved in 4 drags"), std::string::npos) << solved.out;
+
+    const ProgramRun measured = Huegates("levels solve --measure --max-states 20000 " + open);
+    EXPECT_EQ(measured.code, 0) << measured.out;
+    EXPECT_NE(measured.out.find("more than 20000 reachable placements"), std::string::npos)
+        << measured.out;
+
+    const ProgramRun stopped =
+        Huegates("levels solve --max-states 2 '" + kData + "tools/three_blocks.json'");
+    EXPECT_EQ(stopped.code, 3) << "gave up, which is neither solved (0) nor unsolvable (1)";
+    EXPECT_NE(stopped.out.find("gave up: the search reached its budget of 2 placements"),
+              std::string::npos)
+        << stopped.out;
+
+    const ProgramRun none = Huegates("levels solve '" + kData + "tools/unsolvable.json'");
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("no solution"), std::string::npos) << none.out;
+
+    EXPECT_EQ(Huegates("levels check --measure " + open).code, 2) << "--measure is for solve";
+    EXPECT_EQ(Huegates("levels solve --max-states 0 " + open).code, 2);
 }
 
 TEST(LevelsCheck, ReplaysEachSolutionAndReportsTheUnsolvable) {

@@ -20,7 +20,8 @@ TEST(Solver, FindsTheShortestOrderAndSaysWhenThereIsNone) {
 
     const LevelLoadResult stuck = LoadLevelFile(HG_TEST_DATA "/levels/tools/unsolvable.json");
     ASSERT_TRUE(stuck.Ok()) << stuck.error;
-    const Solution none = Solve(*MakePuzzle(*stuck.data).data, {1000, true});
+    const Solution none =
+        Solve(*MakePuzzle(*stuck.data).data, {.maxStates = 1000, .exploreAll = true});
     EXPECT_FALSE(none.solved);
     EXPECT_FALSE(none.gaveUp);
     EXPECT_EQ(none.deadEndStates, none.reachableStates);

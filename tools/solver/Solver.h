@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "board/model/Rules.h"
@@ -20,11 +21,14 @@ struct Move {
 };
 
 struct SolveOptions {
-    // The search gives up after expanding this many placements.
+    // The search gives up after expanding this many placements (its budget).
     int64_t maxStates = 2'000'000;
     // Go on after the first solution, over every reachable placement, for the dead ends and
-    // the branching (still bounded by maxStates).
+    // the branching; then the budget also bounds the placements reached.
     bool exploreAll = false;
+    // Told the placements expanded so far, every `progressEvery` of them, on long searches.
+    std::function<void(int64_t expanded)> progress;
+    int64_t progressEvery = 100'000;
 };
 
 struct Solution {
