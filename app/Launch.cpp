@@ -1,3 +1,8 @@
+// Starting a run of the game: the assets folder and its physics layers found, every
+// component registered once, the saves opened, the first scene loaded with the launch hooks
+// after it, and the play loop in a window (or headless where there is no display) until the
+// player quits or a frame count runs out.
+
 #include "app/Launch.h"
 
 #include <chrono>

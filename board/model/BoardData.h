@@ -93,25 +93,6 @@ constexpr std::optional<E> ParseEnum(int32_t value) {
     return static_cast<E>(value);
 }
 
-inline std::optional<BlockGroupName> ParseBlockGroupName(int32_t v) {
-    return ParseEnum<BlockGroupName>(v);
-}
-inline std::optional<ColorBlockRotate> ParseColorBlockRotate(int32_t v) {
-    return ParseEnum<ColorBlockRotate>(v);
-}
-inline std::optional<BlockGroupMoveType> ParseBlockGroupMoveType(int32_t v) {
-    return ParseEnum<BlockGroupMoveType>(v);
-}
-inline std::optional<ColorGateName> ParseColorGateName(int32_t v) {
-    return ParseEnum<ColorGateName>(v);
-}
-inline std::optional<MovingDoorDirection> ParseMovingDoorDirection(int32_t v) {
-    return ParseEnum<MovingDoorDirection>(v);
-}
-inline std::optional<GateDirection> ParseGateDirection(int32_t v) {
-    return ParseEnum<GateDirection>(v);
-}
-
 template <typename E>
 constexpr bool IsKnownEnumValue(E value) {
     return ParseEnum<E>(static_cast<int32_t>(value)).has_value();

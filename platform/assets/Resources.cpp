@@ -195,9 +195,4 @@ std::string Resources::TypeName(std::type_index type) {
     return name;
 }
 
-bool Resources::IsRegistered(std::type_index type) {
-    EnsureBuiltinTypes();
-    return State().types.contains(type);
-}
-
 }  // namespace hg

@@ -95,7 +95,6 @@ class Resources final {
 
     // The type's short name for messages ("Material", "Template").
     static std::string TypeName(std::type_index type);
-    static bool IsRegistered(std::type_index type);
 
   private:
     using ErasedLoader = std::function<std::shared_ptr<const void>(const std::string& contents,

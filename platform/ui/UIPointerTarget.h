@@ -21,7 +21,7 @@ class GameObject;
 // a press on them belongs to the UI even when nothing is clicked (a greyed-out button, a
 // dialog's dimmed background). They stop it when active and enabled under canvas groups that
 // all block input; interactable does not matter, as a locked dialog still covers the board.
-class UIHitTest final {
+class UIPointerTarget final {
   public:
     // The topmost button under a canvas point that takes the pointer: the one drawn last, a
     // later sibling over an earlier one, a child over its parent. None when no such button is

@@ -1,4 +1,4 @@
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 #include <exception>
 
@@ -50,7 +50,7 @@ bool HasPointerStopper(const GameObject& object) {
 
 }  // namespace
 
-std::optional<std::string> UIHitTest::WhyNotTaking(const Button& button) {
+std::optional<std::string> UIPointerTarget::WhyNotTaking(const Button& button) {
     const GameObject& object = button.gameObject();
     if (!object.activeInHierarchy()) return std::string("it is not active");
     if (!button.enabled()) return std::string("it is switched off");
@@ -61,7 +61,7 @@ std::optional<std::string> UIHitTest::WhyNotTaking(const Button& button) {
     return std::nullopt;
 }
 
-Button* UIHitTest::ButtonAt(Vector2 canvasPoint) {
+Button* UIPointerTarget::ButtonAt(Vector2 canvasPoint) {
     Button* topmost = nullptr;
     CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
         const std::vector<Button*> buttons = object.GetComponents<Button>();
@@ -73,7 +73,7 @@ Button* UIHitTest::ButtonAt(Vector2 canvasPoint) {
     return topmost;
 }
 
-GameObject* UIHitTest::BlockerAt(Vector2 canvasPoint) {
+GameObject* UIPointerTarget::BlockerAt(Vector2 canvasPoint) {
     GameObject* topmost = nullptr;
     CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
         if (!HasPointerStopper(object) || !CanvasLayout::RectOf(object).Contains(canvasPoint)) {
@@ -84,7 +84,7 @@ GameObject* UIHitTest::BlockerAt(Vector2 canvasPoint) {
     return topmost;
 }
 
-std::string UIHitTest::PathOf(const GameObject& object) {
+std::string UIPointerTarget::PathOf(const GameObject& object) {
     const Transform* parent = object.transform().parent();
     return parent ? PathOf(parent->gameObject()) + "/" + object.name() : object.name();
 }
@@ -114,14 +114,15 @@ void UIPointer::OnFrameStage(FrameStage stage) {
     // press is handled first, at the release's position, which is all the frame knows.
     if (Input::GetPointerDown()) {
         const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerPosition());
-        pressed_ = UIHitTest::ButtonAt(at);
-        pressTaken_ = UIHitTest::BlockerAt(at) != nullptr;
+        pressed_ = UIPointerTarget::ButtonAt(at);
+        pressTaken_ = UIPointerTarget::BlockerAt(at) != nullptr;
     }
     if (!Input::GetPointerUp()) return;
     Button* pressed = pressed_.Get();
     pressed_.Reset();
     if (!pressed) return;
-    Button* released = UIHitTest::ButtonAt(CanvasLayout::ScreenToCanvas(Input::pointerPosition()));
+    Button* released =
+        UIPointerTarget::ButtonAt(CanvasLayout::ScreenToCanvas(Input::pointerPosition()));
     if (released == pressed) Click(*pressed);
 }
 
@@ -130,10 +131,10 @@ void UIPointer::Click(Button& button) const {
     try {
         button.onClick.Invoke();
     } catch (const std::exception& e) {
-        Log::Error("The click on " + UIHitTest::PathOf(button.gameObject()) +
+        Log::Error("The click on " + UIPointerTarget::PathOf(button.gameObject()) +
                    " failed: " + e.what());
     } catch (...) {
-        Log::Error("The click on " + UIHitTest::PathOf(button.gameObject()) +
+        Log::Error("The click on " + UIPointerTarget::PathOf(button.gameObject()) +
                    " failed with an unknown exception");
     }
 }
