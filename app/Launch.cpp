@@ -193,7 +193,10 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0) {
     if (!folder) return false;
     Assets::SetRoot(*folder);
     // Layer names come from the physics settings; templates name layers, so this goes first.
-    if (!LoadPhysicsSettingsFile((*folder / "physics.json").string())) return false;
+    if (const auto refused = LoadPhysicsSettingsFile((*folder / "physics.json").string())) {
+        Log::Error(*refused);
+        return false;
+    }
     SetLayerNameResolver([](std::string_view name) -> std::optional<int> {
         const int layer = LayerMask::NameToLayer(name);
         return layer < 0 ? std::nullopt : std::optional<int>(layer);

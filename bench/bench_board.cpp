@@ -4,6 +4,7 @@
 //   BM_FrameWhileDragging: one whole engine frame with a block being dragged on that board.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ BoardManager& MakeScene() {
     Engine::Get().ResetForTest();
     Assets::SetRoot(HG_BENCH_ASSETS);
     RegisterBoardTypes();
-    LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json");
+    if (LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json")) std::abort();
 
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag(Camera::kMainCameraTag);
