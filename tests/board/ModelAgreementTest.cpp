@@ -55,6 +55,29 @@ class ModelAgreementTest : public BoardManagerFixture, public testing::WithParam
         EXPECT_TRUE(built.data) << built.error;
         return built.data ? *built.data : model::Puzzle{};
     }
+
+    // Plays block a along `path` (none: a release where it stands) in the model and in the
+    // game: both end as `expected`, and the block is let go at the same cell.
+    void ExpectTheGameAgrees(const Drawn& drawn, std::vector<std::pair<int, int>> path,
+                             model::Release expected) {
+        const BoardData level = Draw(drawn);
+        const model::Puzzle puzzle = ModelOf(level);
+        ASSERT_FALSE(puzzle.blocks.empty());
+        if (path.empty()) {
+            const int start = puzzle.blocks[0].startCell;
+            path = {{puzzle.ColumnOf(start), puzzle.RowOf(start)}};
+        }
+        model::Drag drag{0, {}};
+        for (const auto& [column, row] : path) drag.cells.push_back(puzzle.CellIndex(column, row));
+        const model::DragOutcome modelled =
+            model::ApplyDrag(puzzle, model::StartPlacement(puzzle), drag);
+        const Played played = PlayInTheGame(level, path);
+        EXPECT_EQ(modelled.release.result, expected);
+        EXPECT_EQ(played.result, modelled.release.result);
+        EXPECT_EQ(played.restsAt,
+                  Cell(puzzle.ColumnOf(modelled.releasedAt), puzzle.RowOf(modelled.releasedAt),
+                       level.Width(), level.Height()));
+    }
 };
 
 class ReleaseAgreementTest : public ModelAgreementTest {};
@@ -62,15 +85,7 @@ class ReleaseAgreementTest : public ModelAgreementTest {};
 TEST_P(ReleaseAgreementTest, TheGameEndsAReleaseAsTheModelDoes) {
     const ReleaseCase c = HandMadeReleases().at(GetParam());
     SCOPED_TRACE(c.what);
-    const BoardData level = Draw(c.level);
-    const model::Puzzle puzzle = ModelOf(level);
-    ASSERT_FALSE(puzzle.blocks.empty());
-    const int start = puzzle.blocks[0].startCell;
-    const model::DragOutcome modelled =
-        model::ApplyDrag(puzzle, model::StartPlacement(puzzle), {0, {start}});
-    const Played played = PlayInTheGame(level, {{puzzle.ColumnOf(start), puzzle.RowOf(start)}});
-    EXPECT_EQ(modelled.release.result, c.expected);
-    EXPECT_EQ(played.result, modelled.release.result);
+    ExpectTheGameAgrees(c.level, {}, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, ReleaseAgreementTest,
@@ -81,20 +96,7 @@ class DragAgreementTest : public ModelAgreementTest {};
 TEST_P(DragAgreementTest, TheGameEndsADragAsTheModelDoes) {
     const DragCase c = HandMadeDrags().at(GetParam());
     SCOPED_TRACE(c.what);
-    const BoardData level = Draw(c.level);
-    const model::Puzzle puzzle = ModelOf(level);
-    ASSERT_FALSE(puzzle.blocks.empty());
-    model::Drag drag{0, {}};
-    for (const auto& [column, row] : c.path) drag.cells.push_back(puzzle.CellIndex(column, row));
-    const model::DragOutcome modelled =
-        model::ApplyDrag(puzzle, model::StartPlacement(puzzle), drag);
-    const Played played = PlayInTheGame(level, c.path);
-    EXPECT_EQ(modelled.release.result, c.expected);
-    EXPECT_EQ(played.result, modelled.release.result);
-    const Vector2 modelledAt =
-        Cell(puzzle.ColumnOf(modelled.releasedAt), puzzle.RowOf(modelled.releasedAt), level.Width(),
-             level.Height());
-    EXPECT_EQ(played.restsAt, modelledAt);
+    ExpectTheGameAgrees(c.level, c.path, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, DragAgreementTest,
