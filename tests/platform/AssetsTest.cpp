@@ -139,11 +139,13 @@ class TestPanelBase : public Component {
     static void Describe(FieldTable<TestPanelBase>& fields) {
         fields.Add("depth", &TestPanelBase::depth);
         fields.Add("target", &TestPanelBase::target);
-        fields.AddCustom("label", [](TestPanelBase& panel, const nlohmann::json& json) {
-            if (!json.is_string()) return std::string("expected a label");
-            panel.label = "<" + json.get<std::string>() + ">";
-            return std::string();
-        });
+        fields.AddCustom(
+            "label",
+            [](TestPanelBase& panel, const nlohmann::json& json) -> std::optional<std::string> {
+                if (!json.is_string()) return "expected a label";
+                panel.label = "<" + json.get<std::string>() + ">";
+                return std::nullopt;
+            });
     }
 };
 
