@@ -39,7 +39,12 @@ BoardManager* Board() {
 json TimerState() {
     const GameManager* game = Game();
     if (!game) return nullptr;
-    return {{"running", game->isTimerRunning},
+    json held = json::array();
+    if (game->IsClockHeldBy(GameManager::ClockHold::Freeze)) held.push_back("Freeze");
+    if (game->IsClockHeldBy(GameManager::ClockHold::Prompt)) held.push_back("Prompt");
+    // Running as the player sees it: started for the level and held by nothing.
+    return {{"running", game->IsClockRunning()},
+            {"held", std::move(held)},
             {"left", game->currentGameTime},
             {"limit", game->gameTimeLimit},
             {"text", game->GetFormattedTime()}};

@@ -62,9 +62,13 @@ std::string ShowPoint(Vector2 canvas) {
            std::to_string(std::lround(canvas.y)) + ")";
 }
 
-std::string WhatWasHit(const Button* hit) {
-    return hit ? "the button " + UIPointerTarget::PathOf(hit->gameObject()) + " on top"
-               : "no button that takes the pointer";
+std::string WhatWasHit(const Button* hit, Vector2 canvas) {
+    if (hit) return "the button " + UIPointerTarget::PathOf(hit->gameObject()) + " on top";
+    if (const GameObject* cover = UIPointerTarget::BlockerAt(canvas)) {
+        return "no button that takes the pointer: " + UIPointerTarget::PathOf(*cover) +
+               " covers it";
+    }
+    return "no button that takes the pointer";
 }
 
 // The target's own buttons that the hit test skips, and why, so a failed tap says what to fix.
@@ -312,7 +316,7 @@ ScriptRunner::Failure ScriptRunner::Execute(const TapCommand& command) {
     Button* hit = UIPointerTarget::ButtonAt(centre);
     if (!hit || !IsSelfOrDescendant(hit->gameObject(), *target)) {
         return "failed: at the centre of " + command.target.ToString() + " " + ShowPoint(centre) +
-               " the UI hit test finds " + WhatWasHit(hit) + WhyTargetIsPassedOver(*target);
+               " the UI hit test finds " + WhatWasHit(hit, centre) + WhyTargetIsPassedOver(*target);
     }
     // Watched for the length of the tap, to be sure the press and release really clicked it.
     int clicks = 0;

@@ -245,6 +245,7 @@ void Block::HandleCollision() {
 void Block::SpringBack() {
     Transform& t = transform();
     const Ref<Block> self = this;
+    springingBack_ = true;
     // The sequence has no target of its own, so a kill of the tweens made on this transform
     // leaves the spring-back running.
     Sequence::Create()
@@ -255,6 +256,7 @@ void Block::SpringBack() {
             Block* block = self.Get();
             if (!block) return;
             block->transform().SetPosition(block->lastSnapPosition);
+            block->springingBack_ = false;
             block->EndCancelledExit();
         });
 }

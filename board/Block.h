@@ -80,6 +80,9 @@ class Block final : public Component {
         return exit_ == BlockExit::Sliding || exit_ == BlockExit::SpringingBack;
     }
     bool isAbsorbing() const { return isMoving(); }
+    // From a cancelled slide until the spring-back has brought it home, the block still holds
+    // its snapped cell, though its exit is over and it may be dragged.
+    bool IsSpringingBack() const { return springingBack_; }
     BlockExit Exit() const { return exit_; }
 
     void SetArrow();
@@ -128,6 +131,7 @@ class Block final : public Component {
     bool IsValidGateHit(const RaycastHit2D& hit) const;
 
     BlockExit exit_ = BlockExit::OnBoard;
+    bool springingBack_ = false;
 };
 
 }  // namespace hg

@@ -173,18 +173,44 @@ void BoardManager::ShowTutorialHintOnFirstLevel() {
     if (!host || host->CurrentLevel() != 1) return;
     if (PreferenceStore::Instance().HasKey(kTutorialKey)) return;
     host->SetTutorialVisible(true);
-    StartRoutine(HideTutorialHintLater());
+    tutorialHint_ = StartRoutine(HideTutorialHintLater());
 }
 
 Routine BoardManager::HideTutorialHintLater() {
     co_await WaitSeconds{kTutorialSeconds};
+    tutorialHint_ = 0;
     if (BoardHost* host = BoardHost::Current()) host->SetTutorialVisible(false);
     // Not saved here: the next save of the store keeps it, and losing it only shows the hint
     // once more.
     PreferenceStore::Instance().SetInt(kTutorialKey, 1);
 }
 
+std::optional<BoardManager::DragHint> BoardManager::TutorialDrag() const {
+    if (!blocksParent) return std::nullopt;
+    for (Transform* child : blocksParent->children()) {
+        const Block* block = child->GetComponent<Block>();
+        if (!block || block->moveType == BlockGroupMoveType::None) continue;
+        for (const Ref<Gate>& gate : gates) {
+            if (!gate || gate->colorId != block->colorId) continue;
+            const Vector3 at = child->position();
+            const Vector3 opening = gate->transform().position();
+            const Vector2 from{at.x, at.y};
+            return DragHint{from, OnAxisOf(*block, {opening.x, opening.y}, from)};
+        }
+    }
+    return std::nullopt;
+}
+
+// Not marked as seen: a player who left the first level that soon gets the hint again.
+void BoardManager::HideTutorialHintOfThisBoard() {
+    if (tutorialHint_ == 0) return;
+    StopRoutine(tutorialHint_);
+    tutorialHint_ = 0;
+    if (BoardHost* host = BoardHost::Current()) host->SetTutorialVisible(false);
+}
+
 void BoardManager::ClearBoard() {
+    HideTutorialHintOfThisBoard();
     // An exit still sliding must not count a block of the cleared board against the next one.
     if (blocksParent) {
         for (Transform* child : blocksParent->children()) {

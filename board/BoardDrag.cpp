@@ -3,6 +3,10 @@
 
 #include "board/BoardManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "board/Block.h"
 #include "board/BlockBody.h"
 #include "board/BoardHostCalls.h"
@@ -20,6 +24,32 @@
 #include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
+namespace {
+
+// The map cells a block covers when its root stands at `anchor`: its colliders lie one on each
+// cell it covers, so each collider's centre, moved with the root, names a cell.
+void AddCellsCoveredAt(const Block& block, Vector2 anchor, const MyArray2D& map,
+                       std::vector<Vector2Int>& cells) {
+    const Vector2 shift = anchor - block.transform().position().xy();
+    const float halfWidth = static_cast<float>(map.Width() - 1) * 0.5f;
+    const float halfHeight = static_cast<float>(map.Height() - 1) * 0.5f;
+    for (const BoxCollider2D* box : block.gameObject().GetComponents<BoxCollider2D>()) {
+        Vector2 centre{};
+        for (const Vector2 corner : box->WorldCorners()) centre = centre + corner * 0.25f;
+        centre = centre + shift;
+        cells.push_back({static_cast<int32_t>(std::lround(centre.x + halfWidth)),
+                         static_cast<int32_t>(std::lround(halfHeight - centre.y))});
+    }
+}
+
+// Where a block holds its cells: a block on its way out or springing back holds the cell it
+// left from, to which it may still return.
+Vector2 HeldAnchorOf(const Block& block) {
+    const bool away = block.isMoving() || block.IsSpringingBack();
+    return away ? block.LastSnapPosition().xy() : block.transform().position().xy();
+}
+
+}  // namespace
 
 using board_host::CurrentGameState;
 
@@ -49,7 +79,9 @@ void BoardManager::HandlePress() {
         Log::Error("BoardManager: no main camera to read the pointer with");
         return;
     }
-    const Vector2 pointer = PointerWorldPoint(*camera);
+    // Where the finger went down, not where this frame's later moves took it: those are the
+    // drag's, which the drag step of this same frame follows.
+    const Vector2 pointer = WorldPointOf(*camera, Input::pointerDownPosition());
 
     Block* picked = nullptr;
     if (const RaycastHit2D hit = Physics2D::Raycast(pointer, Vector2{})) {
@@ -85,6 +117,7 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     currentDraggingBlock = &block;
     currentBlock = &block;
     const Vector2 position = block.transform().position().xy();
+    dragStart_ = position;
     dragOffset = position - pointer;
     // The smoothing starts from rest: the last drag's speed belongs to another block.
     currentVelocity = {};
@@ -106,7 +139,7 @@ void BoardManager::HandleRelease() {
 }
 
 void BoardManager::SettleBlock(Block& block) {
-    const Vector2 snapped = FindNearestGridPosition(block.transform().position().xy());
+    const Vector2 snapped = FindFreeGridPosition(block);
     block.transform().SetPosition({snapped.x, snapped.y, 0});
     block.ShowDragging(false);
     if (Rigidbody2D* body = block.rb.Get()) {
@@ -121,7 +154,7 @@ void BoardManager::SettleBlock(Block& block) {
 void BoardManager::StepDrag(Block& block) {
     Camera* camera = MainCamera();
     if (!camera) return;
-    const Vector2 pointer = PointerWorldPoint(*camera);
+    const Vector2 pointer = WorldPointOf(*camera, Input::pointerPosition());
     const Vector2 current = block.transform().position().xy();
     const Vector2 target = OnAxisOf(block, pointer + dragOffset, current);
     const SmoothedStep step =
@@ -145,6 +178,49 @@ Vector2 BoardManager::OnAxisOf(const Block& block, Vector2 point, Vector2 curren
 Vector2 BoardManager::FindNearestGridPosition(Vector2 currentPosition) const {
     if (!levelData) return currentPosition;
     return NearestFloorCentre(gridPositions, levelData->map, currentPosition);
+}
+
+Vector2 BoardManager::FindFreeGridPosition(const Block& block) const {
+    const Vector2 nearest = FindNearestGridPosition(block.transform().position().xy());
+    if (!levelData || IsFreeFor(block, nearest)) return nearest;
+    // The cell under it is held by another block (one springing back to it, say): it goes back
+    // towards where it was picked up, to the first cell it can rest on. The cell it came from
+    // was its own, so the walk ends there at the latest.
+    Vector2 step{};
+    if (block.moveType == BlockGroupMoveType::Horizontal) {
+        step.x = dragStart_.x < nearest.x ? -1.0f : 1.0f;
+    } else if (block.moveType == BlockGroupMoveType::Vertical) {
+        step.y = dragStart_.y < nearest.y ? -1.0f : 1.0f;
+    } else {
+        return dragStart_;
+    }
+    const int32_t cellsBack = levelData->map.Width() + levelData->map.Height();
+    Vector2 candidate = nearest;
+    for (int32_t i = 0; i < cellsBack && Vector2::Distance(candidate, dragStart_) > 0.5f; ++i) {
+        candidate = candidate + step;
+        if (IsFreeFor(block, candidate)) return candidate;
+    }
+    return dragStart_;
+}
+
+bool BoardManager::IsFreeFor(const Block& block, Vector2 anchor) const {
+    const MyArray2D& map = levelData->map;
+    std::vector<Vector2Int> wanted;
+    AddCellsCoveredAt(block, anchor, map, wanted);
+    for (const Vector2Int cell : wanted) {
+        if (map.At(cell.x, cell.y) != 0) return false;
+    }
+    if (!blocksParent) return true;
+    std::vector<Vector2Int> held;
+    for (Transform* child : blocksParent->children()) {
+        const Block* other = child->GetComponent<Block>();
+        if (!other || other == &block || other->HasLeftBoard()) continue;
+        AddCellsCoveredAt(*other, HeldAnchorOf(*other), map, held);
+    }
+    for (const Vector2Int cell : wanted) {
+        if (std::find(held.begin(), held.end(), cell) != held.end()) return false;
+    }
+    return true;
 }
 
 void BoardManager::ClearHighlightedPlanes() {

@@ -14,6 +14,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
@@ -25,6 +26,16 @@ constexpr float kHapticGap = 0.1f;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr int kPulseRuns = 5;
+
+void PulseScale(Transform& pulsed) {
+    const Ref<Transform> target = &pulsed;
+    DOScale(pulsed, {kPulseScale, kPulseScale, kPulseScale}, kPulseSeconds)
+        .SetEase(Ease::OutQuad)
+        .SetLoops(kPulseRuns, LoopType::Restart)
+        .OnComplete([target] {
+            if (target) DOScale(*target, Vector3::One(), kPulseSeconds).SetEase(Ease::InQuad);
+        });
+}
 
 }  // namespace
 
@@ -95,13 +106,12 @@ Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
 }
 
 void BoardManager::PulseGate(Gate& gate) {
-    const Ref<Transform> pulsed = &gate.transform();
-    DOScale(gate.transform(), {kPulseScale, kPulseScale, kPulseScale}, kPulseSeconds)
-        .SetEase(Ease::OutQuad)
-        .SetLoops(kPulseRuns, LoopType::Restart)
-        .OnComplete([pulsed] {
-            if (pulsed) DOScale(*pulsed, Vector3::One(), kPulseSeconds).SetEase(Ease::InQuad);
-        });
+    // The pulse is a picture: the gate's drawn parts swell, never its root, whose opening
+    // collider would swell too and reach into the next cell, where a neighbouring block's ray
+    // would start inside it and be refused its own gate for as long as the pulse lasts.
+    for (SpriteRenderer* drawn : {gate.mainSprite.Get(), gate.shadowSprite.Get()}) {
+        if (drawn) PulseScale(drawn->transform());
+    }
 }
 
 void BoardManager::FinishAbsorption(Block& block, const Ref<Gate>& gate, Vector2 direction) {

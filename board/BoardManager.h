@@ -94,6 +94,14 @@ class BoardManager final : public Component {
     void DestroyOneBlock();
     void DestroyBlocksWithSameColor();
 
+    // A drag to show the player, in world points: the first movable block of the board
+    // towards the first gate of its colour, along the block's axis. None without such a pair.
+    struct DragHint {
+        Vector2 from;
+        Vector2 to;
+    };
+    std::optional<DragHint> TutorialDrag() const;
+
     // The orthographic size for a W x H board: the last of the sizing rules that holds.
     static float CameraSizeFor(int32_t width, int32_t height);
 
@@ -104,7 +112,8 @@ class BoardManager final : public Component {
   private:
     // The scene's main camera; taken again when the one found on waking has gone.
     Camera* MainCamera();
-    Vector2 PointerWorldPoint(Camera& camera) const;
+    // A pointer position in screen pixels as a point on the board.
+    static Vector2 WorldPointOf(Camera& camera, Vector2 screen);
 
     // Building, one kind of object at a time.
     void SizeCamera(const BoardData& data);
@@ -118,6 +127,8 @@ class BoardManager final : public Component {
     void BuildGridPositions(const BoardData& data);
     void ShowTutorialHintOnFirstLevel();
     Routine HideTutorialHintLater();
+    // The hint shows the drag of the board it was shown for: it goes with that board.
+    void HideTutorialHintOfThisBoard();
 
     // The pointer, as one frame sees it.
     void HandlePress();
@@ -126,8 +137,13 @@ class BoardManager final : public Component {
     void StartDrag(Block& block, Vector2 pointer);
     // `point` held to the block's move axis through `current`, the block's position.
     static Vector2 OnAxisOf(const Block& block, Vector2 point, Vector2 current);
-    // Snaps a dragged block to the nearest floor cell and makes it solid and still again.
+    // Snaps a dragged block to the nearest floor cell it may rest on and makes it solid and
+    // still again.
     void SettleBlock(Block& block);
+    // The grid position nearest the block where it covers only floor that no other block
+    // holds; failing that, the nearest such one back towards where it was picked up.
+    Vector2 FindFreeGridPosition(const Block& block) const;
+    bool IsFreeFor(const Block& block, Vector2 anchor) const;
 
     // The gate of `candidate`'s wall side whose opening the block's centre ray meets: the one
     // the player sees the block leave through. `candidate` when the ray meets none of them.
@@ -138,6 +154,11 @@ class BoardManager final : public Component {
     // A block leaves the board through this, so no block is removed or counted twice: its
     // object stays in the scene until the end of the frame.
     void RemoveBlockObject(Block& block);
+
+    // The routine that hides the first level's hint; 0 while no hint is up.
+    RoutineId tutorialHint_ = 0;
+    // Where the block being dragged was picked up: a cell it held, so one it may go back to.
+    Vector2 dragStart_{};
 };
 
 }  // namespace hg

@@ -1,6 +1,7 @@
 // The save store over a corrupt main file and backup (the input split at the first NUL byte):
-// load, set, save, reload. An unusable file is moved aside byte for byte, a refused one is left
-// as it is, and a store that loaded saves and reloads what it holds.
+// load, set, save, reload. An unusable file is moved aside byte for byte, a refused one (a
+// newer version's store among them) is left as it is with its backup, also by saving, and a
+// store that loaded saves and reloads what it holds.
 #include <cstring>
 
 #include "fuzz/FuzzSupport.h"
@@ -51,9 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       "an unusable backup is kept byte for byte", *backup);
     }
 
+    // Only a refusal leaves a problem right after loading; it is said again at every save.
+    const bool refused = store.HasProblem();
+
     store.SetInt("fuzz", 7);
     const bool saved = store.Save();
     fuzz::Require(saved == store.Problem().empty(), "a failed save says why", store.Problem());
+    if (refused) {
+        fuzz::Require(!saved, "a refused store never saves", store.Problem());
+        fuzz::Require(fuzz::ReadFile(file) == main, "a refused store is left byte for byte", main);
+        if (backup) {
+            fuzz::Require(fuzz::ReadFile(backupFile) == *backup,
+                          "the backup of a refused store is left byte for byte", *backup);
+        }
+    }
     if (!saved) return 0;
     PreferenceStore reloaded(file);
     fuzz::Require(reloaded.Load(), "a saved store loads");

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "board/BoardManager.h"
@@ -62,6 +63,7 @@ void GameManager::Start() {
 }
 
 void GameManager::EnterHome() {
+    BeginLevelRun();
     isTimerRunning = false;
     currentState = GameState::InHome;
     if (GameScreens* screens = Screens()) screens->ShowHome();
@@ -87,7 +89,9 @@ GameScreens* GameManager::Screens() const {
 }
 
 int32_t GameManager::GetCurrentLevel() const {
-    return Store().GetInt(kCurrentLevelKey, 1);
+    // Levels count from 1: a damaged or hand-edited save below that starts the player again at
+    // the first level instead of leaving them with no level to play.
+    return std::max(Store().GetInt(kCurrentLevelKey, 1), 1);
 }
 
 void GameManager::SaveCurrentLevel(int32_t currentLevel) {
@@ -102,12 +106,15 @@ int32_t GameManager::GetCurrentHardLevel() const {
 }
 
 void GameManager::LoadGame() {
+    BeginLevelRun();
     const int32_t level = GetCurrentLevel();
     // The clock's limit always comes from level n's record, in test mode too.
     const BoardData* record = levelManager ? levelManager->GetLevelData(level) : nullptr;
     const BoardData* built = BoardRecord(record, level);
     if (!built) {
-        StayHome();
+        const bool pastTheLast =
+            !record && levelManager && level > static_cast<int64_t>(levelManager->LevelCount());
+        StayHome(pastTheLast ? kAllLevelsClearedKey : kLevelNotLoadedKey);
         return;
     }
     currentState = GameState::Playing;
@@ -127,6 +134,14 @@ void GameManager::LoadGame() {
     gameTimeLimit = static_cast<float>(record->limitTime);
     currentGameTime = gameTimeLimit;
     isTimerRunning = true;
+}
+
+void GameManager::BeginLevelRun() {
+    ++levelRun_;
+    clockHolds_ = 0;
+    pausedBy_ = 0;
+    // The end of the level left behind must not stand over the next one, nor over home.
+    if (GameScreens* screens = Screens()) screens->HideLevelResults();
 }
 
 // The record the board is built from: the test level in test mode, otherwise level n's. None
@@ -149,13 +164,14 @@ const BoardData* GameManager::BoardRecord(const BoardData* record, int32_t level
 }
 
 // A level that cannot be built leaves the player at home: no state of play, no running clock,
-// nothing spent.
-void GameManager::StayHome() {
+// nothing spent, and a word on screen why the play button led nowhere.
+void GameManager::StayHome(std::string_view reasonKey) {
     isTimerRunning = false;
     currentState = GameState::InHome;
     if (GameScreens* screens = Screens()) {
         screens->HideGameScreen();
         screens->ShowHome();
+        screens->ShowNotice(reasonKey);
     }
 }
 
@@ -170,13 +186,18 @@ void GameManager::RePlay() {
 
 void GameManager::LoadNextLevel() {
     if (boardManager) boardManager->ClearBoard();
-    // The last number stays the last: one more would wrap to a negative level.
-    const int32_t level = GetCurrentLevel();
-    SaveCurrentLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
+    AdvanceLevel();
     LoadGame();
 }
 
+void GameManager::AdvanceLevel() {
+    // The last number stays the last: one more would wrap to a negative level.
+    const int32_t level = GetCurrentLevel();
+    SaveCurrentLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
+}
+
 void GameManager::ReturnToHome() {
+    BeginLevelRun();
     if (boardManager) boardManager->ClearBoard();
     GameScreens* screens = Screens();
     if (screens) screens->HideGameScreen();
@@ -184,22 +205,54 @@ void GameManager::ReturnToHome() {
     if (screens) screens->ShowHome();
 }
 
+namespace {
+
+bool IsPlayState(GameState state) {
+    return state == GameState::Playing || state == GameState::InHammer ||
+           state == GameState::InMagic;
+}
+
+}  // namespace
+
+bool GameManager::IsLevelOver() const {
+    return currentState == GameState::LevelComplete || currentState == GameState::OutOfTimer ||
+           currentState == GameState::GameOver;
+}
+
 void GameManager::SetGameState(GameState newState) {
     if (currentState == GameState::LevelComplete && newState == GameState::Playing) return;
+    if (newState == GameState::InPause && IsLevelOver()) return;
+    if (IsPlayState(newState) && pausedBy_ != 0) {
+        resumeState_ = newState;
+        newState = GameState::InPause;
+    }
     currentState = newState;
+}
+
+void GameManager::PauseLevel(PauseBy by) {
+    pausedBy_ |= Bit(by);
+    if (!IsPlayState(currentState)) return;
+    resumeState_ = currentState;
+    currentState = GameState::InPause;
+}
+
+void GameManager::ResumeLevel(PauseBy by) {
+    pausedBy_ &= static_cast<uint8_t>(~Bit(by));
+    if (pausedBy_ == 0 && currentState == GameState::InPause) currentState = resumeState_;
 }
 
 void GameManager::GameWin() {
     currentState = GameState::LevelComplete;
     isTimerRunning = false;
-    StartRoutine(GameWinIE());
+    StartRoutine(GameWinIE(levelRun_));
 }
 
-Routine GameManager::GameWinIE() {
+Routine GameManager::GameWinIE(uint32_t run) {
     co_await WaitSeconds{1};
     // In that second the player may have gone home or started another level: the win screen
-    // then would stand over the new level and take its presses.
-    if (currentState != GameState::LevelComplete) co_return;
+    // then would stand over the new level and take its presses. A dialog opened meanwhile
+    // does not end the win: the level is still won.
+    if (run != levelRun_) co_return;
     if (GameScreens* screens = Screens()) screens->ShowGameSuccess();
     PlaySoundEffect("fireworks", 1);
     co_await WaitSeconds{3};
@@ -217,6 +270,8 @@ void GameManager::ToggleShock() {
 
 void GameManager::ToggleNotification() {
     Store().SetInt("Notification", Store().GetInt("Notification", 1) == 1 ? 0 : 1);
+    // Saved at once, like the other switches: a kill must not turn notifications back on.
+    Store().Save();
 }
 
 bool GameManager::IsSoundOn() const {

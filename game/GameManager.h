@@ -30,6 +30,18 @@ class GameManager final : public Component, public BoardHost {
   public:
     static constexpr std::string_view COIN_KEY = "player_coins";
     static constexpr std::string_view kCurrentLevelKey = "CurrentLevel";
+    // Texts told on screen when the play button finds no level to start.
+    static constexpr std::string_view kAllLevelsClearedKey = "all_levels_cleared";
+    static constexpr std::string_view kLevelNotLoadedKey = "level_not_loaded";
+
+    // What holds the level clock besides the game state: a freeze, and the replay prompt with
+    // the heart dialog it may open instead. Each lets go of its own hold only, and the clock
+    // counts while none holds it.
+    enum class ClockHold : uint8_t { Freeze = 1 << 0, Prompt = 1 << 1 };
+    // The dialogs that pause a level. The level is InPause while any of them is open, and
+    // goes back to what it was (Playing, or a booster waiting for its block) when the last
+    // one closes.
+    enum class PauseBy : uint8_t { Setting = 1 << 0, Shop = 1 << 1, BuyItem = 1 << 2 };
 
     static GameManager* Instance() { return instance_.Get(); }
 
@@ -58,20 +70,39 @@ class GameManager final : public Component, public BoardHost {
     int32_t GetCurrentHardLevel() const;
     bool IsHardMode() const { return false; }
     void LoadGame();
+    // Clears the board and loads the stored level: the same one again, or the next one once a
+    // win's pay has advanced it.
     void RestartLevel();
     void RePlay();
+    // Stores the next level's number, without loading; the last number stays. The win screen
+    // does it with the win's pay, in one write.
+    void AdvanceLevel();
     void LoadNextLevel();
     void ReturnToHome();
     void GameWin();
     // Refuses to resume play on a won level: only loading a level leaves LevelComplete for
-    // Playing.
+    // Playing. A pause never replaces a level that is over (won, out of time, lost), and play
+    // asked for while a pausing dialog is open waits for it to close.
     void SetGameState(GameState newState);
     GameState GetGameState() const { return currentState; }
+    // Won, out of time or lost: what comes next is the end's own screen.
+    bool IsLevelOver() const;
+    void PauseLevel(PauseBy by);
+    void ResumeLevel(PauseBy by);
+    // Counts every level started and every return home: what waits for a level's end (the
+    // win screen, the out-of-time dialog, the coins flying to the next level) goes on only
+    // while the level it waits for is still the one on screen.
+    uint32_t LevelRun() const { return levelRun_; }
 
     // The level clock (LevelTimer.cpp).
     void StartTimer();
     void StopTimer() { isTimerRunning = false; }
     void ResumeTimer() { isTimerRunning = true; }
+    void HoldClock(ClockHold hold) { clockHolds_ |= Bit(hold); }
+    void ReleaseClock(ClockHold hold) { clockHolds_ &= static_cast<uint8_t>(~Bit(hold)); }
+    bool IsClockHeldBy(ClockHold hold) const { return (clockHolds_ & Bit(hold)) != 0; }
+    // Started for the level and held by nothing; it counts while the level is also Playing.
+    bool IsClockRunning() const { return isTimerRunning && clockHolds_ == 0; }
     void ResetTimer();
     void ExtendTimer(int32_t seconds);
     std::string GetFormattedTime() const;
@@ -119,18 +150,30 @@ class GameManager final : public Component, public BoardHost {
     void OnDestroy() override;
 
   private:
+    template <class Flag>
+    static constexpr uint8_t Bit(Flag flag) {
+        return static_cast<uint8_t>(flag);
+    }
     const BoardData* BoardRecord(const BoardData* record, int32_t level) const;
-    void StayHome();
+    void StayHome(std::string_view reasonKey);
+    // A level starts or is left: what waited for the old one's end lets go, and so do its
+    // pauses and holds on the clock.
+    void BeginLevelRun();
     // The home state with its screen, as the game starts and as a reloaded scene shows it.
     void EnterHome();
     // Takes over the board and screens of a copy made by loading the scene again; the level
     // list stays the surviving LevelManager's.
     void BindSceneOf(const GameManager& copy);
-    Routine GameWinIE();
-    Routine OutOfTimeIE();
+    Routine GameWinIE(uint32_t run);
+    Routine OutOfTimeIE(uint32_t run);
     void UpdateTimer();
 
     static inline Ref<GameManager> instance_;
+    uint32_t levelRun_ = 0;
+    uint8_t clockHolds_ = 0;
+    uint8_t pausedBy_ = 0;
+    // What the last pausing dialog to close gives back.
+    GameState resumeState_ = GameState::Playing;
 };
 
 }  // namespace hg

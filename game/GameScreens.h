@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "board/PropType.h"
 
@@ -24,6 +25,11 @@ class GameScreens {
     virtual void SetTutorialVisible(bool visible) = 0;
     // Time is up: the coin display and the out-of-time dialog, in this order.
     virtual void ShowOutOfTime() = 0;
+    // The screens that end a level (the win screen, the out-of-time and lost-level dialogs)
+    // go, those that are up: another level starts or the player goes home.
+    virtual void HideLevelResults() = 0;
+    // A short notice with the text of the table under `textKey`.
+    virtual void ShowNotice(std::string_view textKey) = 0;
     // A board booster acted: the in-game screen closes its booster panel.
     virtual void CloseBoosterPanel() = 0;
     // The hearts changed: the heart bar, the heart panel and the home screen, in this order,

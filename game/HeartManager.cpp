@@ -59,6 +59,9 @@ void HeartManager::OnDestroy() {
 void HeartManager::Start() {
     // An infinite period that ended while the game was closed refills the stock now.
     CheckInfiniteHeartTimer();
+    // A stock short of hearts without a timer would never recover (a save from before a heart
+    // and its timer were written together, or one edited by hand): its recovery starts now.
+    if (!isInfiniteHeart && GetHeart() < MAX_HEART && !HasHeartTimer()) StartHeartTimer();
 }
 
 void HeartManager::Update() {
@@ -111,6 +114,9 @@ bool HeartManager::SpendHeart() {
     if (isInfiniteHeart) return true;
     const int32_t hearts = GetHeart();
     if (hearts < 1) return false;
+    // The heart and its recovery timer reach the disk together, or a kill leaves fewer hearts
+    // that never come back.
+    PreferenceStore::Batch batch;
     SetHeart(hearts - 1);
     if (hearts - 1 < MAX_HEART && !HasHeartTimer()) {
         StartHeartTimer();
@@ -120,12 +126,14 @@ bool HeartManager::SpendHeart() {
 }
 
 void HeartManager::RefillHeart() {
+    PreferenceStore::Batch batch;
     SetHeart(MAX_HEART);
     Store().DeleteKey(TIMER_KEY);
 }
 
 void HeartManager::ActivateInfiniteHeart(int32_t durationInSeconds) {
     const int64_t end = Plus(Clock::UtcNowSeconds(), durationInSeconds);
+    PreferenceStore::Batch batch;  // the end time with the full stock
     Store().SetString(INFINITE_HEART_TIMER_KEY, std::to_string(end));
     Store().Save();
     isInfiniteHeart = true;
@@ -148,6 +156,7 @@ void HeartManager::CheckInfiniteHeartTimer() {
         return;
     }
     isInfiniteHeart = false;
+    PreferenceStore::Batch batch;
     Store().DeleteKey(INFINITE_HEART_TIMER_KEY);
     RefillHeart();
 }

@@ -16,7 +16,7 @@ void GameManager::Update() {
 }
 
 void GameManager::UpdateTimer() {
-    if (!isTimerRunning || currentState != GameState::Playing) return;
+    if (!IsClockRunning() || currentState != GameState::Playing) return;
     currentGameTime -= Time::deltaTime();
     OnTimerChanged.Invoke(currentGameTime);
     if (currentGameTime > 0) return;
@@ -24,14 +24,15 @@ void GameManager::UpdateTimer() {
     OnTimerChanged.Invoke(0);
     currentState = GameState::OutOfTimer;
     isTimerRunning = false;
-    StartRoutine(OutOfTimeIE());
+    StartRoutine(OutOfTimeIE(levelRun_));
 }
 
-Routine GameManager::OutOfTimeIE() {
+Routine GameManager::OutOfTimeIE(uint32_t run) {
     co_await WaitSeconds{0.5f};
     // Half a second is long enough for a block dragged at 00:00 to leave and win the level,
-    // or for the player to go home: the dialog is only for a level still out of time.
-    if (currentState != GameState::OutOfTimer) co_return;
+    // or for the player to go home or start again: the dialog is only for the same level, not
+    // won. A dialog opened meanwhile does not end the time-out.
+    if (run != levelRun_ || currentState == GameState::LevelComplete) co_return;
     if (GameScreens* screens = Screens()) screens->ShowOutOfTime();
     co_await WaitSeconds{3};
 }

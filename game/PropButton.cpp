@@ -103,7 +103,7 @@ void PropButton::OnButtonClick() {
             Log::Info(Format("No {0} left, and no purchase dialog in this scene", propType));
             return;
         }
-        game->currentState = GameState::InPause;
+        game->PauseLevel(GameManager::PauseBy::BuyItem);
         screens->ShowBuyItem(propType);
         return;
     }

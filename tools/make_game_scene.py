@@ -57,6 +57,8 @@ BLUE = "#4A7BD0"
 GREEN = "#4CBF6B"
 GREY = "#7C8799"
 PILL = "#2A3650"
+# The heart counters' strips: room for the heart and the hours of infinite hearts.
+HEART_BAR_WIDTH = 330
 
 
 # ---- building blocks ----
@@ -171,12 +173,13 @@ def heart_counter(name, oid, component, prefix, shown):
                           image("heart", raycast=False, aspect=True)],
                 [obj("Count", [rect((0, 0), (1, 1), (0, 4), (0, 0)), text("5", 46)],
                      oid=prefix + "Value")])
-    timer = obj("Timer", [rect((0, 0), (1, 1), (50, 0), (-110, 0))],
+    # The time ("02:03:04" at the longest) stays clear of the strip's right edge.
+    timer = obj("Timer", [rect((0, 0), (1, 1), (40, 0), (-130, 0))],
                 [obj("Text", [stretch(), text("", 48)], oid=prefix + "TimerText")],
                 prefix + "Timer", active=False)
-    full = obj("Full", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("满", 52, GOLD)],
+    full = obj("Full", [rect((0, 0), (1, 1), (40, 0), (-130, 0)), text("满", 52, GOLD)],
                oid=prefix + "Full")
-    return obj(name, [rect((0, 1), None, (40, -40), (300, 104), (0, 1)),
+    return obj(name, [rect((0, 1), None, (40, -40), (HEART_BAR_WIDTH, 104), (0, 1)),
                       image("button", PILL, sliced=True, raycast=False), *components],
                [heart, timer, full], oid)
 
@@ -203,7 +206,7 @@ def home():
         safe("Safe", [
             pill("CoinPill", "coin", "homeCoins", "homeCoin", pressable=True),
             # Over the heart bar: the whole strip asks for more hearts while some are missing.
-            obj("BtnHeart", [rect((0, 1), None, (40, -40), (360, 104), (0, 1)),
+            obj("BtnHeart", [rect((0, 1), None, (40, -40), (HEART_BAR_WIDTH + 60, 104), (0, 1)),
                              image(color="#00000000"), {"type": "Button"}],
                 [obj("AddHeart", [rect((1, 0.5), None, (-30, 0), (64, 64)),
                                   image("badge_plus", raycast=False)], oid="homeAddHeart")],

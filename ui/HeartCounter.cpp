@@ -37,6 +37,12 @@ void HeartCounter::UpdateInfiniteTimer() {
 void HeartCounter::UpdateTimer() {
     HeartManager* hearts = HeartManager::Instance();
     if (!hearts) return;
+    // While hearts are infinite the counter counts their time down; the recovery time, which
+    // is none, would stop it at 00:00.
+    if (hearts->isInfiniteHeart) {
+        UpdateHeartUI();
+        return;
+    }
     const int32_t seconds = hearts->GetHeartTimer();
     SetText(timerText, FormatTime(seconds));
     // Only a recovery that has run out brings hearts: without a timer nothing is owed, and

@@ -5,8 +5,12 @@
 #include "game/PropManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "ui/RewardedVideo.h"
 #include "ui/ShowNotEnough.h"
+#include "ui/UIDialog.h"
+#include "ui/UIPanel.h"
 
 namespace hg {
 namespace {
@@ -36,6 +40,8 @@ void MyShop::OnBuyClick(int32_t index) {
         ShowNotEnough::ShowMoneyNoyEnoughUI();
         return;
     }
+    // The price and what it buys (or its refund) reach the disk in one write.
+    PreferenceStore::Batch batch;
     game->SpendCoins(kPrice);
     if (index == 4) {
         if (HeartsFull()) {
@@ -49,20 +55,33 @@ void MyShop::OnBuyClick(int32_t index) {
     if (PropManager* props = PropManager::Instance()) props->AddPropUses(kBoosters[index - 1], 1);
 }
 
+// The offer stays for the next video: taking it away after one use would leave the shop
+// without it until the game restarts.
 void MyShop::OnAddMoneyClick() {
-    OpenRewardedVideo([offer = Ref<GameObject>(&gameObject())] {
-        GiveCoins(kVideoCoins);
-        if (GameObject* alive = offer.Get()) alive->SetActive(false);
-    });
+    OpenRewardedVideo(
+        {VideoPrize::Coins(kVideoCoins), WhileItsScreenShows(), [] { GiveCoins(kVideoCoins); }});
 }
 
 // The heart count is read when the reward comes, so hearts gained meanwhile are not lost.
 void MyShop::OnAddHeartClick() {
     if (HeartsFull()) return;
-    OpenRewardedVideo(AddOneHeart);
+    OpenRewardedVideo({VideoPrize::OneHeart(), WhileItsScreenShows(), AddOneHeart});
+}
+
+// On time while the screen the offer is on (the shop) stays in the showing it has now; an
+// offer on no screen is always on time.
+std::function<bool()> MyShop::WhileItsScreenShows() {
+    for (Transform* at = &transform(); at; at = at->parent()) {
+        if (UIPanel* panel = at->gameObject().GetComponent<UIPanel>()) return WhileShowing(*panel);
+        if (UIDialog* dialog = at->gameObject().GetComponent<UIDialog>()) {
+            return WhileShowing(*dialog);
+        }
+    }
+    return nullptr;
 }
 
 void MyShop::Temp() {
+    PreferenceStore::Batch batch;
     GiveCoins(1);
     if (HeartManager* hearts = HeartManager::Instance()) hearts->ActivateInfiniteHeart(1);
     if (PropManager* props = PropManager::Instance()) {

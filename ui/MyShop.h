@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Component.h"
 
@@ -21,12 +22,15 @@ class MyShop final : public Component {
     // 1 Freezing, 2 Hammer, 3 Magic, 4 a heart (refunded when hearts are full); other indices
     // do nothing.
     void OnBuyClick(int32_t index);
-    // After its video pays, this offer's object goes away.
+    // Can be taken again after its video has paid.
     void OnAddMoneyClick();
     // Only below a full stock of hearts.
     void OnAddHeartClick();
     // One of everything: a coin, a second of infinite hearts, a use of each booster.
     void Temp();
+
+  private:
+    std::function<bool()> WhileItsScreenShows();
 };
 
 }  // namespace hg

@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/PropManager.h"
 #include "platform/assets/FieldTable.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "ui/RewardedVideo.h"
 #include "ui/ScreenSupport.h"
@@ -28,11 +29,22 @@ BoosterTexts TextsOf(PropType type) {
     }
 }
 
-void SetGameState(GameState state) {
-    if (GameManager* game = GameManager::Instance()) game->SetGameState(state);
+// The dialog pauses the level while it is open and gives back what the pause took.
+void PauseByThisDialog(bool paused) {
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    if (paused) {
+        game->PauseLevel(GameManager::PauseBy::BuyItem);
+    } else {
+        game->ResumeLevel(GameManager::PauseBy::BuyItem);
+    }
 }
 
 }  // namespace
+
+const char* UIBuyItem::NameKeyOf(PropType type) {
+    return TextsOf(type).title;
+}
 
 void UIBuyItem::Describe(FieldTable<UIBuyItem>& fields) {
     fields.AddBase<UIDialog>();
@@ -55,7 +67,7 @@ void UIBuyItem::Start() {
 
 void UIBuyItem::Show(PropType boosterType) {
     ShowWithEffect();
-    SetGameState(GameState::InPause);
+    PauseByThisDialog(true);
     currentBoosterType = boosterType;
     const BoosterTexts texts = TextsOf(boosterType);
     Localize(uiTextTitle, texts.title);
@@ -68,7 +80,7 @@ void UIBuyItem::Show(PropType boosterType) {
 void UIBuyItem::Hide() {
     HideWithEffect();
     if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
-    SetGameState(GameState::Playing);
+    PauseByThisDialog(false);
 }
 
 void UIBuyItem::BuyBoosterWithCoin() {
@@ -78,19 +90,27 @@ void UIBuyItem::BuyBoosterWithCoin() {
         ShowNotEnough::ShowMoneyNoyEnoughUI();
         return;
     }
-    game->SpendCoins(boosterPrice);
-    game->MoreBooster(boosterAmountCoin, currentBoosterType);
+    {
+        PreferenceStore::Batch batch;  // the price and the booster in one write
+        game->SpendCoins(boosterPrice);
+        game->MoreBooster(boosterAmountCoin, currentBoosterType);
+    }
     Hide();
 }
 
-// The reward is for the booster the video was asked for, and reaches the dialog only while it
-// is still there.
+// The reward is for the booster the video was asked for. It closes the dialog, and so resumes
+// the level, only while this showing of the dialog is still open; later it adds the booster
+// alone.
 void UIBuyItem::BuyBoosterWithVideo() {
-    OpenRewardedVideo(
-        [dialog = Ref<UIBuyItem>(this), type = currentBoosterType, amount = boosterAmountVideo] {
-            if (GameManager* game = GameManager::Instance()) game->MoreBooster(amount, type);
-            if (UIBuyItem* alive = dialog.Get()) alive->Hide();
-        });
+    const PropType type = currentBoosterType;
+    const int32_t amount = boosterAmountVideo;
+    OpenRewardedVideo({VideoPrize::Booster(type, amount), WhileShowing(*this),
+                       [dialog = Ref<UIBuyItem>(this), type, amount] {
+                           if (GameManager* game = GameManager::Instance()) {
+                               game->MoreBooster(amount, type);
+                           }
+                           if (UIBuyItem* alive = dialog.Get()) alive->Hide();
+                       }});
 }
 
 }  // namespace hg

@@ -30,6 +30,8 @@ class UIBuyItem final : public UIDialog {
     PropType currentBoosterType = PropType::Freezing;
 
     static void Describe(FieldTable<UIBuyItem>& fields);
+    // The text table's key of the booster's name, the dialog's title for it.
+    static const char* NameKeyOf(PropType type);
 
     void Show(PropType boosterType);
     // Shown as a dialog without a booster: the booster of its last showing.

@@ -13,11 +13,16 @@ void UIDialog::Describe(FieldTable<UIDialog>& fields) {
     fields.Add("canvasGroup", &UIDialog::canvasGroup);
 }
 
+// Every dialog is modal: while it takes input it covers the whole screen, so neither the
+// screen under it nor the board takes a press, not even while it is still growing in.
 void UIDialog::Awake() {
-    if (canvasGroup) originalScale = canvasGroup->transform().localScale;
+    if (!canvasGroup) return;
+    originalScale = canvasGroup->transform().localScale;
+    canvasGroup->modal = true;
 }
 
 void UIDialog::ShowWithEffect() {
+    ++showings_;
     CanvasGroup* group = canvasGroup.Get();
     if (!group) return;
     StopEffect();

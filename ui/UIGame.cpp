@@ -107,11 +107,14 @@ void UIGame::OnFreezing() {
 }
 
 // Counts real time frame by frame, so neither the time scale nor a pause dialog stretches it.
+// The freeze holds the clock and lets go of its own hold only: a dialog that stopped the clock
+// too keeps it stopped.
 Routine UIGame::DoFreezing() {
     isFreezing = true;
     SetActive(freezingBackground, true);
     SetActive(freezingBanner, true);
-    if (GameManager* game = GameManager::Instance()) game->StopTimer();
+    if (GameManager* game = GameManager::Instance())
+        game->HoldClock(GameManager::ClockHold::Freeze);
     const float freezeTime = kFreezeSeconds;
     float elapsed = 0;
     while (elapsed < freezeTime) {
@@ -132,24 +135,28 @@ void UIGame::StopFreezing() {
 }
 
 void UIGame::EndFreeze() {
-    if (GameManager* game = GameManager::Instance()) game->ResumeTimer();
+    if (GameManager* game = GameManager::Instance())
+        game->ReleaseClock(GameManager::ClockHold::Freeze);
     isFreezing = false;
     SetActive(freezingBackground, false);
     SetActive(freezingBanner, false);
 }
 
+// The prompt holds the clock until the replay dialog or the heart dialog closes. A level that
+// is over (won, out of time, lost) is not replayed from here: its own end comes and leads on.
 void UIGame::OnReplayBtnClick() {
     PlayClick();
+    GameManager* game = GameManager::Instance();
+    if (game && game->IsLevelOver()) return;
     const HeartManager* hearts = HeartManager::Instance();
     const int32_t count = hearts ? hearts->GetHeart() : 0;
-    if (GameManager* game = GameManager::Instance()) game->StopTimer();
     UIManager* ui = Manager();
     if (!ui) return;
-    if (count <= 0) {
-        if (ui->uiHeartInfo) ui->uiHeartInfo->Show();
-    } else if (ui->uiReplay) {
-        ui->uiReplay->Show();
-    }
+    UIDialog* prompt = count <= 0 ? static_cast<UIDialog*>(ui->uiHeartInfo.Get())
+                                  : static_cast<UIDialog*>(ui->uiReplay.Get());
+    if (!prompt) return;
+    if (game) game->HoldClock(GameManager::ClockHold::Prompt);
+    prompt->Show();
 }
 
 void UIGame::OnSetting() {
@@ -160,7 +167,9 @@ void UIGame::OnSetting() {
         Log::Info("No settings dialog in this scene to pause with");
         return;
     }
-    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::InPause);
+    // A level that is over keeps its state: its end still comes.
+    if (GameManager* game = GameManager::Instance())
+        game->PauseLevel(GameManager::PauseBy::Setting);
     ui->ShowSetting();
 }
 

@@ -4,6 +4,7 @@
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
 #include "ui/ScreenSupport.h"
+#include "ui/UIManager.h"
 
 namespace hg {
 
@@ -18,10 +19,17 @@ void UIGameFail::Start() {
     Bind(btnHome, this, &UIGameFail::OnClose);
 }
 
+// With no heart left the level cannot be played again: the heart dialog comes over this one,
+// as from the home screen's play button, and this dialog stays for when it closes.
 void UIGameFail::OnReplay() {
+    HeartManager* hearts = HeartManager::Instance();
+    if (hearts && !hearts->SpendHeart()) {
+        PlayClick();
+        if (UIManager* ui = Manager(); ui && ui->uiHeartInfo) ui->uiHeartInfo->Show();
+        return;
+    }
     Hide();
     PlayClick();
-    if (HeartManager* hearts = HeartManager::Instance()) hearts->SpendHeart();
     if (GameManager* game = GameManager::Instance()) game->RePlay();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
@@ -67,7 +68,9 @@ void UIGameSuccess::Start() {
 }
 
 void UIGameSuccess::InitUI() {
-    Localize(uiLevel, "level_label", std::to_string(CurrentLevel()));
+    if (const GameManager* game = GameManager::Instance()) wonRun_ = game->LevelRun();
+    wonLevel_ = CurrentLevel();
+    Localize(uiLevel, "level_label", std::to_string(wonLevel_));
     SetText(uiTextReward, std::to_string(rewardCoins));
     SetText(uiTextX2Reward, std::to_string(2 * static_cast<int64_t>(rewardCoins)));
     if (textCanvas) textCanvas->alpha = 0;
@@ -122,21 +125,45 @@ void UIGameSuccess::OnContinueClicked() {
     Pay(rewardCoins);
 }
 
+// The doubled reward flies and moves on to the next level only while this win is still on
+// screen and unpaid; a reward that comes later pays the doubled coins alone.
 void UIGameSuccess::OnX2CoinClicked() {
-    OpenRewardedVideo([ref = Ref<UIGameSuccess>(this)] {
-        UIGameSuccess* self = ref.Get();
-        if (!self) return;
-        PlayClick();
-        self->Pay(static_cast<int32_t>(2 * static_cast<int64_t>(self->rewardCoins)));
-    });
+    const int32_t doubled = static_cast<int32_t>(2 * static_cast<int64_t>(rewardCoins));
+    const std::function<bool()> showing = WhileShowing(*this);
+    OpenRewardedVideo({VideoPrize::Coins(doubled),
+                       [showing, ref = Ref<UIGameSuccess>(this)] {
+                           const UIGameSuccess* self = ref.Get();
+                           return showing() && self->IsPaymentOpen();
+                       },
+                       [ref = Ref<UIGameSuccess>(this), doubled] {
+                           UIGameSuccess* self = ref.Get();
+                           if (!self) return;
+                           PlayClick();
+                           self->Pay(doubled);
+                       }});
+}
+
+bool UIGameSuccess::IsPaymentOpen() const {
+    return btnX2Coin && btnX2Coin->interactable;
 }
 
 // One payment per win, at the click: the coins then fly from the continue button, and the
-// buttons stay off until the next win screen.
+// buttons stay off until the next win screen. The level number moves on with the payment, in
+// the same write, so a player who goes home while the coins fly keeps both, and a kill during
+// the flight neither pays the level again nor loses the pay.
 void UIGameSuccess::Pay(int32_t coins) {
+    if (GameManager* game = GameManager::Instance()) {
+        PreferenceStore::Batch batch;
+        game->AddCoins(coins);
+        if (OnTheWonLevel() && game->GetCurrentLevel() == wonLevel_) game->AdvanceLevel();
+    }
     if (btnContinue) PlayCoinAnimation(CanvasCentreOf(btnContinue->gameObject()));
-    if (GameManager* game = GameManager::Instance()) game->AddCoins(coins);
     SetPaymentButtonsInteractable(false);
+}
+
+bool UIGameSuccess::OnTheWonLevel() const {
+    const GameManager* game = GameManager::Instance();
+    return game && game->LevelRun() == wonRun_;
 }
 
 void UIGameSuccess::OnHomeClicked() {
@@ -187,9 +214,12 @@ void UIGameSuccess::OnCoinArrived(GameObject& coin) {
     if (completedCoins == static_cast<int32_t>(coinPool.size())) FinishCoinAnimation();
 }
 
+// The level number moved on at the payment; the level it names now is the next one. Home
+// stays home: a player who left while the coins flew starts the next level when they choose.
 void UIGameSuccess::FinishCoinAnimation() {
+    if (!OnTheWonLevel()) return;
     PlaySound("receiveReward");
-    if (GameManager* game = GameManager::Instance()) game->LoadNextLevel();
+    if (GameManager* game = GameManager::Instance()) game->RestartLevel();
     if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
     UIPanel::Hide();
 }

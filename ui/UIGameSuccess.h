@@ -19,8 +19,9 @@ class ParticleSystem;
 class Template;
 class Text;
 
-// The win screen: pays the level's reward (doubled after a rewarded video), flies coins to
-// the coin counter and, when the last one lands, loads the next level.
+// The win screen: pays the level's reward (doubled after a rewarded video) and moves the level
+// number on with it, flies coins to the coin counter and, when the last one lands, loads the
+// next level unless the player has gone home meanwhile.
 class UIGameSuccess final : public UIPanel {
   public:
     Ref<Text> uiLevel;
@@ -62,11 +63,19 @@ class UIGameSuccess final : public UIPanel {
 
   private:
     void Pay(int32_t coins);
+    // Whether this win is still to be paid: its payment buttons are on.
+    bool IsPaymentOpen() const;
     void FillCoinPool();
     void OnCoinArrived(GameObject& coin);
     void FinishCoinAnimation();
     void SetPaymentButtonsInteractable(bool interactable);
     Vector2 CanvasCentreOf(const GameObject& object) const;
+    // Still on the level this screen was shown for: not gone home, no other level started.
+    bool OnTheWonLevel() const;
+
+    // The level run and level number this screen was shown for.
+    uint32_t wonRun_ = 0;
+    int32_t wonLevel_ = 0;
 };
 
 }  // namespace hg

@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "ui/HeartCounter.h"
 #include "ui/ScreenSupport.h"
 #include "ui/UIManager.h"
@@ -35,9 +36,12 @@ void UIHeartInfo::Show() {
     UpdateHeartUI();
 }
 
+// Opened in place of the replay prompt, the dialog held the level clock.
 void UIHeartInfo::Hide() {
     PlayClick();
     UIDialog::Hide();
+    if (GameManager* game = GameManager::Instance())
+        game->ReleaseClock(GameManager::ClockHold::Prompt);
     if (UIManager* ui = Manager()) {
         if (ui->uiHeartDisplay) ui->uiHeartDisplay->Hide();
         if (ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();
@@ -101,8 +105,11 @@ void UIHeartInfo::OnBuyHeart() {
         }
         return;
     }
-    game->SpendCoins(kRefillPrice);
-    hearts->RefillHeart();
+    {
+        PreferenceStore::Batch batch;  // the price and the hearts in one write
+        game->SpendCoins(kRefillPrice);
+        hearts->RefillHeart();
+    }
     UpdateHeartUI();
     Hide();
 }

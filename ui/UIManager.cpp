@@ -50,6 +50,17 @@ bool UIManager::ShowSetting() {
     return true;
 }
 
+void UIManager::Tell(std::string message, float seconds) {
+    notices_.emplace_back(std::move(message), seconds);
+    ShowNextNotice();
+}
+
+void UIManager::ShowNextNotice() {
+    if (notices_.empty() || !uiToast || uiToast->isShowing) return;
+    uiToast->ShowToast(notices_.front().first, notices_.front().second);
+    notices_.pop_front();
+}
+
 void UIManager::HideAllPanels() {
     if (uiGame) uiGame->Hide();
     if (uiHome) uiHome->Hide();
@@ -95,6 +106,18 @@ void UIManager::ShowOutOfTime() {
     if (uiOutOfTime) uiOutOfTime->Show();
 }
 
+void UIManager::HideLevelResults() {
+    if (uiGameSuccess && uiGameSuccess->IsShown()) uiGameSuccess->UIPanel::Hide();
+    if (uiOutOfTime && uiOutOfTime->IsOpen()) uiOutOfTime->Hide();
+    if (uiGameFail && uiGameFail->IsOpen()) uiGameFail->Hide();
+}
+
+void UIManager::ShowNotice(std::string_view textKey) {
+    if (!uiToast) return;
+    const std::string* text = LocalizationManager::GetInstance().Find(textKey);
+    uiToast->ShowToast(text ? *text : std::string(textKey), kNoticeSeconds);
+}
+
 void UIManager::CloseBoosterPanel() {
     if (uiGame) uiGame->OnCloseBoosterPanel();
 }
@@ -133,6 +156,7 @@ void UIManager::ShowBuyItem(PropType type) {
 
 void UIManager::LateUpdate() {
     TellSaveProblemOnce();
+    ShowNextNotice();
 }
 
 void UIManager::TellSaveProblemOnce() {

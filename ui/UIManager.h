@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "game/GameScreens.h"
 #include "platform/core/Component.h"
@@ -64,6 +66,9 @@ class UIManager final : public Component, public GameScreens {
     void HideDialog(UIDialog* dialog);
     // The settings dialog, opened as a pause of what is on screen; false when the scene has none.
     bool ShowSetting();
+    // Shows a message on the toast for `seconds`; while another is up it waits its turn, where
+    // the toast itself would drop it.
+    void Tell(std::string message, float seconds);
 
     // GameScreens.
     void HideAllPanels() override;
@@ -74,6 +79,8 @@ class UIManager final : public Component, public GameScreens {
     void ShowGameSuccess() override;
     void SetTutorialVisible(bool visible) override;
     void ShowOutOfTime() override;
+    void HideLevelResults() override;
+    void ShowNotice(std::string_view textKey) override;
     void CloseBoosterPanel() override;
     void UpdateHeartDisplays() override;
     void UpdateCoinDisplays(int32_t coins) override;
@@ -86,6 +93,8 @@ class UIManager final : public Component, public GameScreens {
 
     // How long the notice that progress is not being saved stays on screen.
     static constexpr float kSaveProblemSeconds = 6;
+    // How long a notice of the game flow stays on screen.
+    static constexpr float kNoticeSeconds = 3;
 
   protected:
     void LateUpdate() override;
@@ -95,7 +104,10 @@ class UIManager final : public Component, public GameScreens {
     // write its file or refused it at start. Told again only after saving has worked meanwhile.
     void TellSaveProblemOnce();
 
+    void ShowNextNotice();
+
     bool saveProblemTold_ = false;
+    std::deque<std::pair<std::string, float>> notices_;
 };
 
 }  // namespace hg

@@ -41,10 +41,12 @@ void UIOutOfTime::OnContinueByCoinClicked() {
     game->ExtendTimer(kExtraSeconds);
 }
 
+// More time is worth something only to the level that ran out of it: a reward that comes
+// after this dialog has closed pays nothing.
 void UIOutOfTime::OnContinueByAdsClicked() {
-    OpenRewardedVideo([ref = Ref<UIOutOfTime>(this)] {
-        if (UIOutOfTime* self = ref.Get()) self->ContinueLevel();
-    });
+    OpenRewardedVideo({VideoPrize::Nothing(), WhileShowing(*this), [ref = Ref<UIOutOfTime>(this)] {
+                           if (UIOutOfTime* self = ref.Get()) self->ContinueLevel();
+                       }});
 }
 
 void UIOutOfTime::ContinueLevel() {

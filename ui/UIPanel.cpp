@@ -15,6 +15,7 @@ void UIPanel::Awake() {
 }
 
 void UIPanel::Show() {
+    ++showings_;
     if (!canvasGroup) return;
     canvasGroup->alpha = 1;
     canvasGroup->blocksRaycasts = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -20,9 +22,16 @@ class UIPanel : public Component {
     virtual void Show();
     virtual void Hide();
     bool IsShown() const;
+    // Which showing this is, counted by Show: what was asked for during one showing (a
+    // rewarded video) can tell whether the panel is still in that showing when the answer comes.
+    int32_t Showing() const { return showings_; }
+    bool IsStillShowing(int32_t showing) const { return IsShown() && showings_ == showing; }
 
   protected:
     void Awake() override;
+
+  private:
+    int32_t showings_ = 0;
 };
 
 }  // namespace hg

@@ -4,6 +4,7 @@
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
 #include "ui/ScreenSupport.h"
+#include "ui/UIManager.h"
 
 namespace hg {
 
@@ -18,16 +19,34 @@ void UIReplay::Start() {
     Bind(closeBtn, this, &UIReplay::OnCloseBtnClick);
 }
 
+// The last block may have left while the dialog was open: a won level is not replayed, and
+// costs nothing. With no heart to spend the heart dialog comes instead, and the clock stays
+// held until it closes.
 void UIReplay::OnReplayBtnClick() {
     PlayClick();
     Hide();
-    if (HeartManager* hearts = HeartManager::Instance()) hearts->SpendHeart();
-    if (GameManager* game = GameManager::Instance()) game->RePlay();
+    GameManager* game = GameManager::Instance();
+    if (!game) return;
+    if (game->currentState == GameState::LevelComplete) {
+        game->ReleaseClock(GameManager::ClockHold::Prompt);
+        return;
+    }
+    HeartManager* hearts = HeartManager::Instance();
+    if (hearts && !hearts->SpendHeart()) {
+        if (UIManager* ui = Manager(); ui && ui->uiHeartInfo) {
+            ui->uiHeartInfo->Show();
+            return;
+        }
+        game->ReleaseClock(GameManager::ClockHold::Prompt);
+        return;
+    }
+    game->RePlay();
 }
 
 void UIReplay::OnCloseBtnClick() {
     PlayClick();
-    if (GameManager* game = GameManager::Instance()) game->ResumeTimer();
+    if (GameManager* game = GameManager::Instance())
+        game->ReleaseClock(GameManager::ClockHold::Prompt);
     Hide();
 }
 

@@ -52,10 +52,8 @@ void UISetting::Start() {
 void UISetting::Show(SettingType type) {
     ShowWithEffect();
     settingType = type;
-    GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::Playing) {
-        game->SetGameState(GameState::InPause);
-    }
+    if (GameManager* game = GameManager::Instance())
+        game->PauseLevel(GameManager::PauseBy::Setting);
     UpdateUI();
 }
 
@@ -65,8 +63,8 @@ void UISetting::Hide() {
     if (!IsOpen()) return;
     PlayClick();
     HideWithEffect();
-    GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::InPause) game->SetGameState(GameState::Playing);
+    if (GameManager* game = GameManager::Instance())
+        game->ResumeLevel(GameManager::PauseBy::Setting);
 }
 
 void UISetting::UpdateUI() {

@@ -19,17 +19,20 @@ void UIShop::Start() {
 void UIShop::Show() {
     UIPanel::Show();
     GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::Playing) game->SetGameState(GameState::InPause);
+    if (game) game->PauseLevel(GameManager::PauseBy::Shop);
 }
 
-// Every screen change hides the shop along with the panels; a shop that is not open then
-// neither clicks nor resumes a level another dialog has paused.
+// Every screen change hides the shop along with the panels. A shop that is not open then
+// neither clicks nor resumes a level another dialog has paused, but the coin and heart
+// counters that the screen before left up still go: a level starts without them.
 void UIShop::Hide() {
-    if (!IsShown()) return;
-    PlayClick();
-    UIPanel::Hide();
-    GameManager* game = GameManager::Instance();
-    if (game && game->currentState == GameState::InPause) game->SetGameState(GameState::Playing);
+    if (IsShown()) {
+        PlayClick();
+        UIPanel::Hide();
+        if (GameManager* game = GameManager::Instance()) {
+            game->ResumeLevel(GameManager::PauseBy::Shop);
+        }
+    }
     UIManager* ui = Manager();
     if (!ui) return;
     if (ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();

@@ -44,6 +44,7 @@ void DescribeCanvasGroup(FieldTable<CanvasGroup>& fields) {
     fields.Add("alpha", &CanvasGroup::alpha);
     fields.Add("interactable", &CanvasGroup::interactable);
     fields.Add("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    fields.Add("modal", &CanvasGroup::modal);
 }
 
 void DescribeRectTransform(FieldTable<RectTransform>& fields) {

@@ -27,7 +27,8 @@ constexpr int kFileVersion = 1;
 constexpr std::uintmax_t kMaxStoreBytes = 4u * 1024u * 1024u;
 
 // What reading one store file gave. Refused files are never moved or replaced: they are not
-// something the store wrote (a folder, a device, a pipe, a link, or far too large).
+// something this build wrote (a folder, a device, a pipe, a link, far too large, or a store of
+// a newer version).
 enum class ReadStatus { Missing, Loaded, Unusable, Refused };
 
 struct ReadResult {
@@ -80,53 +81,60 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-// Checks the document's shape and takes its values; on failure `problem` says what is wrong.
-bool TakeValues(const nlohmann::json& document, ReadResult& result) {
+// Checks the document's shape and takes its values; says why it cannot in `problem`. A store
+// that a newer build may have written (a higher version, a kind of value this build never
+// writes) is Refused, not Unusable: moving it aside or saving over it would lose the player's
+// progress the day they go back to that newer build.
+ReadStatus TakeValues(const nlohmann::json& document, ReadResult& result) {
     if (!document.is_object()) {
         result.problem = "the top level is not an object";
-        return false;
+        return ReadStatus::Unusable;
     }
     const auto version = document.find("version");
     if (version == document.end() || !version->is_number_integer()) {
         result.problem = "there is no integer \"version\"";
-        return false;
+        return ReadStatus::Unusable;
     }
-    if (version->get<int64_t>() != kFileVersion) {
-        result.problem = "version " + ExcerptJson(*version) +
-                         " is not supported (this build reads " + std::to_string(kFileVersion) +
-                         ")";
-        return false;
+    // Unsigned numbers past INT64_MAX would wrap in get<int64_t>(); test them first.
+    const bool newer = version->is_number_unsigned()
+                           ? version->get<uint64_t>() > uint64_t{kFileVersion}
+                           : version->get<int64_t>() > kFileVersion;
+    if (newer || version->get<int64_t>() != kFileVersion) {
+        result.problem = "version " + ExcerptJson(*version) + " is not supported (this build " +
+                         "reads " + std::to_string(kFileVersion) + ")" +
+                         (newer ? "; a newer version of the game wrote it" : "");
+        return newer ? ReadStatus::Refused : ReadStatus::Unusable;
     }
     const auto values = document.find("values");
     if (values == document.end() || !values->is_object()) {
         result.problem = "there is no object \"values\"";
-        return false;
+        return ReadStatus::Unusable;
     }
     for (const auto& [key, value] : values->items()) {
         if (value.is_string()) {
             result.values.emplace(key, value.get<std::string>());
             continue;
         }
-        if (value.is_number_integer()) {
-            // Unsigned numbers past INT64_MAX would wrap in get<int64_t>(); test them first.
-            const bool fits =
-                value.is_number_unsigned()
-                    ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
-                    : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                          value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (fits) {
-                result.values.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
-                continue;
-            }
+        if (!value.is_number_integer()) {
+            result.problem = "the value of \"" + Excerpt(key) + "\" is " +
+                             std::string(value.type_name()) +
+                             ", not an integer or a string; a newer version of the game may "
+                             "have written it";
+            return ReadStatus::Refused;
+        }
+        const bool fits =
+            value.is_number_unsigned()
+                ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                      value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+        if (!fits) {
             result.problem =
                 "the value of \"" + Excerpt(key) + "\" is outside the 32-bit integer range";
-            return false;
+            return ReadStatus::Unusable;
         }
-        result.problem = "the value of \"" + Excerpt(key) + "\" is " +
-                         std::string(value.type_name()) + ", not an integer or a string";
-        return false;
+        result.values.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
     }
-    return true;
+    return ReadStatus::Loaded;
 }
 
 // Why a file that exists cannot be one of the store's own, judged without opening it (a FIFO
@@ -182,10 +190,8 @@ ReadResult ReadStoreFile(const fs::path& file) {
     if (result.status != ReadStatus::Loaded) return result;
     const Loaded<nlohmann::json> document = ParseJsonText(text);
     if (!document.Ok()) result.problem = document.error;
-    if (!document.Ok() || !TakeValues(*document.data, result)) {
-        result.values.clear();
-        result.status = ReadStatus::Unusable;
-    }
+    result.status = document.Ok() ? TakeValues(*document.data, result) : ReadStatus::Unusable;
+    if (result.status != ReadStatus::Loaded) result.values.clear();
     return result;
 }
 
@@ -331,9 +337,32 @@ nlohmann::json PreferenceStore::ToJson() const {
     return result;
 }
 
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+PreferenceStore::Batch::~Batch() {
+    // Open() may have replaced the store meanwhile; its new values owe no save of this batch.
+    if (store_.batchDepth_ == 0 || --store_.batchDepth_ > 0 || !store_.saveOwed_) return;
+    store_.saveOwed_ = false;
+    store_.Save();
+}
+
+void PreferenceStore::DieAfterWrites(int writes) {
+    writesBeforeDeath_ = writes;
+}
+
 bool PreferenceStore::Save() {
+    if (batchDepth_ > 0) {
+        saveOwed_ = true;
+        return true;
+    }
     if (IsInMemory()) return true;
     if (!refusal_.empty()) return false;  // said once, at Load
+    if (writesBeforeDeath_) {
+        if (*writesBeforeDeath_ == 0) return false;  // dead: nothing more reaches the disk
+        --*writesBeforeDeath_;
+    }
     if (auto problem = WriteStore()) {
         // Said once: a failing disk would otherwise add a line at every coin change. The next
         // save tries again.
@@ -344,6 +373,7 @@ bool PreferenceStore::Save() {
         saveProblem_ = std::move(*problem);
         return false;
     }
+    ++fileWrites_;
     if (!saveProblem_.empty()) {
         Log::Info("PreferenceStore: saving " + QuotedPath(file_) + " works again");
         saveProblem_.clear();

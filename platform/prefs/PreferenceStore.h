@@ -39,7 +39,13 @@ namespace hg {
 // Only regular files are opened, read, moved aside or replaced. When the file, its backup or
 // its temporary file is anything else (a folder, a device, a pipe, a symbolic link), or the
 // store is over 4 MiB, it is refused with one log line and left exactly as it is: the store
-// starts empty and never saves.
+// starts empty and never saves. So is a store that a newer build may have written (a higher
+// "version", or a value that is neither an integer nor a string), with its backup, so that
+// going back to that build finds the player's progress.
+//
+// One player action, one write: an operation that changes several values (a purchase's price
+// and what it buys, a heart and its recovery timer) runs inside a Batch, so a kill leaves all
+// of its values on disk or none.
 //
 // An empty path is the in-memory mode: nothing is ever read or written (tests, scripts).
 //
@@ -47,6 +53,21 @@ namespace hg {
 class PreferenceStore final {
   public:
     using Value = std::variant<int32_t, std::string>;
+
+    // While a batch lives, Save() only notes that a save is owed and returns true; the end of
+    // the outermost batch saves once, when one is owed, and a failure there is reported as any
+    // failed save is. Batches nest: an operation that batches its writes can be called from
+    // one that batches more. Main thread only, like the store.
+    class Batch final {
+      public:
+        explicit Batch(PreferenceStore& store = Instance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PreferenceStore& store_;
+    };
 
     // An in-memory store.
     PreferenceStore() = default;
@@ -88,6 +109,13 @@ class PreferenceStore final {
     // In memory: does nothing and returns true.
     bool Load();
 
+    // For tests that kill an operation at each of its writes: the store acts as if the process
+    // died after `writes` more file writes. Every later Save() writes nothing and returns
+    // false, unlogged; the file keeps the last write made, as after a kill.
+    void DieAfterWrites(int writes);
+    // The file writes this store has made.
+    int FileWrites() const { return fileWrites_; }
+
     // Why the store is not saving, for a screen that tells the player: the file it refused at
     // Load, or why the last Save failed. Empty while saves work.
     std::string Problem() const;
@@ -111,6 +139,10 @@ class PreferenceStore final {
     ValueMap values_;
     std::string refusal_;      // set by Load: the store never saves
     std::string saveProblem_;  // why the last Save failed, already reported
+    int batchDepth_ = 0;
+    bool saveOwed_ = false;  // a Save() came while batched
+    int fileWrites_ = 0;
+    std::optional<int> writesBeforeDeath_;
 };
 
 }  // namespace hg

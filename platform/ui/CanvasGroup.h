@@ -13,6 +13,10 @@ class CanvasGroup final : public Component {
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+    // While it blocks input, a modal group covers the whole canvas, not only its widgets: a
+    // press anywhere outside them still lands on it, so nothing drawn before it (the screen
+    // under a dialog, the board) takes the press, even while the group is still growing in.
+    bool modal = false;
 };
 
 }  // namespace hg

@@ -48,6 +48,32 @@ bool HasPointerStopper(const GameObject& object) {
     return false;
 }
 
+bool IsModal(const GameObject& object) {
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (group->enabled() && group->modal) return true;
+    }
+    return false;
+}
+
+// A modal group covers the whole canvas, whatever its own size or scale.
+bool StopsPointerAt(const GameObject& object, Vector2 canvasPoint) {
+    if (IsModal(object)) return true;
+    return HasPointerStopper(object) && CanvasLayout::RectOf(object).Contains(canvasPoint);
+}
+
+// The button of the object that takes the pointer, the last of several; none when it has no
+// enabled button or none of them takes the pointer now.
+Button* TakingButtonOf(const GameObject& object, bool& hasButton) {
+    Button* taking = nullptr;
+    hasButton = false;
+    for (Button* button : object.GetComponents<Button>()) {
+        if (!button->enabled()) continue;
+        hasButton = true;
+        if (!UIPointerTarget::WhyNotTaking(*button)) taking = button;
+    }
+    return taking;
+}
+
 }  // namespace
 
 std::optional<std::string> UIPointerTarget::WhyNotTaking(const Button& button) {
@@ -61,25 +87,25 @@ std::optional<std::string> UIPointerTarget::WhyNotTaking(const Button& button) {
     return std::nullopt;
 }
 
+// Only what is on top can be clicked: a button covered by anything that stops the pointer (a
+// dialog's dimmed background, a greyed-out button, a dialog still growing in) is not reached.
+// What is hit clicks the first button from it up through its parents, as a button's picture
+// or label is part of the button.
 Button* UIPointerTarget::ButtonAt(Vector2 canvasPoint) {
-    Button* topmost = nullptr;
-    CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
-        const std::vector<Button*> buttons = object.GetComponents<Button>();
-        if (buttons.empty() || !CanvasLayout::RectOf(object).Contains(canvasPoint)) return;
-        for (Button* button : buttons) {
-            if (!WhyNotTaking(*button)) topmost = button;
-        }
-    });
-    return topmost;
+    for (GameObject* at = BlockerAt(canvasPoint); at;) {
+        bool hasButton = false;
+        Button* taking = TakingButtonOf(*at, hasButton);
+        if (hasButton) return taking;
+        Transform* parent = at->transform().parent();
+        at = parent ? &parent->gameObject() : nullptr;
+    }
+    return nullptr;
 }
 
 GameObject* UIPointerTarget::BlockerAt(Vector2 canvasPoint) {
     GameObject* topmost = nullptr;
     CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
-        if (!HasPointerStopper(object) || !CanvasLayout::RectOf(object).Contains(canvasPoint)) {
-            return;
-        }
-        if (GroupsBlock(object)) topmost = &object;
+        if (StopsPointerAt(object, canvasPoint) && GroupsBlock(object)) topmost = &object;
     });
     return topmost;
 }
@@ -111,9 +137,9 @@ void UIPointer::OnFrameStage(FrameStage stage) {
         pressTaken_ = false;
     }
     // A press and its release can come in one frame (a quick tap between two frames): the
-    // press is handled first, at the release's position, which is all the frame knows.
+    // press is handled first, where the pointer went down.
     if (Input::GetPointerDown()) {
-        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerPosition());
+        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerDownPosition());
         pressed_ = UIPointerTarget::ButtonAt(at);
         pressTaken_ = UIPointerTarget::BlockerAt(at) != nullptr;
     }

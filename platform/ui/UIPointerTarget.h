@@ -12,24 +12,27 @@ namespace hg {
 class Button;
 class GameObject;
 
-// What the pointer reaches on the UI. Only buttons are clicked; a button takes the pointer
-// when it is active and enabled, its own flag is on, and every canvas group above it (its own
-// object's included) is interactable and blocks input. So a hidden panel, which is neither,
-// lets the pointer through to what lies under it.
+// What the pointer reaches on the UI. The topmost widget under the point that stops the
+// pointer has it: a button, or an image that is a raycast target, when it is active and
+// enabled under canvas groups that all block input (interactable does not matter: a locked
+// dialog still covers what lies under it). A modal group (every dialog's) stops it anywhere on
+// the canvas. So a hidden panel, which does not block, lets the pointer through, and nothing
+// under a dialog can be pressed.
 //
-// Buttons and images that are raycast targets also stop the pointer from reaching the board:
-// a press on them belongs to the UI even when nothing is clicked (a greyed-out button, a
-// dialog's dimmed background). They stop it when active and enabled under canvas groups that
-// all block input; interactable does not matter, as a locked dialog still covers the board.
+// Only buttons are clicked: the widget on top clicks the first button from it up through its
+// parents, when that button takes the pointer: active and enabled, its own flag on, and every
+// canvas group above it (its own object's included) interactable and blocking input. A press
+// that the UI stops never reaches the board, even when nothing is clicked.
 class UIPointerTarget final {
   public:
-    // The topmost button under a canvas point that takes the pointer: the one drawn last, a
-    // later sibling over an earlier one, a child over its parent. None when no such button is
-    // there.
+    // The button a press at a canvas point clicks: the one the topmost pointer stopper belongs
+    // to (drawn last: a later sibling over an earlier one, a child over its parent). None when
+    // the point is covered by something that is not a button taking the pointer, or bare.
     static Button* ButtonAt(Vector2 canvasPoint);
 
     // The topmost object under a canvas point whose button or raycast-target image stops the
-    // pointer; none when the pointer would reach what lies under the UI.
+    // pointer, or the topmost modal group that blocks input, wherever the point is; none when
+    // the pointer would reach what lies under the UI.
     static GameObject* BlockerAt(Vector2 canvasPoint);
 
     // Why the button does not take the pointer now ("its canvas group on UIHome is not

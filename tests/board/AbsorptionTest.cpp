@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace hg::test {
 namespace {
@@ -32,6 +33,11 @@ BoardData UnderTheGate(std::vector<ColorGate> gates, bool withBystander = true,
                    {BlockDef(BlockGroupName::I2, 3, BlockGroupMoveType::Horizontal),
                     BlockDef(BlockGroupName::O1, 5)},
                    std::move(gates));
+}
+
+// How much a gate's picture is swollen by its pulse.
+float DrawnScaleOf(const Gate& gate) {
+    return gate.mainSprite->transform().localScale.x;
 }
 
 const ColorGate kWideGate = GateDef(ColorGateName::Gate2, 3, ColorBlockRotate::Rotate180);
@@ -130,8 +136,8 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
     Tap(Cell54(2, 1));
     ASSERT_TRUE(block->isAbsorbing());
     Frames(4);
-    EXPECT_GT(wideGate.transform().localScale.x, 1.0f);
-    EXPECT_EQ(shortGate.transform().localScale.x, 1.0f);
+    EXPECT_GT(DrawnScaleOf(wideGate), 1.0f);
+    EXPECT_EQ(DrawnScaleOf(shortGate), 1.0f);
 
     RunFor(0.3f);
     EXPECT_FALSE(block);
@@ -142,7 +148,31 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
               ColorCatalogue()->GetConfigForColorId(3)->material->color);
 
     RunFor(0.5f);
-    EXPECT_EQ(wideGate.transform().localScale, Vector3(1, 1, 1)) << "the pulse ends at rest";
+    EXPECT_EQ(wideGate.mainSprite->transform().localScale, Vector3(1, 1, 1))
+        << "the pulse ends at rest";
+}
+
+TEST_F(AbsorptionTest, APulsingGateNeitherGrowsItsOpeningNorKeepsItsNeighboursBlockIn) {
+    // Two one-cell gates side by side in the top wall, colours 3 and 5, each over its block.
+    const Rows objects = {{0, 0, 0, 0, 0}, {0, 1, 2, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    Build(LevelOf(TopGateRoom({-1, 1, 2, -1, -1}), objects,
+                  {BlockDef(BlockGroupName::O1, 3), BlockDef(BlockGroupName::O1, 5)},
+                  {GateDef(ColorGateName::Gate1, 3, ColorBlockRotate::Rotate180),
+                   GateDef(ColorGateName::Gate1, 5, ColorBlockRotate::Rotate180)}));
+    Gate& first = *board->gateList[0];
+    Ref<Block> left = Blocks().at(0);
+    Ref<Block> right = Blocks().at(1);
+
+    Tap(PositionOf(*left));
+    Frames(4);
+    Tap(PositionOf(*right));
+    EXPECT_TRUE(right->isAbsorbing()) << "released beside the pulsing gate, it leaves by its own";
+    EXPECT_GT(DrawnScaleOf(first), 1.0f) << "the first gate is pulsing";
+    EXPECT_EQ(first.transform().localScale, Vector3(1, 1, 1)) << "its opening keeps its size";
+    RunFor(0.4f);
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(right);
+    EXPECT_EQ(board->currentBlockCount, 0);
 }
 
 TEST_F(AbsorptionTest, CornerBlockLeavesThroughTheGateFirstInTheList) {
@@ -161,8 +191,8 @@ TEST_F(AbsorptionTest, CornerBlockLeavesThroughTheGateFirstInTheList) {
     ASSERT_TRUE(block);
     EXPECT_EQ(PositionOf(*block).x, start.x);
     EXPECT_GT(PositionOf(*block).y, start.y);
-    EXPECT_GT(board->gateList[0]->transform().localScale.x, 1.0f);
-    EXPECT_EQ(board->gateList[1]->transform().localScale.x, 1.0f);
+    EXPECT_GT(DrawnScaleOf(*board->gateList[0]), 1.0f);
+    EXPECT_EQ(DrawnScaleOf(*board->gateList[1]), 1.0f);
 }
 
 TEST_F(AbsorptionTest, TwoBlocksReleasedInTurnBothLeaveAndEachRemovalIsChecked) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "board/model/BoardGeometry.h"
 #include "board/support/BoardManagerFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Format.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace hg::test {
@@ -285,6 +290,14 @@ const DragCase kPointerCases[] = {
       {{{'m', {2, 0}}}, 1.0 / 60, 30},
       {{{'u', {2, 0}}}}},
      kLeft},
+    // A quick flick: the finger went down on the block and had moved on, to empty floor or
+    // onto the other block, before the frame read it. The block under the press is dragged.
+    {"FlickInOneFrame",
+     {{{{'d', kLeft}, {'m', {-1, 0}}, {'m', {0, 0}}}, 1.0 / 60, 30}, {{{'u', {0, 0}}}}},
+     Cell75(3, 2)},
+    {"FlickOntoAnotherBlock",
+     {{{{'d', kLeft}, {'m', kRight}}, 1.0 / 60, 30}, {{{'u', kRight}}}},
+     Cell75(5, 2)},
     // The last drag's speed (the vertical block let go while still moving) does not push a
     // horizontal block held still off its row.
     {"VelocityOfTheLastDrag",
@@ -353,6 +366,79 @@ INSTANTIATE_TEST_SUITE_P(Faults, PointerSequenceTest, testing::ValuesIn(kPointer
                          [](const testing::TestParamInfo<DragCase>& param) {
                              return std::string(param.param.name);
                          });
+
+}  // namespace
+}  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+// The cells a resting block covers: its colliders' centres, rounded to the grid.
+std::vector<std::pair<int, int>> RestingCells(const Block& block, int width, int height) {
+    std::vector<std::pair<int, int>> cells;
+    for (const BoxCollider2D* box : block.gameObject().GetComponents<BoxCollider2D>()) {
+        Vector2 centre{};
+        for (const Vector2 corner : box->WorldCorners()) centre = centre + corner * 0.25f;
+        cells.emplace_back(static_cast<int>(std::lround(centre.x + (width - 1) * 0.5f)),
+                           static_cast<int>(std::lround((height - 1) * 0.5f - centre.y)));
+    }
+    return cells;
+}
+
+// A column under a top gate of colour 3: an O1 of colour 3 under the gate, and below it an O1
+// of colour 5 that drags up and down.
+BoardData UnderALeavingBlock() {
+    const Rows map = {{-1, -1, 1, -1, -1}, {-1, 0, 0, 0, -1}, {-1, 0, 0, 0, -1},
+                      {-1, 0, 0, 0, -1},   {-1, 0, 0, 0, -1}, {-1, -1, -1, -1, -1}};
+    Rows objects(6, std::vector<int32_t>(5, 0));
+    objects[1][2] = 1;
+    objects[2][2] = 2;
+    return LevelOf(map, objects,
+                   {BlockDef(BlockGroupName::O1, 3),
+                    BlockDef(BlockGroupName::O1, 5, BlockGroupMoveType::Vertical)},
+                   {GateDef(ColorGateName::Gate1, 3, ColorBlockRotate::Rotate180)});
+}
+
+TEST_F(DragTest, ABlockPushedAfterALeavingOneNeverComesToRestOnTheCellItSpringsBackTo) {
+    // The player taps the block under the gate and, with the same finger at once, pushes the
+    // one behind it up into the cell being vacated, holding it there a few frames. The
+    // leaving block meets it and springs back; whatever the frame rate and however long the
+    // push, no two blocks may rest on one cell afterwards.
+    for (const int fps : {30, 45, 60}) {
+        for (int held = 1; held <= 10; ++held) {
+            SCOPED_TRACE(Format("{0} frames a second, pushed for {1} frames", fps, held));
+            Build(UnderALeavingBlock());
+            const double dt = 1.0 / fps;
+            Block& leaving = *Blocks().at(0);
+            const Vector2 from = PositionOf(*Blocks().at(1));
+            const Vector2 into = from + Vector2{0, 1};
+            Input::QueuePointerDown(ScreenPoint(PositionOf(leaving)));
+            Engine::Get().Frame(dt);
+            // The tap's release and the next press fall in one frame.
+            Input::QueuePointerUp(ScreenPoint(PositionOf(leaving)));
+            Input::QueuePointerDown(ScreenPoint(from));
+            Engine::Get().Frame(dt);
+            for (int i = 0; i < held; ++i) {
+                Input::QueuePointerMove(ScreenPoint(into));
+                Engine::Get().Frame(dt);
+            }
+            Input::QueuePointerUp(ScreenPoint(into));
+            for (int i = 0; i < fps; ++i) Engine::Get().Frame(dt);
+
+            std::vector<std::pair<int, int>> taken;
+            for (const Block* block : Blocks()) {
+                EXPECT_FALSE(block->isMoving());
+                for (const auto& cell : RestingCells(*block, 5, 6)) {
+                    EXPECT_EQ(std::count(taken.begin(), taken.end(), cell), 0)
+                        << "two blocks on cell (" << cell.first << ", " << cell.second << ")";
+                    taken.push_back(cell);
+                }
+            }
+            board->ClearBoard();
+            Frames(1);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace hg::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIPointerTarget.h"
 
@@ -94,13 +96,15 @@ TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
         bool interactable;
         bool blocksRaycasts;
         bool frontTakesIt;
+        bool backCovered;
     };
-    for (const Case& c :
-         {Case{"shown", 1, true, true, true}, Case{"a hidden panel", 0, false, false, false},
-          Case{"alpha 0 alone, as a dialog fading in", 0, true, true, true},
-          Case{"not interactable alone", 1, false, true, false},
-          Case{"not blocking alone", 1, true, false, false},
-          Case{"faint but there", 0.1f, true, true, true}}) {
+    for (const Case& c : {Case{"shown", 1, true, true, true, true},
+                          Case{"a hidden panel", 0, false, false, false, false},
+                          Case{"alpha 0 alone, as a dialog fading in", 0, true, true, true, true},
+                          // A locked group still covers what lies under it: nothing is clicked.
+                          Case{"not interactable alone", 1, false, true, false, true},
+                          Case{"not blocking alone", 1, true, false, false, false},
+                          Case{"faint but there", 0.1f, true, true, true, true}}) {
         Engine::Get().ResetForTest();
         Button* back = AddButton(Panel("Home"), "Play", {540, 500}, &backClicks);
         GameObject* over = Panel("Over");
@@ -110,7 +114,8 @@ TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
         group->interactable = c.interactable;
         group->blocksRaycasts = c.blocksRaycasts;
         Button* front = AddButton(over, "Continue", {540, 500}, &frontClicks);
-        EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), c.frontTakesIt ? front : back) << c.what;
+        Button* expected = c.frontTakesIt ? front : (c.backCovered ? nullptr : back);
+        EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), expected) << c.what;
         EXPECT_EQ(UIPointerTarget::WhyNotTaking(*front).has_value(), !c.frontTakesIt) << c.what;
         // A switched-off group has no say.
         group->SetEnabled(false);
@@ -125,6 +130,88 @@ TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
     front->interactable = true;
     front->gameObject().SetActive(false);
     EXPECT_NE(UIPointerTarget::ButtonAt({540, 500}), front);
+}
+
+// A home screen's play button with something over it, as a dialog or a panel puts it there.
+TEST_F(ButtonsTest, OnlyWhatIsOnTopTakesAPressAndNothingUnderAModalGroupDoes) {
+    struct Case {
+        const char* what;
+        // Builds what lies over the play button; answers the button a press there clicks.
+        std::function<Button*(GameObject& over, Button& play)> build;
+        // Whether a press far from every widget is the UI's too, kept from the board.
+        bool coversEverywhere;
+    };
+    const auto dim = [](GameObject& over, bool raycast) {
+        over.AddComponent<Image>()->raycastTarget = raycast;
+    };
+    const Case cases[] = {
+        {"a dimmed background drawn over it",
+         [&](GameObject& over, Button&) -> Button* {
+             dim(over, true);
+             return nullptr;
+         },
+         true},
+        {"a decoration that is no raycast target",
+         [&](GameObject& over, Button& play) -> Button* {
+             dim(over, false);
+             return &play;
+         },
+         false},
+        {"a greyed-out button over it",
+         [&](GameObject& over, Button&) -> Button* {
+             AddButton(&over, "Greyed", {540, 500}, &frontClicks)->interactable = false;
+             return nullptr;
+         },
+         false},
+        {"a modal group, though it has no background and is still growing from nothing",
+         [&](GameObject& over, Button&) -> Button* {
+             over.AddComponent<CanvasGroup>()->modal = true;
+             over.transform().localScale = {0, 0, 0};
+             return nullptr;
+         },
+         true},
+        {"a modal group that has begun to hide",
+         [&](GameObject& over, Button& play) -> Button* {
+             auto* group = over.AddComponent<CanvasGroup>();
+             group->modal = true;
+             group->blocksRaycasts = false;
+             group->interactable = false;
+             return &play;
+         },
+         false},
+        {"a modal group's own button there",
+         [&](GameObject& over, Button&) -> Button* {
+             over.AddComponent<CanvasGroup>()->modal = true;
+             return AddButton(&over, "Ok", {540, 500}, &frontClicks);
+         },
+         true},
+        {"a counter drawn after a modal group",
+         [&](GameObject& over, Button&) -> Button* {
+             over.AddComponent<CanvasGroup>()->modal = true;
+             return AddButton(Panel("Counter"), "Coins", {540, 500}, &frontClicks);
+         },
+         true},
+        {"the picture on a button, which belongs to it",
+         [&](GameObject& over, Button&) -> Button* {
+             Button* front = AddButton(&over, "Front", {540, 500}, &frontClicks);
+             GameObject* picture = GameObject::Create("Icon", &front->transform());
+             picture->AddComponent<RectTransform>();
+             picture->AddComponent<Image>();
+             return front;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Engine::Get().ResetForTest();
+        Button* play = AddButton(Panel("Home"), "Play", {540, 500}, &backClicks);
+        Button* expected = c.build(*Panel("Over"), *play);
+        EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), expected) << c.what;
+        EXPECT_EQ(UIPointerTarget::BlockerAt({100, 1800}) != nullptr, c.coversEverywhere) << c.what;
+        const int before = backClicks + frontClicks;
+        Press({540, 500});
+        Release({540, 500});
+        EXPECT_EQ(backClicks + frontClicks, before + (expected ? 1 : 0)) << c.what;
+    }
 }
 
 TEST_F(ButtonsTest, APressAndAReleaseOnTheSameButtonClickItOnce) {

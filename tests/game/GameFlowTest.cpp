@@ -14,6 +14,7 @@
 #include "board/LevelManager.h"
 #include "board/model/LevelFile.h"
 #include "game/GameManager.h"
+#include "game/LocalizationManager.h"
 #include "game/PropManager.h"
 #include "game/SoundManager.h"
 #include "game/VibrationManager.h"
@@ -90,6 +91,26 @@ TEST_F(GameFlowTest, AFreshInstallPlaysLevelOne) {
     ExpectBoardOf(Record(1));
 }
 
+// A save can be damaged or edited by hand: a level number below 1 plays level 1, and the next
+// win moves on to level 2.
+TEST_F(GameFlowTest, AStoredLevelBelowOnePlaysLevelOne) {
+    for (int32_t stored : {0, -1, -7, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        Store().DeleteAll();
+        Store().SetInt("CurrentLevel", stored);
+        LoadAndStart();
+        EXPECT_EQ(Game().GetCurrentLevel(), 1);
+        Game().LoadGame();
+        EXPECT_EQ(Game().currentState, GameState::Playing);
+        ExpectBoardOf(Record(1));
+        Game().GameWin();
+        RunFor(1.1);
+        Game().LoadNextLevel();
+        EXPECT_EQ(Store().GetInt("CurrentLevel", -1), 2);
+        Engine::Get().ResetForTest();
+    }
+}
+
 TEST_F(GameFlowTest, LoadGameBuildsTheStoredLevelAndStartsItsFullClockSilently) {
     Store().SetInt("CurrentLevel", 3);
     LoadAndStart();
@@ -155,17 +176,24 @@ TEST_F(GameFlowTest, PastTheLastLevelThePlayerIsBackHomeAndTheClockIsLeftAlone) 
 
 // A level that cannot be built leaves the player at home: no state of play, no running clock,
 // nothing spent. Before, the flow stayed in Playing with no board and, from a level in play or
-// in test mode, a running clock.
+// in test mode, a running clock. The player is told why, in the game's language.
 TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
     struct Case {
         const char* name;
         std::optional<std::string_view> levels;
         std::function<void()> start;
         const char* logged;
+        const char* lang;
+        const char* told;
     };
+    const char* const kCannotLoad = "这一关无法载入";
     const std::vector<Case> cases = {
         {"a refused level file, from the play button", "refused_level",
-         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!"},
+         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!", "zh",
+         kCannotLoad},
+        {"a refused level file, in English", "refused_level",
+         [this] { Home().OnPlayButtonClicked(); }, "E ❌ Không tìm thấy dữ liệu level 1!", "en",
+         "This level cannot be loaded"},
         {"a level past the list, while a level runs", std::nullopt,
          [this] {
              Game().LoadGame();
@@ -173,14 +201,20 @@ TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
              Game().SaveCurrentLevel(11);
              Game().LoadNextLevel();
          },
-         "E ❌ Không tìm thấy dữ liệu level 12!"},
+         "E ❌ Không tìm thấy dữ liệu level 12!", "zh", "所有关卡都已通过，更多关卡敬请期待"},
+        {"past the last level, from the play button, in English", std::nullopt,
+         [this] {
+             Game().SaveCurrentLevel(11);
+             Home().OnPlayButtonClicked();
+         },
+         "E ❌ Không tìm thấy dữ liệu level 11!", "en", "Every level cleared, more to come"},
         {"test mode without a test level", std::nullopt,
          [this] {
              Game().isTestMode = true;
              Levels().testLevel.reset();
              Game().LoadGame();
          },
-         "E Test mode is on but the level list has no test level"},
+         "E Test mode is on but the level list has no test level", "zh", kCannotLoad},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,8 +222,11 @@ TEST_F(GameFlowTest, ALevelThatCannotBeBuiltLeavesThePlayerAtHome) {
         SetUp();
         Store().SetInt("player_coins", 500);
         LoadAndStart(c.levels);
+        LocalizationManager::GetInstance().setLang(c.lang);
         c.start();
         EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(Screens().uiToast->isShowing);
+        EXPECT_EQ(TextOf(Screens().uiToast->uiTxt), c.told);
         EXPECT_EQ(Game().currentState, GameState::InHome);
         EXPECT_FALSE(Game().isTimerRunning);
         EXPECT_TRUE(Home().IsShown());

@@ -91,10 +91,12 @@ TEST_F(HeartManagerTest, SpendingFromAFullStockStartsTheOneTimerThatRefillsEvery
 
 TEST_F(HeartManagerTest, WithNoHeartLeftSpendingFailsAndChangesNothing) {
     Store().SetInt("PlayerHeart", 0);
+    Store().SetString("HeartTimer", std::to_string(kStart - 60));
     HeartManager& h = Create();
+    Clock::Advance(10);
     EXPECT_FALSE(h.SpendHeart());
     EXPECT_EQ(h.GetHeart(), 0);
-    EXPECT_FALSE(h.HasHeartTimer()) << "no timer starts";
+    EXPECT_EQ(Stored("HeartTimer"), std::to_string(kStart - 60)) << "the timer is not restarted";
 }
 
 TEST_F(HeartManagerTest, TheCountIsHeldWithinTheStockAndAFullStockEndsRecovery) {
@@ -161,6 +163,39 @@ TEST_F(HeartManagerTest, AtStartAPastEndRefillsAndARunningOneGoesOn) {
     Frame();
     EXPECT_TRUE(HeartManager::Instance()->isInfiniteHeart);
     EXPECT_EQ(HeartManager::Instance()->GetInfiniteHeartRemainingTime(), 90);
+}
+
+// A save short of hearts with no recovery timer (written before a heart and its timer were
+// saved together, or edited by hand) starts its recovery when the game starts; a stock that
+// is full or infinite has nothing to recover.
+TEST_F(HeartManagerTest, AShortStockWithoutATimerStartsItsRecoveryAtStart) {
+    const struct {
+        const char* name;
+        int32_t hearts;
+        const char* infiniteEnd;  // or none
+        bool recovers;
+    } cases[] = {
+        {"four hearts", 4, nullptr, true},
+        {"no heart", 0, nullptr, true},
+        {"a full stock", 5, nullptr, false},
+        {"infinite hearts running", 3, "+100", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Get().ResetForTest();
+        PreferenceStore::UseInMemory();
+        Store().SetInt("PlayerHeart", c.hearts);
+        if (c.infiniteEnd) Store().SetString("InfiniteHeartTimer", std::to_string(kStart + 100));
+        HeartManager& h = Create();
+        EXPECT_EQ(h.HasHeartTimer(), c.recovers);
+        if (!c.recovers) continue;
+        EXPECT_EQ(Stored("HeartTimer"), std::to_string(kStart));
+        Clock::Advance(1800);
+        DisplayTick();
+        EXPECT_EQ(h.GetHeart(), 5);
+        EXPECT_FALSE(h.HasHeartTimer());
+        Clock::UseManual(kStart);
+    }
 }
 
 TEST_F(HeartManagerTest, TimesThatAreNotNumbersReadAsNoTimeButStay) {

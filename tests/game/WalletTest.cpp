@@ -33,6 +33,21 @@ class WalletTest : public GameSceneTest {
         ASSERT_NO_FATAL_FAILURE(LoadAndStart());
         ASSERT_EQ(Game().CurrentCoins, coins);
     }
+    // The game's store on a file of its own, as a player's is; returns the file.
+    std::filesystem::path OpenStoreOnDisk(const char* name) {
+        folder_ = testing_support::ScratchFolder(name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const std::filesystem::path file = folder_ / "prefs.json";
+        EXPECT_TRUE(PreferenceStore::Open(file));
+        return file;
+    }
+    void TearDown() override {
+        GameSceneTest::TearDown();  // back to a store in memory
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
 };
 
 TEST_F(WalletTest, AFreshInstallHasNoCoins) {
@@ -46,11 +61,7 @@ TEST_F(WalletTest, AFreshInstallHasNoCoins) {
 // Every change of the balance reaches the disk at once: a crash right after a purchase must
 // not give the coins back, nor lose a reward.
 TEST_F(WalletTest, EarningAndSpendingAreSavedToDiskAtOnce) {
-    const std::filesystem::path folder = testing_support::ScratchFolder("wallet");
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "prefs.json";
-    ASSERT_TRUE(PreferenceStore::Open(file));
+    const std::filesystem::path file = OpenStoreOnDisk("wallet");
     ASSERT_NO_FATAL_FAILURE(LoadAndStart());
     auto onDisk = [&file] {
         PreferenceStore copy(file);
@@ -64,8 +75,6 @@ TEST_F(WalletTest, EarningAndSpendingAreSavedToDiskAtOnce) {
     EXPECT_EQ(onDisk(), 40);
     EXPECT_TRUE(Game().SpendCoins(15));
     EXPECT_EQ(onDisk(), 25);
-    PreferenceStore::UseInMemory();
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WalletTest, SpendingNeedsTheWholeAmount) {
@@ -93,12 +102,32 @@ TEST_F(WalletTest, TheBalanceSaturatesAtItsLimits) {
         int32_t balance;
         int32_t added;
         int32_t after;
-    } cases[] = {{kMax - 10, 100, kMax}, {kMax, kMax, kMax}, {kMin + 5, -10, kMin}};
+    } cases[] = {{kMax - 10, 100, kMax}, {kMax, kMax, kMax}, {0, kMin, kMin}};
     for (const auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(StartWith(c.balance));
         Game().AddCoins(c.added);
         EXPECT_EQ(Game().CurrentCoins, c.after) << c.balance << " + " << c.added;
         EXPECT_EQ(Store().GetInt("player_coins", 0), c.after);
+        Engine::Get().ResetForTest();
+        Store().DeleteAll();
+    }
+    ASSERT_NO_FATAL_FAILURE(StartWith(0));
+    Game().AddCoins(kMin + 5);
+    Game().AddCoins(-10);
+    EXPECT_EQ(Game().CurrentCoins, kMin) << "the low end holds too";
+}
+
+// A save can be damaged or edited by hand; a negative balance in it is no debt.
+TEST_F(WalletTest, AStoredNegativeBalanceReadsAsNoCoins) {
+    for (int32_t stored : {-1, -40, kMin}) {
+        Store().SetInt("player_coins", stored);
+        ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+        EXPECT_EQ(Game().CurrentCoins, 0) << stored;
+        EXPECT_EQ(Game().GetCoin(), 0) << stored;
+        EXPECT_FALSE(Game().SpendCoins(1));
+        Game().AddCoins(40);
+        EXPECT_EQ(Game().CurrentCoins, 40) << "the next reward pays in full";
+        EXPECT_EQ(Store().GetInt("player_coins", 0), 40);
         Engine::Get().ResetForTest();
         Store().DeleteAll();
     }
@@ -134,6 +163,28 @@ TEST_F(WalletTest, NotificationsToggleBetweenOffAndOn) {
     EXPECT_FALSE(Game().IsNotificationOn());
     Game().ToggleNotification();
     EXPECT_EQ(Store().GetInt("Notification", -1), 1);
+}
+
+// Each switch reaches the disk the moment it flips: a kill right after must not undo it.
+TEST_F(WalletTest, EverySwitchIsOnDiskTheMomentItFlips) {
+    const std::filesystem::path file = OpenStoreOnDisk("switches");
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+    const struct {
+        const char* key;
+        void (GameManager::*toggle)();
+    } switches[] = {
+        {"Sound", &GameManager::ToggleSound},
+        {"Music", &GameManager::ToggleMusic},
+        {"Shock", &GameManager::ToggleShock},
+        {"Notification", &GameManager::ToggleNotification},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.key);
+        (Game().*s.toggle)();
+        PreferenceStore onDisk(file);
+        ASSERT_TRUE(onDisk.Load());
+        EXPECT_EQ(onDisk.GetInt(s.key, -1), 0);
+    }
 }
 
 // The sound, music and vibration switches flip between 1 and 0 through the game manager, and

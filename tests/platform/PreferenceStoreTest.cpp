@@ -182,10 +182,8 @@ TEST_F(PreferenceStoreTest, UnusableFileIsLoggedMovedAsideAndTheStoreStartsEmpty
         {"empty file", "", "malformed JSON"},
         {"array", "[1,2]", "top level is not an object"},
         {"no version", R"({"values":{}})", "\"version\""},
-        {"future version", R"({"version":2,"values":{}})", "version 2 is not supported"},
+        {"version 0", R"({"version":0,"values":{}})", "version 0 is not supported"},
         {"no values", R"({"version":1})", "\"values\""},
-        {"float value", R"({"version":1,"values":{"a":1.5}})", "\"a\" is number"},
-        {"bool value", R"({"version":1,"values":{"a":true}})", "\"a\" is boolean"},
         {"too big", R"({"version":1,"values":{"a":2147483648}})", "32-bit"},
         {"too small", R"({"version":1,"values":{"a":-2147483649}})", "32-bit"},
         {"huge unsigned", R"({"version":1,"values":{"a":18446744073709551615}})", "32-bit"},
@@ -288,6 +286,18 @@ size_t ErrorLines(const LogCapture& log) {
                                              [](const auto& l) { return l.starts_with("E "); }));
 }
 
+// A refused store says why once, at Load, and every later save fails without a word more.
+void ExpectRefusedOnceAndNeverSaved(PreferenceStore& store, const LogCapture& log,
+                                    const char* problem) {
+    store.SetInt("player_coins", 7);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains(problem)) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("runs on defaults without saving"));
+    EXPECT_NE(store.Problem().find(problem), std::string::npos) << store.Problem();
+}
+
 // Only a regular file is ever opened, read, moved aside or replaced. Anything else at the
 // store's paths is refused with one line; the game runs on defaults and never saves over it.
 TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
@@ -357,17 +367,91 @@ TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
         LogCapture log;
         PreferenceStore store(file);
         EXPECT_FALSE(store.Load());
-        store.SetInt("player_coins", 7);
-        EXPECT_FALSE(store.Save());
-        EXPECT_FALSE(store.Save());
-        EXPECT_EQ(ErrorLines(log), 1u) << testing::PrintToString(log.Lines());
-        EXPECT_TRUE(log.Contains(c.problem)) << testing::PrintToString(log.Lines());
-        EXPECT_TRUE(log.Contains("runs on defaults without saving"));
-        EXPECT_NE(store.Problem().find(c.problem), std::string::npos) << store.Problem();
+        ExpectRefusedOnceAndNeverSaved(store, log, c.problem);
         for (const auto& [suffix, shot] : before) {
             EXPECT_EQ(Snapshot(file.string() + suffix), shot) << "touched " << file << suffix;
         }
     }
+}
+
+// A store that a newer build may have written is not this build's to judge: it and its backup
+// stay exactly as they are, so going back to that build finds the player's progress. The game
+// runs on defaults, says so once and never saves over them.
+TEST_F(PreferenceStoreTest, AStoreOfANewerVersionAndItsBackupAreLeftAsTheyAre) {
+    const std::string valid = R"({"version":1,"values":{"player_coins":40}})";
+    struct Case {
+        const char* name;
+        std::string main;
+        std::string backup;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a higher version", R"({"version":2,"values":{"player_coins":5000}})", valid,
+         "version 2 is not supported"},
+        {"a version past 64 bits", R"({"version":18446744073709551615,"values":{}})", valid,
+         "a newer version"},
+        {"a fraction", R"({"version":1,"values":{"player_coins":1.5}})", valid, "is number"},
+        {"a boolean", R"({"version":1,"values":{"Sound":true}})", valid, "is boolean"},
+        {"a null", R"({"version":1,"values":{"a":null}})", valid, "is null"},
+        {"a list", R"({"version":1,"values":{"a":[1]}})", valid, "is array"},
+        {"an object", R"({"version":1,"values":{"a":{"b":1}}})", valid, "is object"},
+        {"a damaged store with a newer backup", "{garbage",
+         R"({"version":3,"values":{"player_coins":5000}})", "version 3 is not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteText(file_, c.main);
+        WriteText(WithSuffix(".bak"), c.backup);
+        LogCapture log;
+        PreferenceStore store(file_);
+        EXPECT_FALSE(store.Load());
+        EXPECT_EQ(store.ToJson(), nlohmann::json::object()) << "the game runs on defaults";
+        ExpectRefusedOnceAndNeverSaved(store, log, c.problem);
+        EXPECT_EQ(ReadText(file_), c.main);
+        EXPECT_EQ(ReadText(WithSuffix(".bak")), c.backup);
+        EXPECT_FALSE(fs::exists(WithSuffix(".corrupt-1")));
+    }
+}
+
+// A batch defers every save inside it to one write at the end of the outermost batch, and
+// writes nothing when nothing inside asked for a save.
+TEST_F(PreferenceStoreTest, ABatchSavesOnceWhenTheOutermostBatchEnds) {
+    PreferenceStore store(file_);
+    auto onDisk = [this] {
+        PreferenceStore copy(file_);
+        EXPECT_TRUE(copy.Load());
+        return copy.ToJson();
+    };
+    {
+        PreferenceStore::Batch outer(store);
+        store.SetInt("player_coins", 960);
+        EXPECT_TRUE(store.Save());
+        {
+            PreferenceStore::Batch inner(store);
+            store.SetInt("Prop_Hammer", 4);
+            EXPECT_TRUE(store.Save());
+        }
+        store.DeleteKey("HeartTimer");
+        EXPECT_EQ(store.FileWrites(), 0);
+        EXPECT_FALSE(fs::exists(file_)) << "written inside the batch";
+    }
+    EXPECT_EQ(store.FileWrites(), 1);
+    EXPECT_EQ(onDisk(), (nlohmann::json{{"player_coins", 960}, {"Prop_Hammer", 4}}));
+    {
+        PreferenceStore::Batch unsaved(store);
+        store.SetInt("Tutorial", 1);
+    }
+    EXPECT_EQ(store.FileWrites(), 1) << "a batch adds no save of its own";
+    // A store replaced inside a batch (the app opening another file) owes the batch nothing.
+    {
+        PreferenceStore::Batch batch(store);
+        store.Save();
+        store = PreferenceStore(file_);
+    }
+    EXPECT_EQ(store.FileWrites(), 0);
+    EXPECT_TRUE(store.Save()) << "saves work again after the batch";
 }
 
 // A save that cannot be written is said once, never touches the last good save, is tried

@@ -10,6 +10,7 @@
 #include "game/PropButton.h"
 #include "game/PropManager.h"
 #include "game/support/GameScene.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -135,7 +136,7 @@ TEST_F(ScreensTest, AFreezeLastsTwentyRealSecondsAtHalfSpeedAndCannotBeStacked) 
     Time::timeScale = 0.5f;
     props.Freezing();
     EXPECT_TRUE(game.isFreezing);
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_FALSE(Game().IsClockRunning());
     const float left = Game().currentGameTime;
     backend.Frames(HeadlessBackend::FramesFor(10));
     props.Freezing();
@@ -144,7 +145,7 @@ TEST_F(ScreensTest, AFreezeLastsTwentyRealSecondsAtHalfSpeedAndCannotBeStacked) 
     EXPECT_TRUE(game.isFreezing) << "not extended, and not slowed by the time scale either";
     backend.Frames(HeadlessBackend::FramesFor(0.2));
     EXPECT_FALSE(game.isFreezing);
-    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
     EXPECT_GT(Game().currentGameTime, left - 0.1f) << "the clock stood still all the while";
 }
 
@@ -154,12 +155,12 @@ TEST_F(ScreensTest, LoadingALevelEndsAFreezeAndItsRoutineForGood) {
     RunFor(5);
     Game().RePlay();
     EXPECT_FALSE(Screens().uiGame->isFreezing);
-    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
     // The replay dialog stops the clock; the old freeze must not start it again at its 20 s.
     Screens().uiGame->OnReplayBtnClick();
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_FALSE(Game().IsClockRunning());
     RunFor(16);
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_FALSE(Game().IsClockRunning());
 }
 
 TEST_F(ScreensTest, TheDoubledRewardPaysEightyInAllAndASecondWinReusesTheCoins) {
@@ -175,10 +176,13 @@ TEST_F(ScreensTest, TheDoubledRewardPaysEightyInAllAndASecondWinReusesTheCoins) 
     EXPECT_EQ(Game().CurrentCoins, 85) << "paid at the click";
     EXPECT_FALSE(win.btnContinue->interactable);
     EXPECT_FALSE(win.btnX2Coin->interactable);
+    EXPECT_EQ(Game().GetCurrentLevel(), 2) << "stored with the pay";
     RunFor(2.1);
-    EXPECT_EQ(Game().GetCurrentLevel(), 1) << "the last coin is still on its way";
+    EXPECT_TRUE(win.IsShown()) << "the last coin is still on its way";
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete);
     RunFor(0.15);
     EXPECT_EQ(Game().GetCurrentLevel(), 2);
+    EXPECT_EQ(Game().currentState, GameState::Playing) << "the next level loaded";
     EXPECT_EQ(Game().CurrentCoins, 85);
     EXPECT_FALSE(win.IsShown());
 
@@ -234,19 +238,23 @@ TEST_F(ScreensTest, TheReplayButtonStopsTheClockAndClosingTheReplayDialogResumes
     EXPECT_TRUE(Screens().uiReplay->IsShown());
     EXPECT_FLOAT_EQ(Game().currentGameTime, left);
     Screens().uiReplay->OnCloseBtnClick();
-    EXPECT_TRUE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
     EXPECT_FLOAT_EQ(Game().currentGameTime, left);
     EXPECT_EQ(Hearts().GetHeart(), 5);
 
-    // With no heart the heart dialog comes instead, and closing it leaves the clock stopped.
+    // With no heart the heart dialog comes instead; it holds the clock while it is open, and
+    // closing it lets the level go on.
     Hearts().SetHeart(0);
     game.OnReplayBtnClick();
+    const float held = Game().currentGameTime;
     RunFor(0.4);
     EXPECT_TRUE(Screens().uiHeartInfo->IsShown());
     EXPECT_FALSE(Screens().uiReplay->IsShown());
+    EXPECT_FLOAT_EQ(Game().currentGameTime, held);
     Screens().uiHeartInfo->Hide();
     RunFor(1);
-    EXPECT_FALSE(Game().isTimerRunning);
+    EXPECT_TRUE(Game().IsClockRunning());
+    EXPECT_LT(Game().currentGameTime, held - 0.9f);
 }
 
 TEST_F(ScreensTest, TheOutOfTimeCoinButtonNeedsAThousandCoins) {
@@ -310,6 +318,25 @@ TEST_F(ScreensTest, TheHomeHeartButtonOffersHeartsOnlyWhenSomeAreMissing) {
     EXPECT_FALSE(home.btnHeart->interactable);
     EXPECT_EQ(TextOf(Screens().barHeartManager->heartValueText), "∞");
     EXPECT_EQ(TextOf(Screens().barHeartManager->timerText), "02:03:04");
+}
+
+// Both heart counters count infinite hearts down every second, in either language.
+TEST_F(ScreensTest, TheInfiniteHeartsCountdownCountsDownOnBothCounters) {
+    Clock::UseManual(1'766'400'000);
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../loop"));
+    Hearts().ActivateInfiniteHeart(7384);
+    for (int second = 1; second <= 3; ++second) {
+        Clock::Advance(1);
+        RunFor(1);
+    }
+    for (const HeartCounter* counter :
+         {static_cast<HeartCounter*>(Screens().barHeartManager.Get()),
+          static_cast<HeartCounter*>(Screens().uiHeartDisplay.Get())}) {
+        EXPECT_EQ(TextOf(counter->heartValueText), "∞");
+        EXPECT_EQ(TextOf(counter->timerText), "02:03:01");
+        EXPECT_TRUE(counter->timerObject->activeSelf());
+    }
+    Clock::UseReal();
 }
 
 TEST_F(ScreensTest, RefillingHeartsCostsAThousandOrOpensTheShop) {

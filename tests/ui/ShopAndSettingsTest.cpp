@@ -215,8 +215,86 @@ TEST_F(ShopAndSettingsTest, TheShopsVideosPayCoinsOrAHeartAndNoVideoIsOfferedWit
     SendReward();
     EXPECT_EQ(Game().CurrentCoins, 2000);
     EXPECT_EQ(PreferenceStore::Instance().GetInt("player_coins"), 2000);
-    EXPECT_FALSE(coins->gameObject().activeSelf()) << "the offer is taken";
-    EXPECT_TRUE(offer.activeSelf()) << "the rest of the shop stays";
+    EXPECT_TRUE(coins->gameObject().activeSelf()) << "the offer stays for the next video";
+    EXPECT_TRUE(offer.activeSelf());
+}
+
+TEST_F(ShopAndSettingsTest, TheVideoCoinsOfferStaysForTheNextVideo) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiHome->btnCoin), 1);
+    MyShop* coins = nullptr;
+    for (MyShop* shop : Engine::Get().FindComponents<MyShop>()) {
+        if (shop->gameObject().name() == "VideoCoins") coins = shop;
+    }
+    ASSERT_NE(coins, nullptr);
+    const Ref<Button> offer(coins->GetComponent<Button>());
+    // Without a video host each video pays at once.
+    for (int video = 1; video <= 3; ++video) {
+        SCOPED_TRACE(video);
+        EXPECT_EQ(ClicksOfATapOn(offer), 1);
+        EXPECT_EQ(Game().CurrentCoins, 2000 * video);
+        EXPECT_TRUE(coins->gameObject().activeInHierarchy());
+    }
+    // Closed and opened again, the shop still offers it.
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiShop->btnClose), 1);
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiHome->btnCoin), 1);
+    EXPECT_EQ(ClicksOfATapOn(offer), 1);
+    EXPECT_EQ(Game().CurrentCoins, 8000);
+}
+
+TEST_F(ShopAndSettingsTest, AShopVideoRewardedAfterTheShopClosedStillPaysAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
+    BecomeAndroid();
+    MyShop* coins = nullptr;
+    for (MyShop* shop : Engine::Get().FindComponents<MyShop>()) {
+        if (shop->gameObject().name() == "VideoCoins") coins = shop;
+    }
+    ASSERT_NE(coins, nullptr);
+    const Ref<Button> offer(coins->GetComponent<Button>());
+    UIToast& toast = *Screens().uiToast;
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiHome->btnCoin), 1);
+    ASSERT_EQ(ClicksOfATapOn(offer), 1);
+    SendReward();
+    EXPECT_EQ(Game().CurrentCoins, 2000);
+    EXPECT_FALSE(toast.isShowing) << "in the shop the counter shows it";
+
+    ASSERT_EQ(ClicksOfATapOn(offer), 1);
+    ASSERT_EQ(ClicksOfATapOn(Screens().uiShop->btnClose), 1);
+    SendReward();
+    EXPECT_EQ(Game().CurrentCoins, 4000);
+    EXPECT_TRUE(toast.isShowing);
+    EXPECT_EQ(toast.uiTxt->text, "视频奖励：2000金币");
+    EXPECT_EQ(Game().currentState, GameState::InHome);
+    EXPECT_FALSE(Screens().uiShop->IsShown());
+}
+
+TEST_F(ShopAndSettingsTest, LoadingALevelHidesTheCountersTheScreenBeforeLeftUp) {
+    for (const bool shopOpen : {false, true}) {
+        SCOPED_TRACE(shopOpen ? "the shop open" : "the shop closed");
+        ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
+        // Left up as the win screen's home button and the out-of-time dialog leave them.
+        Screens().uiCoinDisplay->Show();
+        Screens().uiHeartDisplay->Show();
+        if (shopOpen) Screens().uiShop->Show();
+        Game().LoadGame();
+        Frames(1);
+        EXPECT_EQ(Game().currentState, GameState::Playing);
+        EXPECT_FALSE(Screens().uiShop->IsShown());
+        EXPECT_FALSE(Screens().uiCoinDisplay->IsShown());
+        EXPECT_FALSE(Screens().uiHeartDisplay->IsShown());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShopAndSettingsTest, AClosedShopHidingDoesNotClickNorResumeALevelPausedByADialog) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    BuyItem().Show(PropType::Hammer);
+    ASSERT_EQ(Game().currentState, GameState::InPause);
+    TakeSounds();
+    Screens().uiShop->Hide();
+    EXPECT_EQ(TakeSounds(), Sounds{});
+    EXPECT_EQ(Game().currentState, GameState::InPause);
 }
 
 TEST_F(ShopAndSettingsTest, TwoShortOfCoinsNoticesAnimateApartAndRemoveThemselves) {

@@ -16,6 +16,8 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasLayout.h"
 #include "ui/UIManager.h"
 
 namespace hg::test {
@@ -121,6 +123,24 @@ void GameSceneTest::Drag(Vector2 from, Vector2 to, int moveFrames) {
     Frames(10);
     Input::QueuePointerUp(ScreenPoint(to));
     Frames(1);
+}
+
+int GameSceneTest::ClicksOfATapOn(const Ref<Button>& button, bool quick) {
+    if (!button) {
+        ADD_FAILURE() << "no button to tap";
+        return 0;
+    }
+    const Rect rect = CanvasLayout::RectOf(button->gameObject());
+    const Vector2 screen =
+        CanvasLayout::CanvasToScreen({rect.x + rect.width / 2, rect.y + rect.height / 2});
+    int clicks = 0;
+    const auto token = button->onClick.Subscribe([&clicks] { ++clicks; });
+    Input::QueuePointerDown(screen);
+    if (!quick) Frames(1);
+    Input::QueuePointerUp(screen);
+    Frames(1);
+    if (button) button->onClick.Unsubscribe(token);
+    return clicks;
 }
 
 bool GameSceneTest::Logged(std::string_view line) const {

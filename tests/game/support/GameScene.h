@@ -17,10 +17,12 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace hg {
 
 class Block;
+class Button;
 class BoardManager;
 class GameManager;
 class LevelManager;
@@ -54,6 +56,11 @@ class GameSceneTest : public testing::Test {
     // A drag of the primary pointer between two world points, as a finger makes it: press,
     // move in steps, hold, release, and one frame for the release to be seen.
     void Drag(Vector2 from, Vector2 to, int moveFrames = 30);
+
+    // A finger's tap at the centre of a button, through the UI's hit test: the press and the
+    // release get a frame each, or come in one frame for a quick tap. Answers how often the
+    // button was clicked by it.
+    int ClicksOfATapOn(const Ref<Button>& button, bool quick = false);
 
     bool Logged(std::string_view line) const;
     // The sounds started since the previous call, by clip field name.
