@@ -9,9 +9,9 @@
 
 #include "board/Block.h"
 #include "board/BlockBody.h"
-#include "board/BoardGeometry.h"
 #include "board/BoardHostCalls.h"
 #include "board/Plane.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -21,7 +21,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {
@@ -79,18 +79,18 @@ class UIPointerTest : public testing::Test {
 };
 
 TEST_F(UIPointerTest, BlockersAreButtonsAndRaycastTargetsUnderGroupsThatBlock) {
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), &ok->gameObject()) << "the button is on top";
-    EXPECT_EQ(UIHitTest::BlockerAt({100, 1800}), dialog) << "the dimmed background";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), &ok->gameObject()) << "the button is on top";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({100, 1800}), dialog) << "the dimmed background";
     group->interactable = false;  // a locked dialog still covers what lies under it
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), &ok->gameObject());
-    EXPECT_EQ(UIHitTest::ButtonAt({540, 600}), nullptr) << "but its button is not clicked";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), &ok->gameObject());
+    EXPECT_EQ(UIPointerTarget::ButtonAt({540, 600}), nullptr) << "but its button is not clicked";
     dim->raycastTarget = false;
-    EXPECT_EQ(UIHitTest::BlockerAt({100, 1800}), nullptr) << "a decoration lets it through";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({100, 1800}), nullptr) << "a decoration lets it through";
     group->blocksRaycasts = false;  // a hidden dialog
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), nullptr);
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), nullptr);
     group->blocksRaycasts = true;
     ok->gameObject().SetActive(false);
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), nullptr);
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), nullptr);
 }
 
 TEST_F(UIPointerTest, ThePressTheUITookIsKnownToEveryUpdateOfItsFrameUntilItsRelease) {

@@ -1,4 +1,4 @@
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -472,11 +472,11 @@ TEST(BoardEnums, NamesAndUnknownValues) {
     for (int32_t v = 100; v < 200; ++v) EnumName(static_cast<GateDirection>(v));
     EXPECT_EQ(first, "1234");  // the view outlives later calls
 
-    EXPECT_EQ(ParseColorBlockRotate(3), ColorBlockRotate::Rotate270);
-    EXPECT_EQ(ParseColorBlockRotate(4), std::nullopt);
-    EXPECT_EQ(ParseBlockGroupName(8), BlockGroupName::L4_Flip);
-    EXPECT_EQ(ParseBlockGroupName(-1), std::nullopt);
-    EXPECT_EQ(ParseColorGateName(3), std::nullopt);
+    EXPECT_EQ(ParseEnum<ColorBlockRotate>(3), ColorBlockRotate::Rotate270);
+    EXPECT_EQ(ParseEnum<ColorBlockRotate>(4), std::nullopt);
+    EXPECT_EQ(ParseEnum<BlockGroupName>(8), BlockGroupName::L4_Flip);
+    EXPECT_EQ(ParseEnum<BlockGroupName>(-1), std::nullopt);
+    EXPECT_EQ(ParseEnum<ColorGateName>(3), std::nullopt);
 }
 
 TEST(BoardMap, SizeAndCellLookup) {
