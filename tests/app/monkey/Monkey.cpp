@@ -23,7 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasLayout.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 #include "ui/MyShopButton.h"
 #include "ui/UIManager.h"
 
@@ -239,8 +239,8 @@ Snapshot Monkey::Observe() const {
 
 // What a finger at this point would click, with nothing drawn over it.
 bool Monkey::TakesTap(const Button& button, Vector2 canvas) const {
-    if (UIHitTest::ButtonAt(canvas) != &button) return false;
-    const GameObject* blocker = UIHitTest::BlockerAt(canvas);
+    if (UIPointerTarget::ButtonAt(canvas) != &button) return false;
+    const GameObject* blocker = UIPointerTarget::BlockerAt(canvas);
     return blocker && IsSelfOrDescendant(*blocker, button.gameObject());
 }
 
@@ -333,7 +333,7 @@ void Monkey::Press(Vector2 screen) {
     Line("press " + WorldText(screen));
     Input::QueuePointerDown(screen);
     // A press that no widget stops reaches the board (a booster's target, a drag).
-    next_.boardPress = UIHitTest::BlockerAt(CanvasLayout::ScreenToCanvas(screen)) == nullptr;
+    next_.boardPress = UIPointerTarget::BlockerAt(CanvasLayout::ScreenToCanvas(screen)) == nullptr;
 }
 
 void Monkey::Move(Vector2 screen) {
@@ -347,7 +347,7 @@ void Monkey::Release(Vector2 screen) {
     Line("release");
     Input::QueuePointerUp(screen);
     // What the player sees under the finger as it lifts, before the frame changes it.
-    releaseBlocker_ = UIHitTest::BlockerAt(CanvasLayout::ScreenToCanvas(screen));
+    releaseBlocker_ = UIPointerTarget::BlockerAt(CanvasLayout::ScreenToCanvas(screen));
     releasing_ = true;
 }
 
@@ -391,7 +391,7 @@ void Monkey::Frame() {
         const auto* button = static_cast<const Button*>(Object::Find(id));
         if (!button) continue;
         FrameEvents::Click click{id, RoleOf(*button), false,
-                                 UIHitTest::PathOf(button->gameObject())};
+                                 UIPointerTarget::PathOf(button->gameObject())};
         click.covered =
             releasing && !(blocker && IsSelfOrDescendant(*blocker, button->gameObject()));
         events.clicks.push_back(std::move(click));
@@ -430,17 +430,17 @@ void Monkey::TapButton() {
     Vector2 at{rect.x + rect.width * (0.15f + 0.7f * static_cast<float>(Uniform(0, 100)) / 100),
                rect.y + rect.height * (0.15f + 0.7f * static_cast<float>(Uniform(0, 100)) / 100)};
     if (!TakesTap(button, at)) at = CentreOf(button.gameObject());
-    Note("tap " + UIHitTest::PathOf(button.gameObject()));
+    Note("tap " + UIPointerTarget::PathOf(button.gameObject()));
     TapAt(at);
 }
 
 void Monkey::TapAnywhere() {
     Vector2 at{static_cast<float>(Uniform(0, static_cast<int>(kCanvasWidth) - 1)),
                static_cast<float>(Uniform(0, static_cast<int>(kCanvasHeight) - 1))};
-    const GameObject* under = UIHitTest::BlockerAt(at);
+    const GameObject* under = UIPointerTarget::BlockerAt(at);
     Note("tap at canvas (" + std::to_string(static_cast<int>(at.x)) + ", " +
          std::to_string(static_cast<int>(at.y)) + ") over " +
-         (under ? UIHitTest::PathOf(*under) : std::string("the board")));
+         (under ? UIPointerTarget::PathOf(*under) : std::string("the board")));
     TapAt(at);
 }
 
