@@ -1,3 +1,8 @@
+// Starting a run of the game: the assets folder and its physics layers found, every
+// component registered once, the saves opened, the first scene loaded with the launch hooks
+// after it, and the play loop in a window (or headless where there is no display) until the
+// player quits or a frame count runs out.
+
 #include "app/Launch.h"
 
 #include <chrono>
@@ -188,7 +193,10 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0) {
     if (!folder) return false;
     Assets::SetRoot(*folder);
     // Layer names come from the physics settings; templates name layers, so this goes first.
-    if (!LoadPhysicsSettingsFile((*folder / "physics.json").string())) return false;
+    if (const auto refused = LoadPhysicsSettingsFile((*folder / "physics.json").string())) {
+        Log::Error(*refused);
+        return false;
+    }
     SetLayerNameResolver([](std::string_view name) -> std::optional<int> {
         const int layer = LayerMask::NameToLayer(name);
         return layer < 0 ? std::nullopt : std::optional<int>(layer);

@@ -21,7 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasLayout.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {
@@ -63,9 +63,10 @@ std::string ShowPoint(Vector2 canvas) {
 }
 
 std::string WhatWasHit(const Button* hit, Vector2 canvas) {
-    if (hit) return "the button " + UIHitTest::PathOf(hit->gameObject()) + " on top";
-    if (const GameObject* cover = UIHitTest::BlockerAt(canvas)) {
-        return "no button that takes the pointer: " + UIHitTest::PathOf(*cover) + " covers it";
+    if (hit) return "the button " + UIPointerTarget::PathOf(hit->gameObject()) + " on top";
+    if (const GameObject* cover = UIPointerTarget::BlockerAt(canvas)) {
+        return "no button that takes the pointer: " + UIPointerTarget::PathOf(*cover) +
+               " covers it";
     }
     return "no button that takes the pointer";
 }
@@ -74,8 +75,9 @@ std::string WhatWasHit(const Button* hit, Vector2 canvas) {
 std::string WhyTargetIsPassedOver(const GameObject& target) {
     std::string why;
     for (const Button* button : target.GetComponentsInChildren<Button>(true)) {
-        if (auto reason = UIHitTest::WhyNotTaking(*button)) {
-            why += "; " + UIHitTest::PathOf(button->gameObject()) + " is passed over: " + *reason;
+        if (auto reason = UIPointerTarget::WhyNotTaking(*button)) {
+            why += "; " + UIPointerTarget::PathOf(button->gameObject()) +
+                   " is passed over: " + *reason;
         }
     }
     return why;
@@ -311,7 +313,7 @@ ScriptRunner::Failure ScriptRunner::Execute(const TapCommand& command) {
     if (!target) return "failed: " + command.target.ToString() + " is not a scene object";
     const Rect rect = CanvasLayout::RectOf(*target);
     const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
-    Button* hit = UIHitTest::ButtonAt(centre);
+    Button* hit = UIPointerTarget::ButtonAt(centre);
     if (!hit || !IsSelfOrDescendant(hit->gameObject(), *target)) {
         return "failed: at the centre of " + command.target.ToString() + " " + ShowPoint(centre) +
                " the UI hit test finds " + WhatWasHit(hit, centre) + WhyTargetIsPassedOver(*target);

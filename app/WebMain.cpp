@@ -25,7 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {
@@ -160,10 +160,10 @@ class WebGame final {
             if (!button) return;
             const Rect rect = CanvasLayout::RectOf(object);
             const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
-            if (UIHitTest::ButtonAt(centre) != button) return;
+            if (UIPointerTarget::ButtonAt(centre) != button) return;
             const Text* label = object.GetComponentInChildren<Text>();
             const Vector2 screen = CanvasLayout::CanvasToScreen(centre);
-            buttons.push_back({{"path", UIHitTest::PathOf(object)},
+            buttons.push_back({{"path", UIPointerTarget::PathOf(object)},
                                {"text", label ? label->text : ""},
                                {"x", screen.x},
                                {"y", screen.y}});

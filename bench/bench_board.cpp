@@ -4,15 +4,16 @@
 //   BM_FrameWhileDragging: one whole engine frame with a block being dragged on that board.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BoardData.h"
 #include "board/BoardManager.h"
 #include "board/BoardRegistration.h"
 #include "board/Catalogues.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BoardData.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
@@ -70,7 +71,7 @@ BoardManager& MakeScene() {
     Engine::Get().ResetForTest();
     Assets::SetRoot(HG_BENCH_ASSETS);
     RegisterBoardTypes();
-    LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json");
+    if (LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json")) std::abort();
 
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag(Camera::kMainCameraTag);

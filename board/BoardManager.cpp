@@ -2,13 +2,12 @@
 
 #include "board/Block.h"
 #include "board/BlockBreakVfx.h"
-#include "board/BoardGeometry.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace hg {
@@ -53,8 +52,8 @@ Camera* BoardManager::MainCamera() {
     return mainCamera.Get();
 }
 
-Vector2 BoardManager::PointerWorldPoint(Camera& camera) const {
-    return camera.ScreenToWorldPoint(Vector3(Input::pointerPosition())).xy();
+Vector2 BoardManager::WorldPointOf(Camera& camera, Vector2 screen) {
+    return camera.ScreenToWorldPoint(Vector3(screen)).xy();
 }
 
 void BoardManager::RemoveBlockObject(Block& block) {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardData.h"
 #include "board/Catalogues.h"
 #include "board/Gate.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -116,7 +116,8 @@ class BoardManager final : public Component {
   private:
     // The scene's main camera; taken again when the one found on waking has gone.
     Camera* MainCamera();
-    Vector2 PointerWorldPoint(Camera& camera) const;
+    // A pointer position in screen pixels as a point on the board.
+    static Vector2 WorldPointOf(Camera& camera, Vector2 screen);
 
     // Building, one kind of object at a time.
     void SizeCamera(const BoardData& data);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardData.h"
-#include "board/LevelTips.h"
+#include "board/model/BoardData.h"
+#include "board/model/LevelTips.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -62,8 +62,8 @@ class LevelManager final : public Component {
         bool parsed = false;
     };
 
-    mutable std::vector<LevelSlot> levels_;
-    LevelTips tips_;  // parsed on first use, by a const lookup too
+    mutable std::vector<LevelSlot> levels_;  // parsed on first use, by a const lookup too
+    LevelTips tips_;
     static inline Ref<LevelManager> instance_;
     static inline std::optional<std::string> levelDirectory_;
 };

@@ -86,8 +86,8 @@ class GameManager final : public Component, public BoardHost {
     void LoadNextLevel();
     void ReturnToHome();
     void GameWin();
-    // Refuses to resume play on a won level: only loading a level leaves LevelComplete for
-    // Playing. A pause never replaces a level that is over (won, out of time, lost), and play
+    // Refuses to move a won level on: only loading a level or going home leaves
+    // LevelComplete. A pause never replaces a level that is over (won, out of time, lost), and play
     // asked for while a pausing dialog is open waits for it to close.
     void SetGameState(GameState newState);
     GameState GetGameState() const { return currentState; }

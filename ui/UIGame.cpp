@@ -83,8 +83,14 @@ void UIGame::ArmBooster(GameState state, const char* hintKey,
     DisableBoosterBtn();
 }
 
+// The panel gives play back only from the booster it was opened for: a level that ended while
+// it stood (out of time, won by the booster) keeps its ending.
 void UIGame::OnCloseBoosterPanel() {
-    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::Playing);
+    GameManager* game = GameManager::Instance();
+    if (game && (game->currentState == GameState::InHammer ||
+                 game->currentState == GameState::InMagic)) {
+        game->SetGameState(GameState::Playing);
+    }
     SetActive(boosterPanel, false);
     EnableBoosterBtn();
 }

@@ -153,6 +153,7 @@ bool UIGameSuccess::IsPaymentOpen() const {
 // the same write, so a player who goes home while the coins fly keeps both, and a kill during
 // the flight neither pays the level again nor loses the pay.
 void UIGameSuccess::Pay(int32_t coins) {
+    paidRun_ = wonRun_;
     if (GameManager* game = GameManager::Instance()) {
         PreferenceStore::Batch batch;
         game->AddCoins(coins);
@@ -216,9 +217,10 @@ void UIGameSuccess::OnCoinArrived(GameObject& coin) {
 }
 
 // The level number moved on at the payment; the level it names now is the next one. Home
-// stays home: a player who left while the coins flew starts the next level when they choose.
+// stays home: a player who left while the coins flew starts the next level when they choose,
+// and a flight that lands after another win has come belongs to the win before.
 void UIGameSuccess::FinishCoinAnimation() {
-    if (!OnTheWonLevel()) return;
+    if (!OnTheWonLevel() || paidRun_ != wonRun_) return;
     PlaySound("receiveReward");
     if (GameManager* game = GameManager::Instance()) game->RestartLevel();
     if (UIManager* ui = Manager(); ui && ui->uiCoinDisplay) ui->uiCoinDisplay->Hide();

@@ -77,6 +77,8 @@ class UIGameSuccess final : public UIPanel {
     // The level run and level number this screen was shown for.
     uint32_t wonRun_ = 0;
     int32_t wonLevel_ = 0;
+    // The level run of the win whose coins are flying.
+    uint32_t paidRun_ = 0;
 };
 
 }  // namespace hg

@@ -21,9 +21,19 @@ void UIOutOfTime::Start() {
     Bind(btnContinueByAds, this, &UIOutOfTime::OnContinueByAdsClicked);
 }
 
+// A block released at 00:00 may still slide out and win the level under this dialog: the
+// dialog then only closes, the win comes on its own screen, and more time costs nothing.
+bool UIOutOfTime::WonMeanwhile(GameManager& game) {
+    if (game.currentState != GameState::LevelComplete) return false;
+    Hide();
+    return true;
+}
+
 void UIOutOfTime::OnCloseClicked() {
     PlayClick();
-    if (GameManager* game = GameManager::Instance()) game->SetGameState(GameState::GameOver);
+    GameManager* game = GameManager::Instance();
+    if (game && WonMeanwhile(*game)) return;
+    if (game) game->SetGameState(GameState::GameOver);
     Hide();
     if (UIManager* ui = Manager(); ui && ui->uiGameFail) ui->uiGameFail->Show();
 }
@@ -31,7 +41,7 @@ void UIOutOfTime::OnCloseClicked() {
 void UIOutOfTime::OnContinueByCoinClicked() {
     PlayClick();
     GameManager* game = GameManager::Instance();
-    if (!game || !game->HasEnoughCoins(kContinuePrice)) return;
+    if (!game || WonMeanwhile(*game) || !game->HasEnoughCoins(kContinuePrice)) return;
     const GameState state = game->GetGameState();
     if (state == GameState::InPause || state == GameState::OutOfTimer) {
         game->SetGameState(GameState::Playing);
@@ -51,7 +61,7 @@ void UIOutOfTime::OnContinueByAdsClicked() {
 
 void UIOutOfTime::ContinueLevel() {
     GameManager* game = GameManager::Instance();
-    if (!game) return;
+    if (!game || WonMeanwhile(*game)) return;
     const GameState state = game->GetGameState();
     if (state == GameState::InPause || state == GameState::OutOfTimer) {
         game->SetGameState(GameState::Playing);

@@ -7,6 +7,8 @@
 
 namespace hg {
 
+class GameManager;
+
 template <class T>
 class FieldTable;
 class Button;
@@ -33,6 +35,8 @@ class UIOutOfTime final : public UIDialog {
 
   private:
     void ContinueLevel();
+    // Closes the dialog and answers true when the level was won while it stood.
+    bool WonMeanwhile(GameManager& game);
 };
 
 }  // namespace hg

@@ -89,6 +89,8 @@ void UISetting::OnContinue() {
     Hide();
 }
 
+// A level won while its pause dialog was open is not left unpaid from here: the dialog closes
+// and the win screen, whose own buttons lead home or on, comes as it would have.
 void UISetting::OnQuit() {
     PlayClick();
     Hide();
@@ -96,7 +98,9 @@ void UISetting::OnQuit() {
         Application::Quit();
         return;
     }
-    if (GameManager* game = GameManager::Instance()) game->ReturnToHome();
+    GameManager* game = GameManager::Instance();
+    if (!game || game->currentState == GameState::LevelComplete) return;
+    game->ReturnToHome();
 }
 
 void UISetting::ToggleSound() {

@@ -96,10 +96,11 @@ class FieldTable final {
     requires std::is_base_of_v<C, T>
     void Add(std::string name, M C::*member);
 
-    // A field read by hand. The reader returns an error message, or an empty string once it has
-    // set the value. It runs once on a scratch object when the file is read, so a bad value is
-    // refused with the file, and again on each object built from it.
-    void AddCustom(std::string name, std::function<std::string(T&, const nlohmann::json&)> read);
+    // A field read by hand. The reader answers the problem, or none once it has set the value.
+    // It runs once on a scratch object when the file is read, so a bad value is refused with
+    // the file, and again on each object built from it.
+    void AddCustom(std::string name,
+                   std::function<std::optional<std::string>(T&, const nlohmann::json&)> read);
 
     // The fields a base class describes, in its own declaration order (call it first).
     template <class B>
@@ -226,8 +227,8 @@ void FieldTable<T>::Add(std::string name, M C::*member) {
 }
 
 template <class T>
-void FieldTable<T>::AddCustom(std::string name,
-                              std::function<std::string(T&, const nlohmann::json&)> read) {
+void FieldTable<T>::AddCustom(
+    std::string name, std::function<std::optional<std::string>(T&, const nlohmann::json&)> read) {
     FieldInfo info;
     info.name = std::move(name);
     info.parseCustom = [read = std::move(read), fieldName = info.name](
@@ -235,14 +236,14 @@ void FieldTable<T>::AddCustom(std::string name,
                            ParseContext& context) -> std::optional<PreparedField::Fill> {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             T scratch{};
-            if (std::string error = read(scratch, json); !error.empty()) {
-                context.Fail(error);
+            if (std::optional<std::string> error = read(scratch, json)) {
+                context.Fail(*error);
                 return std::nullopt;
             }
         }
         return PreparedField::Fill([read, json, fieldName](void* owner, const RefScope&) {
-            if (std::string error = read(*static_cast<T*>(owner), json); !error.empty()) {
-                Log::Error("Field \"" + fieldName + "\": " + error);
+            if (std::optional<std::string> error = read(*static_cast<T*>(owner), json)) {
+                Log::Error("Field \"" + fieldName + "\": " + *error);
             }
         });
     };

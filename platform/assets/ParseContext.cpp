@@ -53,12 +53,6 @@ bool ParseContext::FailAt(std::string path, std::string_view message) {
     return false;
 }
 
-std::string ParseContext::FullError() const {
-    std::string full = file_;
-    if (!errorPath_.empty()) full += ": " + errorPath_;
-    return full + ": " + errorMessage_;
-}
-
 bool ParseContext::RequestReference(std::string id, std::type_index type,
                                     bool (*accepts)(const Component&)) {
     if (!referencesAllowed_) {

@@ -46,8 +46,6 @@ class ParseContext final {
     bool Failed() const { return failed_; }
     const std::string& ErrorPath() const { return errorPath_; }
     const std::string& ErrorMessage() const { return errorMessage_; }
-    // "file: path: message".
-    std::string FullError() const;
 
     // Assets such as materials have no objects to point at; their readers refuse references.
     void SetReferencesAllowed(bool allowed) { referencesAllowed_ = allowed; }

@@ -58,7 +58,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-std::string CheckAssetPath(std::string_view path) {
+std::optional<std::string> CheckAssetPath(std::string_view path) {
     const std::string quoted = "\"" + Excerpt(path) + "\"";
     if (path.empty()) return "an empty asset path";
     if (path.find('\\') != std::string_view::npos) {
@@ -79,7 +79,7 @@ std::string CheckAssetPath(std::string_view path) {
         if (segment == ".") return "asset path " + quoted + " has a '.' segment; leave it out";
         start = end + 1;
     }
-    return {};
+    return std::nullopt;
 }
 
 std::nullptr_t AssetContext::Fail(std::string_view jsonPath, std::string_view message) const {
@@ -123,8 +123,8 @@ Loaded<std::shared_ptr<const void>> Resources::LoadErased(std::type_index type,
         return refuse("No asset type is registered for " + TypeName(type) + " (loading \"" +
                       Excerpt(path) + "\")");
     }
-    if (std::string problem = CheckAssetPath(path); !problem.empty()) {
-        return refuse("Refused " + std::move(problem));
+    if (std::optional<std::string> problem = CheckAssetPath(path)) {
+        return refuse("Refused " + std::move(*problem));
     }
     const std::string& extension = typeEntry->second.extension;
     std::string key(path);
@@ -193,11 +193,6 @@ std::string Resources::TypeName(std::type_index type) {
     std::free(demangled);
     if (name.starts_with("hg::")) name.erase(0, 4);
     return name;
-}
-
-bool Resources::IsRegistered(std::type_index type) {
-    EnsureBuiltinTypes();
-    return State().types.contains(type);
 }
 
 }  // namespace hg

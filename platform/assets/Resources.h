@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -14,10 +15,10 @@
 
 namespace hg {
 
-// Why an asset path is refused, or an empty string for a plain relative path inside the assets
-// folder. Paths come from designer data and scene files, so they may never reach outside it:
-// no ".." or "." segments, no absolute paths or drive letters, no backslashes, no empty segments.
-std::string CheckAssetPath(std::string_view path);
+// Why an asset path is refused, or none for a plain relative path inside the assets folder.
+// Paths come from designer data and scene files, so they may never reach outside it: no ".."
+// or "." segments, no absolute paths or drive letters, no backslashes, no empty segments.
+std::optional<std::string> CheckAssetPath(std::string_view path);
 
 // What a loader knows about the file it reads, and how it refuses it.
 class AssetContext final {
@@ -95,7 +96,6 @@ class Resources final {
 
     // The type's short name for messages ("Material", "Template").
     static std::string TypeName(std::type_index type);
-    static bool IsRegistered(std::type_index type);
 
   private:
     using ErasedLoader = std::function<std::shared_ptr<const void>(const std::string& contents,

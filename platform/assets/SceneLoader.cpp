@@ -1,5 +1,6 @@
 #include "platform/assets/SceneLoader.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -27,11 +28,11 @@ Engine::SceneBuilder PrepareScene(std::string_view name) {
 
 }  // namespace
 
-bool LoadScene(std::string_view name) {
-    const Engine::SceneBuilder build = PrepareScene(name);
-    if (!build) return false;
-    build();
-    return true;
+std::optional<std::string> LoadScene(std::string_view name) {
+    const auto scene = Resources::TryLoad<SceneAsset>("scenes/" + std::string(name));
+    if (!scene.Ok()) return scene.error;
+    detail::BuildPlan((*scene.data)->Plan(), {});
+    return std::nullopt;
 }
 
 void InstallSceneLoader() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -21,10 +23,10 @@ class SceneAsset final {
     detail::ObjectPlan plan_;
 };
 
-// Builds scenes/<name>.json into the current world, next to whatever is there. A refused file
-// is logged (file and JSON path) and creates nothing. Awake and OnEnable run after the whole
-// scene is in place, in creation order.
-bool LoadScene(std::string_view name);
+// Builds scenes/<name>.json into the current world, next to whatever is there, and answers
+// none; a refused file creates nothing, and the answer says why (file and JSON path). Awake
+// and OnEnable run after the whole scene is in place, in creation order.
+std::optional<std::string> LoadScene(std::string_view name);
 
 // Makes LoadScene the engine's scene loader (Scenes::Load, Engine::LoadSceneNow).
 // Engine::Shutdown (and so Engine::ResetForTest) forgets the loader, so call this again after.

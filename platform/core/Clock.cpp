@@ -44,10 +44,6 @@ void Clock::UseReal() {
     State().manual = false;
 }
 
-bool Clock::IsManual() {
-    return State().manual;
-}
-
 float Random::Value() {
     // 24 random bits give every float in [0, 1) at even spacing, and 1 is reachable as the
     // engine's rule allows.

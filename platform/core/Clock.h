@@ -14,7 +14,6 @@ class Clock final {
     static void UseManual(int64_t start);
     static void Advance(double seconds);
     static void UseReal();
-    static bool IsManual();
 };
 
 // A uniform random source, seedable so runs repeat.

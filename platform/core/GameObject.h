@@ -56,7 +56,6 @@ class GameObject final : public Object {
     bool IsBeingDestroyed() const { return destroying_; }
     // Destroy was called on it or on an ancestor; it goes at the end of the frame.
     bool IsQueuedForDestruction() const;
-    bool KeptAcrossScenes() const { return keepAcrossScenes_; }
 
   private:
     friend class Engine;

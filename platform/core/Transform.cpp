@@ -142,10 +142,4 @@ const Transform* Transform::root() const {
     return t;
 }
 
-int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    const auto& siblings = parent_->children_;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
 }  // namespace hg

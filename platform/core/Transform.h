@@ -30,12 +30,10 @@ class Transform final : public Component {
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
     // A direct child by its object's name; nullptr when there is none.
     Transform* Find(std::string_view childName) const;
     Transform* root();
     const Transform* root() const;
-    int GetSiblingIndex() const;
 
     // A change counter for what is derived from the world placement: it grows whenever this
     // transform's local fields, its parent, or any transform above it changed since it was

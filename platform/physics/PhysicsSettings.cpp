@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/core/Log.h"
 #include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
 #include "platform/physics/LayerMask.h"
@@ -18,16 +17,19 @@ using nlohmann::json;
 using physics::PhysicsConfig;
 
 // Collects the first problem found; parsing stops there and nothing is applied.
+// Keeps the first problem found, as "SOURCE: PATH: MESSAGE".
 class Problems final {
   public:
     explicit Problems(std::string_view source) : source_(source) {}
     bool Report(const std::string& path, const std::string& message) {
-        Log::Error(std::string(source_) + ": " + path + ": " + message);
+        if (!first_) first_ = std::string(source_) + ": " + path + ": " + message;
         return false;
     }
+    std::optional<std::string> First() const { return first_; }
 
   private:
     std::string_view source_;
+    std::optional<std::string> first_;
 };
 
 bool ReadGravity(const json& value, PhysicsConfig& config, Problems& problems) {
@@ -142,29 +144,24 @@ bool ReadSettings(const json& settings, PhysicsConfig& config, Problems& problem
 
 }  // namespace
 
-bool LoadPhysicsSettings(const nlohmann::json& settings, std::string_view source) {
+std::optional<std::string> LoadPhysicsSettings(const nlohmann::json& settings,
+                                               std::string_view source) {
     Problems problems(source);
     PhysicsConfig config = PhysicsConfig::Defaults();
-    if (!ReadSettings(settings, config, problems)) return false;
+    if (!ReadSettings(settings, config, problems)) return problems.First();
     physics::LoadedConfig() = config;
     physics::CurrentConfig() = config;
     auto& world = physics::PhysicsWorld::Get();
     world.ApplyGravity();
     world.RefilterAll();
-    return true;
+    return std::nullopt;
 }
 
-bool LoadPhysicsSettingsFile(const std::string& path) {
+std::optional<std::string> LoadPhysicsSettingsFile(const std::string& path) {
     const FileRead read = ReadWholeFile(path);
-    if (!read) {
-        Log::Error(path + ": cannot open the physics settings");
-        return false;
-    }
+    if (!read) return path + ": cannot open the physics settings";
     const Loaded<nlohmann::json> settings = ParseJsonText(read.text);
-    if (!settings.Ok()) {
-        Log::Error(path + ": " + settings.error);
-        return false;
-    }
+    if (!settings.Ok()) return path + ": " + settings.error;
     return LoadPhysicsSettings(*settings.data, path);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,11 @@ namespace hg {
 //     "layers": [ { "layer": 12, "name": "Gate" } ],
 //     "ignoredCollisions": [ ["Gate", "UI"] ],
 //     "queriesHitTriggers": true }
-// The built-in layers keep their names. Invalid data is refused whole with a logged message
-// naming the source and the field; the settings in force then stay as they were.
-bool LoadPhysicsSettings(const nlohmann::json& settings, std::string_view source = "physics.json");
-bool LoadPhysicsSettingsFile(const std::string& path);
+// The built-in layers keep their names. Invalid data is refused whole: the answer is the
+// problem, "SOURCE: PATH: MESSAGE", or none once the settings are in force; after a refusal
+// the settings in force stay as they were.
+std::optional<std::string> LoadPhysicsSettings(const nlohmann::json& settings,
+                                               std::string_view source = "physics.json");
+std::optional<std::string> LoadPhysicsSettingsFile(const std::string& path);
 
 }  // namespace hg

@@ -47,8 +47,6 @@ class Screen final {
         height_ = height > 0 ? height : 1;
         safeArea_ = AreaInside(simulatedInsets_);
     }
-    // A backend that knows the device's real safe area reports it here.
-    static void SetSafeArea(Rect area) { safeArea_ = area; }
 
     // Keeps the insets out of the safe area from now on, across size changes. Each inset is
     // clamped to 0..0.45, so some of the screen is always safe.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/assets/FieldTable.h"
 #include "platform/assets/ParseContext.h"
@@ -16,10 +18,10 @@ namespace hg {
 namespace {
 
 // A key's value: one number, or two or three.
-std::string ReadKeyValue(AnimationKey& key, const nlohmann::json& json) {
+std::optional<std::string> ReadKeyValue(AnimationKey& key, const nlohmann::json& json) {
     if (json.is_number()) {
         key.value = {json.get<float>(), 0, 0};
-        return {};
+        return std::nullopt;
     }
     const bool shaped = json.is_array() && (json.size() == 2 || json.size() == 3) &&
                         std::all_of(json.begin(), json.end(),
@@ -30,7 +32,7 @@ std::string ReadKeyValue(AnimationKey& key, const nlohmann::json& json) {
     for (float v : {key.value.x, key.value.y, key.value.z}) {
         if (!std::isfinite(v)) return "the value must be finite";
     }
-    return {};
+    return std::nullopt;
 }
 
 void SetAlpha(GameObject& target, float alpha) {

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/assets/FieldTable.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 

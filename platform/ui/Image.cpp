@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/assets/FieldTable.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {

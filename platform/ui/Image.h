@@ -68,9 +68,9 @@ class ImageQuads final {
 // A picture widget: a sprite, tinted by its colour, over its object's rectangle. Without a
 // sprite it is a plain rectangle of its colour (a dimmed background, a bar's track).
 //
-// A raycast target stops the pointer: a press on it is the UI's (see UIHitTest), so a dialog's
-// dimmed background keeps presses away from the board. Decorations drawn over the board turn
-// raycastTarget off.
+// A raycast target stops the pointer: a press on it is the UI's (see UIPointerTarget), so a
+// dialog's dimmed background keeps presses away from the board. Decorations drawn over the board
+// turn raycastTarget off.
 class Image final : public Component {
   public:
     std::shared_ptr<const Sprite> sprite;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "board/LevelTips.h"
+#include "board/model/LevelTips.h"
 #include "platform/files/WholeFile.h"
 #include "support/ScratchFolder.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {
@@ -73,20 +73,20 @@ TEST_F(ButtonsTest, TheTopmostButtonIsHitLaterSiblingsAndChildrenOnTop) {
     GameObject* panel = Panel("Panel");
     Button* back = AddButton(panel, "Back", {500, 500}, &backClicks);
     Button* front = AddButton(panel, "Front", {550, 500}, &frontClicks);
-    EXPECT_EQ(UIHitTest::ButtonAt({420, 500}), back) << "only the back one is there";
-    EXPECT_EQ(UIHitTest::ButtonAt({540, 500}), front) << "the later sibling is on top";
-    EXPECT_EQ(UIHitTest::ButtonAt({100, 100}), nullptr);
+    EXPECT_EQ(UIPointerTarget::ButtonAt({420, 500}), back) << "only the back one is there";
+    EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), front) << "the later sibling is on top";
+    EXPECT_EQ(UIPointerTarget::ButtonAt({100, 100}), nullptr);
     // A child lies over its parent, even when the parent came later among the roots.
     GameObject* later = Panel("Later");
     Button* cover = AddButton(later, "Cover", {540, 500}, &backClicks);
-    EXPECT_EQ(UIHitTest::ButtonAt({540, 500}), cover);
+    EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), cover);
     // Placed inside its parent: 70 left of the back button's centre.
     Button* badge = AddButton(&back->gameObject(), "Badge", {-70, 0}, &frontClicks);
     auto* badgeRect = badge->GetComponent<RectTransform>();
     badgeRect->anchorMin = badgeRect->anchorMax = {0.5f, 0.5f};
     badgeRect->sizeDelta = {20, 20};
-    EXPECT_EQ(UIHitTest::ButtonAt({425, 500}), badge);
-    EXPECT_EQ(UIHitTest::ButtonAt({415, 500}), back);
+    EXPECT_EQ(UIPointerTarget::ButtonAt({425, 500}), badge);
+    EXPECT_EQ(UIPointerTarget::ButtonAt({415, 500}), back);
 }
 
 TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
@@ -115,21 +115,21 @@ TEST_F(ButtonsTest, HiddenOrLockedGroupsLetThePointerThroughToWhatIsUnder) {
         group->blocksRaycasts = c.blocksRaycasts;
         Button* front = AddButton(over, "Continue", {540, 500}, &frontClicks);
         Button* expected = c.frontTakesIt ? front : (c.backCovered ? nullptr : back);
-        EXPECT_EQ(UIHitTest::ButtonAt({540, 500}), expected) << c.what;
-        EXPECT_EQ(UIHitTest::WhyNotTaking(*front).has_value(), !c.frontTakesIt) << c.what;
+        EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), expected) << c.what;
+        EXPECT_EQ(UIPointerTarget::WhyNotTaking(*front).has_value(), !c.frontTakesIt) << c.what;
         // A switched-off group has no say.
         group->SetEnabled(false);
-        EXPECT_EQ(UIHitTest::ButtonAt({540, 500}), front) << c.what;
+        EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), front) << c.what;
     }
     // The button's own flag and active state count too.
-    Button* front = UIHitTest::ButtonAt({540, 500});
+    Button* front = UIPointerTarget::ButtonAt({540, 500});
     ASSERT_NE(front, nullptr);
     front->interactable = false;
-    EXPECT_NE(UIHitTest::ButtonAt({540, 500}), front);
-    EXPECT_EQ(UIHitTest::WhyNotTaking(*front), "it is not interactable");
+    EXPECT_NE(UIPointerTarget::ButtonAt({540, 500}), front);
+    EXPECT_EQ(UIPointerTarget::WhyNotTaking(*front), "it is not interactable");
     front->interactable = true;
     front->gameObject().SetActive(false);
-    EXPECT_NE(UIHitTest::ButtonAt({540, 500}), front);
+    EXPECT_NE(UIPointerTarget::ButtonAt({540, 500}), front);
 }
 
 // A home screen's play button with something over it, as a dialog or a panel puts it there.
@@ -205,8 +205,8 @@ TEST_F(ButtonsTest, OnlyWhatIsOnTopTakesAPressAndNothingUnderAModalGroupDoes) {
         Engine::Get().ResetForTest();
         Button* play = AddButton(Panel("Home"), "Play", {540, 500}, &backClicks);
         Button* expected = c.build(*Panel("Over"), *play);
-        EXPECT_EQ(UIHitTest::ButtonAt({540, 500}), expected) << c.what;
-        EXPECT_EQ(UIHitTest::BlockerAt({100, 1800}) != nullptr, c.coversEverywhere) << c.what;
+        EXPECT_EQ(UIPointerTarget::ButtonAt({540, 500}), expected) << c.what;
+        EXPECT_EQ(UIPointerTarget::BlockerAt({100, 1800}) != nullptr, c.coversEverywhere) << c.what;
         const int before = backClicks + frontClicks;
         Press({540, 500});
         Release({540, 500});
@@ -242,7 +242,7 @@ TEST_F(ButtonsTest, AReleaseOffThePressedButtonClicksNothing) {
     EXPECT_EQ(frontClicks, 0);
     EXPECT_EQ(backClicks, 0);
     // A button hidden between press and release is not clicked either.
-    Button* play = UIHitTest::ButtonAt({540, 500});
+    Button* play = UIPointerTarget::ButtonAt({540, 500});
     ASSERT_NE(play, nullptr);
     Press({540, 500});
     play->interactable = false;

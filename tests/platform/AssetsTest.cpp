@@ -139,11 +139,13 @@ class TestPanelBase : public Component {
     static void Describe(FieldTable<TestPanelBase>& fields) {
         fields.Add("depth", &TestPanelBase::depth);
         fields.Add("target", &TestPanelBase::target);
-        fields.AddCustom("label", [](TestPanelBase& panel, const nlohmann::json& json) {
-            if (!json.is_string()) return std::string("expected a label");
-            panel.label = "<" + json.get<std::string>() + ">";
-            return std::string();
-        });
+        fields.AddCustom(
+            "label",
+            [](TestPanelBase& panel, const nlohmann::json& json) -> std::optional<std::string> {
+                if (!json.is_string()) return "expected a label";
+                panel.label = "<" + json.get<std::string>() + ">";
+                return std::nullopt;
+            });
     }
 };
 
@@ -304,7 +306,7 @@ TEST_F(AssetsTest, SpriteRendererFieldsAndRenderAssetsLoad) {
 }
 
 TEST_F(AssetsTest, SceneResolvesReferencesBetweenObjectsAndIntoTemplateInstances) {
-    ASSERT_TRUE(LoadScene("Linked"));
+    ASSERT_EQ(LoadScene("Linked"), std::nullopt);
     GameObject* manager = Engine::Get().FindObject("Manager");
     GameObject* board = Engine::Get().FindObject("Board");
     GameObject* ui = Engine::Get().FindObject("UI");
@@ -350,19 +352,15 @@ struct MalformedCase {
 class MalformedSceneTest : public AssetsTest, public testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedSceneTest, IsRefusedWithFileAndPathAndCreatesNothing) {
-    Log::SetStderrEnabled(false);
-    LogCapture log;
     GameObject::Create("Existing");
     const size_t before = Engine::Get().Objects().size();
 
-    EXPECT_FALSE(LoadScene(GetParam().scene));
+    const std::optional<std::string> refused = LoadScene(GetParam().scene);
 
-    Log::SetStderrEnabled(true);
     EXPECT_EQ(Engine::Get().Objects().size(), before);
     EXPECT_TRUE(awakes_.empty());
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find(GetParam().message), std::string::npos)
-        << "logged: " << log.Lines()[0];
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find(GetParam().message), std::string::npos) << "refused: " << *refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -454,7 +452,7 @@ TEST_F(AssetsTest, TextFilesLoadByteForByte) {
 
 TEST_F(AssetsTest, RegistryReadsAndSetsFieldsByName) {
     const auto& registry = ComponentRegistry::Get();
-    ASSERT_TRUE(LoadScene("Linked"));
+    ASSERT_EQ(LoadScene("Linked"), std::nullopt);
     auto* manager = Engine::Get().FindComponent<TestManager>();
     const ComponentDescriptor* type = registry.Find("TestManager");
     ASSERT_NE(type, nullptr);
@@ -630,12 +628,11 @@ TEST_F(HostileAssetsTest, NestingAndExpansionPastTheLimitsAreRefusedWithTheirPat
         SCOPED_TRACE(c.name);
         Resources::Clear();
         c.write(*this);
-        LogCapture log;
         const size_t before = Engine::Get().Objects().size();
-        EXPECT_FALSE(LoadScene("Hostile"));
+        const std::optional<std::string> refused = LoadScene("Hostile");
         EXPECT_EQ(Engine::Get().Objects().size(), before);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+        ASSERT_TRUE(refused);
+        EXPECT_NE(refused->find(c.message), std::string::npos) << *refused;
     }
 }
 
@@ -643,7 +640,7 @@ TEST_F(HostileAssetsTest, RealNestingAndSizesStillLoad) {
     // Twenty generations of children, as deep as a designer could want.
     Write("scenes/Deep.json",
           "{\"objects\":[" + Repeat(R"({"name":"n","children":[)", 20) + Repeat("]}", 20) + "]}");
-    EXPECT_TRUE(LoadScene("Deep"));
+    EXPECT_EQ(LoadScene("Deep"), std::nullopt);
     EXPECT_EQ(Engine::Get().Objects().size(), 20u);
 }
 
@@ -666,7 +663,7 @@ TEST_F(HostileAssetsTest, LongIdsAreReferencedAndToldApartWhole) {
         {"template": "templates/LongIds", "overrides": [
             {"target": "@$-inner", "type": "TestPiece", "fields": {"width": 3}}]}]})"));
 
-    ASSERT_TRUE(LoadScene("LongIds"));
+    ASSERT_EQ(LoadScene("LongIds"), std::nullopt);
     GameObject* first = Engine::Get().FindObject("First");
     GameObject* second = Engine::Get().FindObject("Second");
     GameObject* root = Engine::Get().FindObject("Root");
@@ -712,10 +709,9 @@ TEST_F(HostileAssetsTest, MessagesQuoteAtMostAHundredBytesOfInput) {
         SCOPED_TRACE(c.name);
         Resources::Clear();
         Write("scenes/Long.json", c.scene);
-        LogCapture log;
-        EXPECT_FALSE(LoadScene("Long"));
-        ASSERT_EQ(log.Lines().size(), 1u);
-        const std::string& line = log.Lines()[0];
+        const std::optional<std::string> refused = LoadScene("Long");
+        ASSERT_TRUE(refused);
+        const std::string& line = *refused;
         EXPECT_NE(line.find(c.message), std::string::npos) << line.substr(0, 400);
         EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
         EXPECT_EQ(line.find("json.exception"), std::string::npos) << line;

@@ -164,7 +164,7 @@ TEST_F(ImageTest, OnlySettingsThatWereReadGiveTheSpriteItsScale) {
 }
 
 TEST_F(ImageTest, SceneSetsEveryDesignerFieldOfImagesAndAnimations) {
-    ASSERT_TRUE(LoadScene("Widgets"));
+    ASSERT_EQ(LoadScene("Widgets"), std::nullopt);
     GameObject* card = Engine::Get().FindObject("Card");
     ASSERT_NE(card, nullptr);
     const Image* frame = card->GetComponent<Image>();

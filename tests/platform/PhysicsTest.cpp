@@ -57,7 +57,7 @@ class PhysicsTest : public testing::Test {
   protected:
     void SetUp() override {
         Engine::Get().ResetForTest();
-        ASSERT_TRUE(LoadPhysicsSettingsFile(HG_TEST_ASSETS "/physics.json"));
+        ASSERT_EQ(LoadPhysicsSettingsFile(HG_TEST_ASSETS "/physics.json"), std::nullopt);
     }
     void TearDown() override { Engine::Get().ResetForTest(); }
 
@@ -666,27 +666,29 @@ TEST_F(PhysicsTest, InvalidSettingsAreRefusedWholeWithTheirPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        LogCapture log;
         // A valid new layer in the same file must not be applied either.
         nlohmann::json settings = nlohmann::json::parse(c.json);
         if (settings.is_object() && !settings.contains("layers")) {
             settings["layers"] = {{{"layer", 20}, {"name", "Half"}}};
         }
-        EXPECT_FALSE(LoadPhysicsSettings(settings, "test.json"));
-        EXPECT_TRUE(log.Contains("test.json")) << log.Lines().size();
-        EXPECT_TRUE(log.Contains(c.message)) << (log.Lines().empty() ? "" : log.Lines()[0]);
+        const std::optional<std::string> refused = LoadPhysicsSettings(settings, "test.json");
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->starts_with("test.json: ")) << *refused;
+        EXPECT_NE(refused->find(c.message), std::string::npos) << *refused;
         EXPECT_EQ(LayerMask::NameToLayer("Half"), -1);
         EXPECT_EQ(LayerMask::NameToLayer("Gate"), kGateLayer) << "the loaded settings stay";
     }
-    LogCapture log;
-    EXPECT_FALSE(LoadPhysicsSettingsFile(HG_TEST_DATA "/no-such-physics.json"));
-    EXPECT_TRUE(log.Contains("no-such-physics.json"));
+    const std::optional<std::string> missing =
+        LoadPhysicsSettingsFile(HG_TEST_DATA "/no-such-physics.json");
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("no-such-physics.json"), std::string::npos) << *missing;
 }
 
 TEST_F(PhysicsTest, IgnoredLayersAndTriggersDoNotStopADraggedBlock) {
-    ASSERT_TRUE(LoadPhysicsSettings(nlohmann::json::parse(R"({
+    ASSERT_EQ(LoadPhysicsSettings(nlohmann::json::parse(R"({
         "layers": [{"layer": 12, "name": "Gate"}, {"layer": 8, "name": "Ghost"}],
-        "ignoredCollisions": [["Default", "Ghost"]]})")));
+        "ignoredCollisions": [["Default", "Ghost"]]})")),
+              std::nullopt);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(0, 8));
     Box("ghost wall", {3, 0}, {1, 1}, 8);
     BoxCollider2D* trigger = Box("trigger", {6, 0});

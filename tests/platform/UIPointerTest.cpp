@@ -9,7 +9,7 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 namespace hg {
 namespace {
@@ -79,18 +79,18 @@ class UIPointerTest : public testing::Test {
 };
 
 TEST_F(UIPointerTest, BlockersAreButtonsAndRaycastTargetsUnderGroupsThatBlock) {
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), &ok->gameObject()) << "the button is on top";
-    EXPECT_EQ(UIHitTest::BlockerAt({100, 1800}), dialog) << "the dimmed background";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), &ok->gameObject()) << "the button is on top";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({100, 1800}), dialog) << "the dimmed background";
     group->interactable = false;  // a locked dialog still covers what lies under it
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), &ok->gameObject());
-    EXPECT_EQ(UIHitTest::ButtonAt({540, 600}), nullptr) << "but its button is not clicked";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), &ok->gameObject());
+    EXPECT_EQ(UIPointerTarget::ButtonAt({540, 600}), nullptr) << "but its button is not clicked";
     dim->raycastTarget = false;
-    EXPECT_EQ(UIHitTest::BlockerAt({100, 1800}), nullptr) << "a decoration lets it through";
+    EXPECT_EQ(UIPointerTarget::BlockerAt({100, 1800}), nullptr) << "a decoration lets it through";
     group->blocksRaycasts = false;  // a hidden dialog
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), nullptr);
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), nullptr);
     group->blocksRaycasts = true;
     ok->gameObject().SetActive(false);
-    EXPECT_EQ(UIHitTest::BlockerAt({540, 600}), nullptr);
+    EXPECT_EQ(UIPointerTarget::BlockerAt({540, 600}), nullptr);
 }
 
 TEST_F(UIPointerTest, ThePressTheUITookIsKnownToEveryUpdateOfItsFrameUntilItsRelease) {
@@ -120,6 +120,30 @@ TEST_F(UIPointerTest, ThePressTheUITookIsKnownToEveryUpdateOfItsFrameUntilItsRel
     Engine::Get().Frame(kFrame);
     Engine::Get().Frame(kFrame);
     EXPECT_FALSE(UIPointer::PressTakenByUI());
+}
+
+// A flick that went down and moved on before the frame read it belongs to where it went down.
+TEST_F(UIPointerTest, AFlickInOneFrameIsJudgedWhereItWentDown) {
+    dim->raycastTarget = false;  // outside the card the board is open
+    const Vector2 button = CanvasLayout::CanvasToScreen({540, 600});
+    const Vector2 board = CanvasLayout::CanvasToScreen({100, 1800});
+
+    Input::QueuePointerDown(button);
+    Input::QueuePointerMove(board);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(watcher->pressesTakenByUI, 1) << "off the button onto the board: still the UI's";
+    Input::QueuePointerUp(board);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(clicks, 0) << "let go off the button";
+
+    Input::QueuePointerDown(board);
+    Input::QueuePointerMove(button);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(watcher->pressesSeen, 2);
+    EXPECT_EQ(watcher->pressesTakenByUI, 1) << "from the board onto the button: the board's";
+    Input::QueuePointerUp(button);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(clicks, 0) << "a press that began beside the button does not click it";
 }
 
 TEST(ScreenTest, SimulatedInsetsLeaveTheSafeAreaOnEverySize) {

@@ -98,6 +98,23 @@ TEST_F(LevelEndTest, AWonLevelReachesItsWinScreenWhateverIsTappedInItsLastSecond
     }
 }
 
+TEST_F(LevelEndTest, AWonLevelIsNotLeftUnpaidThroughThePauseOpenedAsItsLastBlockLeft) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    TapTheBlockOut();
+    Screens().uiGame->OnSetting();
+    RunFor(0.4);
+    ASSERT_EQ(Game().currentState, GameState::LevelComplete) << "won under the pause dialog";
+    Screens().uiSetting->OnQuit();
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete);
+    RunFor(1);
+    EXPECT_TRUE(Success().IsShown()) << "the win screen comes, and its buttons lead on";
+    EXPECT_FALSE(Screens().uiHome->IsShown());
+    RunFor(1);
+    Success().OnContinueClicked();
+    EXPECT_EQ(Game().CurrentCoins, 40);
+    EXPECT_EQ(Game().GetCurrentLevel(), 2);
+}
+
 TEST_F(LevelEndTest, ATimedOutLevelReachesItsDialogWhateverIsTappedInItsLastHalfSecond) {
     for (const Tap& tap : TapsBeforeTheEndScreen()) {
         SCOPED_TRACE(tap.name);
@@ -112,6 +129,36 @@ TEST_F(LevelEndTest, ATimedOutLevelReachesItsDialogWhateverIsTappedInItsLastHalf
         EXPECT_EQ(Hearts().GetHeart(), 5);
         Screens().uiOutOfTime->OnCloseClicked();
         EXPECT_EQ(Game().currentState, GameState::GameOver);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(LevelEndTest, ALevelWonUnderItsOutOfTimeDialogIsPaidNotLost) {
+    // A block released at 00:00 slides out after the dialog has come: the level is won under
+    // it, and whatever the dialog's button, the win screen comes and nothing is spent.
+    const struct {
+        const char* button;
+        void (*press)(UIOutOfTime&);
+    } cases[] = {
+        {"close", [](UIOutOfTime& d) { d.OnCloseClicked(); }},
+        {"more time for coins", [](UIOutOfTime& d) { d.OnContinueByCoinClicked(); }},
+        {"more time for a video", [](UIOutOfTime& d) { d.OnContinueByAdsClicked(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_NO_FATAL_FAILURE(RunOutOfTime());
+        Game().AddCoins(1000);
+        RunFor(0.6);
+        ASSERT_TRUE(Screens().uiOutOfTime->IsShown());
+        Game().GameWin();
+        c.press(*Screens().uiOutOfTime);
+        EXPECT_EQ(Game().currentState, GameState::LevelComplete);
+        EXPECT_FALSE(Screens().uiGameFail->IsShown());
+        EXPECT_EQ(Game().CurrentCoins, 1000);
+        RunFor(1.1);
+        EXPECT_TRUE(Success().IsShown());
+        EXPECT_EQ(Hearts().GetHeart(), 5);
         TearDown();
         SetUp();
     }
@@ -193,6 +240,31 @@ TEST_F(LevelEndTest, HomeWhileTheCoinsFlyStaysHomeWithTheWinPaid) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(LevelEndTest, AnEarlierWinsCoinsLandingDoNotMoveOnFromTheNextWin) {
+    // Paid, home while the coins fly, play again and win that level too before the first
+    // win's coins land: their landing belongs to the first win and must not load a level over
+    // the second win's screen.
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    ASSERT_NO_FATAL_FAILURE(WinTheLevel());
+    RunFor(2.1);
+    Success().OnContinueClicked();
+    RunFor(0.3);
+    Success().OnHomeClicked();
+    Screens().uiHome->OnPlayButtonClicked();
+    Frames(1);
+    ASSERT_NO_FATAL_FAILURE(WinTheLevel());
+    RunFor(1.1);
+    ASSERT_TRUE(Success().IsShown());
+    RunFor(1.5);
+    EXPECT_EQ(Game().currentState, GameState::LevelComplete);
+    EXPECT_TRUE(Success().IsShown()) << "the second win waits for its own payment";
+    EXPECT_EQ(Game().CurrentCoins, 40);
+    EXPECT_EQ(Game().GetCurrentLevel(), 2);
+    Success().OnContinueClicked();
+    EXPECT_EQ(Game().CurrentCoins, 80);
+    EXPECT_EQ(Game().GetCurrentLevel(), 3);
 }
 
 // The replay dialog may be open while the last block slides out, or the replay button

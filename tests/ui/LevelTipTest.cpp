@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/BoardManager.h"
-#include "board/LevelTips.h"
+#include "board/model/LevelTips.h"
 #include "game/GameManager.h"
 #include "game/LocalizationManager.h"
 #include "game/support/GameScene.h"

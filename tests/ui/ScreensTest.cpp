@@ -22,7 +22,7 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 #include "support/ScratchFolder.h"
 #include "ui/HeartCounter.h"
 #include "ui/SafeArea.h"
@@ -54,7 +54,7 @@ class ScreensTest : public GameSceneTest {
         Frames(1);
     }
     bool Takes(const Ref<Button>& button) const {
-        return button && UIHitTest::ButtonAt(CentreOf(button->gameObject())) == button.Get();
+        return button && UIPointerTarget::ButtonAt(CentreOf(button->gameObject())) == button.Get();
     }
     HeartManager& Hearts() const { return *HeartManager::Instance(); }
 };

@@ -82,10 +82,6 @@ std::vector<std::string> HeadlessRecorder::TakeSounds() {
     return std::exchange(sounds_, {});
 }
 
-std::vector<std::string> HeadlessRecorder::TakeHapticImpacts() {
-    return std::exchange(haptics_, {});
-}
-
 std::vector<std::string> HeadlessRecorder::TakeHostCalls() {
     return std::exchange(hostCalls_, {});
 }

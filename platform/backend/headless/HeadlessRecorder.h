@@ -58,7 +58,6 @@ class HeadlessRecorder final : public AudioBackend,
     const std::vector<std::string>& OpenedUrls() const { return urls_; }
     // Each returns its list and starts a fresh one.
     std::vector<std::string> TakeSounds();
-    std::vector<std::string> TakeHapticImpacts();
     std::vector<std::string> TakeHostCalls();
     void Clear();
 

@@ -142,7 +142,7 @@ std::optional<std::filesystem::path> SdlAudio::SoundFile(const std::filesystem::
                                                          std::string_view name) {
     // Names come from the game's code, but they become paths: nothing may reach outside.
     const std::string path = "sounds/" + std::string(name);
-    if (name.empty() || !CheckAssetPath(path).empty()) return std::nullopt;
+    if (name.empty() || CheckAssetPath(path)) return std::nullopt;
     for (const char* extension : kSoundExtensions) {
         const std::filesystem::path file = assetsRoot / (path + extension);
         std::error_code error;

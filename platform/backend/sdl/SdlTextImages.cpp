@@ -5,6 +5,8 @@
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextBounds.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 
@@ -50,6 +52,14 @@ TTF_Font* SdlTextImages::FontFor(int pixels) {
     return font_;
 }
 
+const std::string& SdlTextImages::BoundedForDrawing(const std::string& text) {
+    if (text.size() <= kMaxDrawnTextBytes) return text;
+    Log::Error("The text \"" + Excerpt(text) + "\" is " + std::to_string(text.size()) +
+               " bytes long; only its first " + std::to_string(kMaxDrawnTextBytes) + " are drawn");
+    cut_.assign(text, 0, CharacterBoundary(text, kMaxDrawnTextBytes));
+    return cut_;
+}
+
 const TextImage* SdlTextImages::For(const std::string& text, int pixels) {
     // Built in place: a text is looked up for every widget drawn, every frame.
     key_.clear();
@@ -75,9 +85,10 @@ const TextImage* SdlTextImages::For(const std::string& text, int pixels) {
     slot->used = true;
     slot->free = false;
     if (TTF_Font* font = FontFor(pixels)) {
+        const std::string& bounded = BoundedForDrawing(text);
         // A wrap length of 0 breaks lines at the text's own line breaks only.
         SDL_Surface* surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+            TTF_RenderUTF8_Blended_Wrapped(font, bounded.c_str(), SDL_Color{255, 255, 255, 255}, 0);
         if (surface) {
             slot->texture = SDL_CreateTextureFromSurface(renderer_, surface);
             slot->width = surface->w;
@@ -85,7 +96,7 @@ const TextImage* SdlTextImages::For(const std::string& text, int pixels) {
             SDL_FreeSurface(surface);
             if (slot->texture) SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
         } else {
-            Log::Error("The text \"" + text + "\" cannot be drawn: " + TTF_GetError());
+            Log::Error("The text \"" + Excerpt(text) + "\" cannot be drawn: " + TTF_GetError());
         }
     }
     return slot->texture ? slot : nullptr;

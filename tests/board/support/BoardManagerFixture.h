@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BoardData.h"
 #include "board/BoardManager.h"
 #include "board/Gate.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BoardData.h"
 #include "board/support/BoardPieces.h"
 #include "board/support/FakeBoardHost.h"
 #include "platform/backend/headless/HeadlessRecorder.h"
@@ -24,6 +24,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "support/DrawnLevel.h"
 
 namespace hg::test {
 
@@ -38,20 +39,11 @@ inline MyArray2D MapOf(const Rows& rows) {
 inline ColorBlockGroup BlockDef(BlockGroupName name, int32_t colorId,
                                 BlockGroupMoveType moveType = BlockGroupMoveType::None,
                                 ColorBlockRotate rotate = ColorBlockRotate::None) {
-    ColorBlockGroup group;
-    group.name = name;
-    group.colorBlockRotate = rotate;
-    group.colorId = colorId;
-    group.colorBlockObject.moveType = moveType;
-    return group;
+    return BlockOf(name, rotate, colorId, moveType);
 }
 
 inline ColorGate GateDef(ColorGateName name, int32_t colorId, ColorBlockRotate rotate) {
-    ColorGate gate;
-    gate.name = name;
-    gate.colorId = colorId;
-    gate.colorBlockRotate = rotate;
-    return gate;
+    return GateOf(name, colorId, rotate);
 }
 
 // A level from its two maps; an empty object map means "no blocks" of the layout's size.

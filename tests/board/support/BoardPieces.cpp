@@ -33,7 +33,7 @@ void BoardPiecesTest::SetUp() {
     Random::Seed(1);
     Assets::SetRoot(HG_TEST_ASSETS);
     RegisterBoardTypes();
-    ASSERT_TRUE(LoadPhysicsSettingsFile(std::string(HG_TEST_ASSETS) + "/physics.json"));
+    ASSERT_EQ(LoadPhysicsSettingsFile(std::string(HG_TEST_ASSETS) + "/physics.json"), std::nullopt);
 }
 
 void BoardPiecesTest::TearDown() {

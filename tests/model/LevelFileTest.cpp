@@ -1,4 +1,4 @@
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -472,11 +472,11 @@ TEST(BoardEnums, NamesAndUnknownValues) {
     for (int32_t v = 100; v < 200; ++v) EnumName(static_cast<GateDirection>(v));
     EXPECT_EQ(first, "1234");  // the view outlives later calls
 
-    EXPECT_EQ(ParseColorBlockRotate(3), ColorBlockRotate::Rotate270);
-    EXPECT_EQ(ParseColorBlockRotate(4), std::nullopt);
-    EXPECT_EQ(ParseBlockGroupName(8), BlockGroupName::L4_Flip);
-    EXPECT_EQ(ParseBlockGroupName(-1), std::nullopt);
-    EXPECT_EQ(ParseColorGateName(3), std::nullopt);
+    EXPECT_EQ(ParseEnum<ColorBlockRotate>(3), ColorBlockRotate::Rotate270);
+    EXPECT_EQ(ParseEnum<ColorBlockRotate>(4), std::nullopt);
+    EXPECT_EQ(ParseEnum<BlockGroupName>(8), BlockGroupName::L4_Flip);
+    EXPECT_EQ(ParseEnum<BlockGroupName>(-1), std::nullopt);
+    EXPECT_EQ(ParseEnum<ColorGateName>(3), std::nullopt);
 }
 
 TEST(BoardMap, SizeAndCellLookup) {
@@ -527,6 +527,35 @@ INSTANTIATE_TEST_SUITE_P(Entries, LevelIndexRefusal,
                                          json("C:level.json"), json("./level.json"),
                                          json("pack//level.json"), json(""), json("pack/"),
                                          json("level.txt"), json(7), json(nullptr)));
+
+// The text of an entry stays inside the folder, but a symbolic link on its way may not.
+TEST(LevelIndex, EntryThatLinksOutOfTheFolderRefusesTheList) {
+    TempFolder outside;
+    const fs::path level = outside.Write("level.json", "{}");
+    TempFolder folder;
+    const fs::path levels = folder.Path() / "levels";
+    fs::create_directories(levels / "pack");
+    folder.Write("levels/level001.json", "{}");
+    fs::create_symlink(level, levels / "absolute.json");
+    fs::create_symlink("../../" + outside.Path().filename().string() + "/level.json",
+                       levels / "relative.json");
+    fs::create_symlink(outside.Path(), levels / "away");
+    fs::create_symlink("../level001.json", levels / "pack" / "inside.json");
+    const fs::path index = levels / "index.json";
+    for (const char* entry : {"absolute.json", "relative.json", "away/level.json"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(fs::exists(levels / entry)) << "the link leads to the level";
+        std::ofstream(index) << json{{"levels", {"level001.json", entry}}}.dump();
+        ExpectContainsAll(RefusalOf(ReadLevelIndex(index)),
+                          {index.string() + ": levels[1]: \"" + entry +
+                           "\" is a link to a place outside the levels folder"});
+    }
+    std::ofstream(index) << R"({"levels": ["level001.json", "pack/inside.json", "new.json"]})";
+    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(index);
+    ASSERT_TRUE(files.Ok()) << files.error;
+    EXPECT_EQ(files.data->at(1), levels / "pack/inside.json") << "a link inside the folder serves";
+    EXPECT_EQ(files.data->at(2), levels / "new.json") << "as does a file not there yet";
+}
 
 TEST(LevelIndex, MalformedIndexIsRefused) {
     TempFolder folder;

@@ -23,7 +23,7 @@ class GameObject;
 // parents, when that button takes the pointer: active and enabled, its own flag on, and every
 // canvas group above it (its own object's included) interactable and blocking input. A press
 // that the UI stops never reaches the board, even when nothing is clicked.
-class UIHitTest final {
+class UIPointerTarget final {
   public:
     // The button a press at a canvas point clicks: the one the topmost pointer stopper belongs
     // to (drawn last: a later sibling over an earlier one, a child over its parent). None when

@@ -1,4 +1,4 @@
-#include "platform/ui/UIHitTest.h"
+#include "platform/ui/UIPointerTarget.h"
 
 #include <exception>
 
@@ -69,14 +69,14 @@ Button* TakingButtonOf(const GameObject& object, bool& hasButton) {
     for (Button* button : object.GetComponents<Button>()) {
         if (!button->enabled()) continue;
         hasButton = true;
-        if (!UIHitTest::WhyNotTaking(*button)) taking = button;
+        if (!UIPointerTarget::WhyNotTaking(*button)) taking = button;
     }
     return taking;
 }
 
 }  // namespace
 
-std::optional<std::string> UIHitTest::WhyNotTaking(const Button& button) {
+std::optional<std::string> UIPointerTarget::WhyNotTaking(const Button& button) {
     const GameObject& object = button.gameObject();
     if (!object.activeInHierarchy()) return std::string("it is not active");
     if (!button.enabled()) return std::string("it is switched off");
@@ -91,7 +91,7 @@ std::optional<std::string> UIHitTest::WhyNotTaking(const Button& button) {
 // dialog's dimmed background, a greyed-out button, a dialog still growing in) is not reached.
 // What is hit clicks the first button from it up through its parents, as a button's picture
 // or label is part of the button.
-Button* UIHitTest::ButtonAt(Vector2 canvasPoint) {
+Button* UIPointerTarget::ButtonAt(Vector2 canvasPoint) {
     for (GameObject* at = BlockerAt(canvasPoint); at;) {
         bool hasButton = false;
         Button* taking = TakingButtonOf(*at, hasButton);
@@ -102,7 +102,7 @@ Button* UIHitTest::ButtonAt(Vector2 canvasPoint) {
     return nullptr;
 }
 
-GameObject* UIHitTest::BlockerAt(Vector2 canvasPoint) {
+GameObject* UIPointerTarget::BlockerAt(Vector2 canvasPoint) {
     GameObject* topmost = nullptr;
     CanvasLayout::VisitInDrawOrder([&](GameObject& object) {
         if (StopsPointerAt(object, canvasPoint) && GroupsBlock(object)) topmost = &object;
@@ -110,7 +110,7 @@ GameObject* UIHitTest::BlockerAt(Vector2 canvasPoint) {
     return topmost;
 }
 
-std::string UIHitTest::PathOf(const GameObject& object) {
+std::string UIPointerTarget::PathOf(const GameObject& object) {
     const Transform* parent = object.transform().parent();
     return parent ? PathOf(parent->gameObject()) + "/" + object.name() : object.name();
 }
@@ -137,17 +137,18 @@ void UIPointer::OnFrameStage(FrameStage stage) {
         pressTaken_ = false;
     }
     // A press and its release can come in one frame (a quick tap between two frames): the
-    // press is handled first, at the release's position, which is all the frame knows.
+    // press is handled first, where the pointer went down.
     if (Input::GetPointerDown()) {
-        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerPosition());
-        pressed_ = UIHitTest::ButtonAt(at);
-        pressTaken_ = UIHitTest::BlockerAt(at) != nullptr;
+        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerDownPosition());
+        pressed_ = UIPointerTarget::ButtonAt(at);
+        pressTaken_ = UIPointerTarget::BlockerAt(at) != nullptr;
     }
     if (!Input::GetPointerUp()) return;
     Button* pressed = pressed_.Get();
     pressed_.Reset();
     if (!pressed) return;
-    Button* released = UIHitTest::ButtonAt(CanvasLayout::ScreenToCanvas(Input::pointerPosition()));
+    Button* released =
+        UIPointerTarget::ButtonAt(CanvasLayout::ScreenToCanvas(Input::pointerPosition()));
     if (released == pressed) Click(*pressed);
 }
 
@@ -156,10 +157,10 @@ void UIPointer::Click(Button& button) const {
     try {
         button.onClick.Invoke();
     } catch (const std::exception& e) {
-        Log::Error("The click on " + UIHitTest::PathOf(button.gameObject()) +
+        Log::Error("The click on " + UIPointerTarget::PathOf(button.gameObject()) +
                    " failed: " + e.what());
     } catch (...) {
-        Log::Error("The click on " + UIHitTest::PathOf(button.gameObject()) +
+        Log::Error("The click on " + UIPointerTarget::PathOf(button.gameObject()) +
                    " failed with an unknown exception");
     }
 }

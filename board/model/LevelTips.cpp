@@ -1,4 +1,4 @@
-#include "board/LevelTips.h"
+#include "board/model/LevelTips.h"
 
 #include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
