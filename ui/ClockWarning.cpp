@@ -29,7 +29,14 @@ void ClockWarning::LateUpdate() {
     const int second = static_cast<int>(std::floor(std::fmax(left, 0.0f)));
     const bool counting = game->IsClockRunning() && game->currentState == GameState::Playing;
     const bool warning = left <= warningSeconds;
-    if (warning && counting && left > 0 && second < lastSecond_) PlaySound("clockTick");
+    // Each level counts from its own full time, whatever the last one's clock read.
+    if (game->LevelRun() != levelRun_) {
+        levelRun_ = game->LevelRun();
+        lastSecond_ = static_cast<int>(std::floor(game->gameTimeLimit));
+    }
+    // A second is ticked when the clock counts down into it; more time added, or a clock set
+    // anew, ticks nothing.
+    if (warning && counting && left > 0 && second == lastSecond_ - 1) PlaySound("clockTick");
     lastSecond_ = second;
     // The beat swells as a second begins and settles before the next one.
     const float phase = left - static_cast<float>(second);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -37,6 +39,7 @@ class ClockWarning final : public Component {
 
     Color normalColor_ = Color::White();
     int lastSecond_ = -1;
+    uint32_t levelRun_ = 0;
     bool warning_ = false;
 };
 

@@ -29,6 +29,9 @@ class ClockFeedbackTest : public GameSceneTest {
     void StartLevel() {
         PreferenceStore::Instance().SetInt("CurrentLevel", 3);
         ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
+        ASSERT_NO_FATAL_FAILURE(PlayLevel());
+    }
+    void PlayLevel() {
         Game().LoadGame();
         Frames(1);
         warning = Screens().uiGame->timerText->transform().parent()->GetComponent<ClockWarning>();
@@ -88,12 +91,27 @@ TEST_F(ClockFeedbackTest, TheLastTenSecondsTurnTheClockRedAndTickOnceASecondDown
     EXPECT_FALSE(warning->IsWarning());
 }
 
+// A level that starts with ten seconds or less ticks each second it counts down from its own
+// full time: here the 3 s level of tests/data/timeout, started again over the 20 s bought at
+// its end.
+TEST_F(ClockFeedbackTest, AShortLevelTicksOnlyForTheSecondsItCountsDown) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../timeout"));
+    ASSERT_NO_FATAL_FAILURE(PlayLevel());
+    RunFor(3.6);
+    ASSERT_TRUE(Screens().uiOutOfTime->IsOpen());
+    Game().AddCoins(1000);
+    Screens().uiOutOfTime->OnContinueByCoinClicked();
+    RunFor(1);
+    ASSERT_GT(Game().currentGameTime, 18);
+    Game().RePlay();
+    TakeSounds();
+    EXPECT_EQ(Listen(3.2).ticks, 3) << "00:02, 00:01 and 00:00";
+}
+
 TEST_F(ClockFeedbackTest, WithTheSoundOffTheLastSecondsAreSilent) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     Game().ToggleSound();
     Game().currentGameTime = 5.5f;
-    Frames(1);
-    TakeSounds();
     const Heard heard = Listen(6);
     EXPECT_EQ(heard.ticks, 0);
     EXPECT_EQ(heard.mutedTicks, 5) << "the effects are muted, ticks and all";

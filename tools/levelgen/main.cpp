@@ -34,6 +34,10 @@ The levels are made by `tools/levelgen` from the plan `tools/levelgen/levels.jso
 and settings of every level); `huegates levels check` proves each one winnable through the
 game. Do not edit them by hand: change the plan and make them again.
 
+`tips.json` names the levels that open with a one-line tip, each with its text's key in
+`assets/My/lang.txt`: every level after the first that brings in something new gets the tip of
+the first new thing it brings in (a shape, a turn, an axis, a gate length).
+
 Solutions, one line per level, shortest in drags. A block is named by its shape, its colour
 id and the cell (column, row) of its anchor when the move starts; "to (c, r)" is the cell its
 anchor is dragged to. Row 0 is the top row, column 0 the left column; both count the wall ring.
