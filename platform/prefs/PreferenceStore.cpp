@@ -364,7 +364,8 @@ std::optional<std::string> PreferenceStore::WriteStore() const {
 }
 
 std::string PreferenceStore::Problem() const {
-    return refusal_.empty() ? saveProblem_ : refusal_;
+    if (!refusal_.empty()) return refusal_;
+    return saveProblem_.empty() ? storageProblem_ : saveProblem_;
 }
 
 // Every file of the store must be a regular file or absent; anything else was not made by the

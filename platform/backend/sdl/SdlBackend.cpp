@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/CanvasLayout.h"
 
 namespace hg {
 namespace {
@@ -147,26 +151,27 @@ void SdlBackend::LeaveSoundToProcessExit() {
     audio_->LeaveToProcessExit();
 }
 
-double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
+double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate, double longest) {
     // The first frame has no previous one to measure from; it takes one frame's share.
     if (!(elapsed > 0)) return 1.0 / FrameRate(targetFrameRate);
-    return std::min(elapsed, kLongestFrameSeconds);
+    return std::min(elapsed, longest);
 }
 
-void SdlBackend::Frame() {
+void SdlBackend::Frame(double longestFrameSeconds) {
     // A frame waits for its turn before it starts, not after it ends: the last frame before
     // the game exits then waits for nothing, and input is read after the wait.
     // The sound opens once the first frame is on screen, in the time this frame would wait.
     if (framesRun_ == 1) audio_->OpenDevice();
     if (framesRun_ > 0) WaitForNextFrame();
     ReadEvents();
+    HoldCanvasResolution();
     const uint64_t now = SDL_GetPerformanceCounter();
     const double elapsed = lastFrameCounter_ == 0
                                ? 0
                                : static_cast<double>(now - lastFrameCounter_) /
                                      static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrameCounter_ = now;
-    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate));
+    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate, longestFrameSeconds));
     audio_->FollowMasterVolume();
     ++framesRun_;
 }
@@ -177,13 +182,17 @@ void SdlBackend::OnFrameStage(FrameStage stage) {
     SDL_Texture* canvas = Canvas();
     if (!canvas) {
         // No texture to draw into: the scene fills the whole window, cropped or stretched.
-        if (scene_->Draw()) SDL_RenderPresent(renderer_);
+        if (scene_->Draw()) {
+            SDL_RenderPresent(renderer_);
+            lastDrawnFrame_ = framesRun_ + 1;
+        }
         return;
     }
     SDL_SetRenderTarget(renderer_, canvas);
     const bool drawn = scene_->Draw();
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!drawn) return;
+    lastDrawnFrame_ = framesRun_ + 1;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
@@ -229,6 +238,34 @@ void SdlBackend::WaitForNextFrame() {
     const double seconds =
         static_cast<double>(nextFrameCounter_ - now) / static_cast<double>(frequency);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool SdlBackend::HasPendingEvents() const {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+// A phone's browser gives three or four device pixels to each page pixel, more than the
+// game's 1080 x 1920 canvas has: drawing them all costs several times as much for a picture no
+// sharper. The canvas keeps at most the game's resolution and the browser scales it to the page.
+// SDL sets the canvas to the full device size whenever the page resizes, so this is checked each
+// frame (it reads two numbers).
+void SdlBackend::HoldCanvasResolution() {
+#ifdef __EMSCRIPTEN__
+    int width = 0;
+    int height = 0;
+    if (emscripten_get_canvas_element_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
+        width <= 0 || height <= 0) {
+        return;
+    }
+    const double scale = std::min({1.0, static_cast<double>(CanvasLayout::kWidth) / width,
+                                   static_cast<double>(CanvasLayout::kHeight) / height});
+    if (scale >= 1) return;
+    emscripten_set_canvas_element_size("#canvas", static_cast<int>(width * scale + 0.5),
+                                       static_cast<int>(height * scale + 0.5));
+    // The renderer took its viewport from the size SDL had set.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    FollowWindowSize();
+#endif
 }
 
 void SdlBackend::ReadEvents() {
