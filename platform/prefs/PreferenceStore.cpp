@@ -222,7 +222,9 @@ std::optional<std::string> KeepBackup(const fs::path& file, const fs::path& back
         return FileErrorText("cannot remove", staging, errno);
     }
     if (::link(file.c_str(), staging.c_str()) != 0) {
-        if (errno == ENOENT) return std::nullopt;  // no previous file: nothing to keep
+        // No previous file: nothing to keep. A filesystem without links (a browser's) answers
+        // every link with another error, so the file is looked for before it is copied.
+        if (errno == ENOENT || !fs::exists(file)) return std::nullopt;
         if (auto problem = CopyFileDurably(file, staging)) {
             ::unlink(staging.c_str());
             return problem;

@@ -138,11 +138,13 @@ async function reachHome(page, pointer) {
     s.state === "InHome" && s.screens?.UIHome === true && s.web.buttons.some((b) => b.text === "开始"));
 }
 
-// Waits until a button showing `text` can be pressed (a dialog's buttons come in after it).
-async function buttonAt(page, text) {
+// Waits until a button showing `text` (with `path` in its scene path) can be pressed (a
+// dialog's buttons come in after it).
+async function buttonAt(page, text, path = "") {
+  const matches = (b) => b.text === text && b.path.includes(path);
   const s = await waitForState(page, `a button showing "${text}" that can be pressed`,
-    (st) => st.web?.buttons?.some((b) => b.text === text));
-  const button = s.web.buttons.find((b) => b.text === text);
+    (st) => st.web?.buttons?.some(matches));
+  const button = s.web.buttons.find(matches);
   return evaluate(page, (x, y) => window.hgScreenToPage([x, y]), button.x, button.y);
 }
 
@@ -373,8 +375,12 @@ async function checkStorageRefused(browser, url, [label, breakStorage]) {
   await page.goto(url, { waitUntil: "load" });
   const mouse = mousePointer(page);
   const home = await reachHome(page, mouse);
+  // A switch flipped in the settings saves at once.
+  await mouse.tap(await buttonAt(page, "设置"));
+  await mouse.tap(await buttonAt(page, "开", "Sound"));
   const told = await waitForState(page, `the save_problem toast (${label})`,
     (s) => s.web.toast === "进度无法保存");
+  await mouse.tap(await buttonAt(page, "继续游戏"));
   assert.notEqual(told.web.savesProblem, "", `the saves' problem is known (${label})`);
   const level = await startLevel(page, mouse);
   assert.ok(level.board.count > 0, `a level plays (${label})`);
@@ -440,6 +446,22 @@ async function measureIdle(browser, page) {
   return ratio;
 }
 
+// The home screen's privacy button opens the agreement in a new tab (the page's window.open is
+// watched, so nothing leaves this machine), and no exit button stands there doing nothing.
+async function checkPrivacyAndNoExit(page, pointer) {
+  const address = JSON.parse(readFileSync(join(here, "../../assets/settings.json"), "utf8")).agreementAddress;
+  const home = await state(page);
+  assert.ok(!home.web.buttons.some((b) => /EXIT|Exit|退出/.test(b.path + b.text)),
+    `an exit button on the web's home screen: ${JSON.stringify(home.web.buttons)}`);
+  await evaluate(page, () => {
+    window.hgOpened = [];
+    window.open = (address, target) => { window.hgOpened.push([address, target]); return null; };
+  });
+  await pointer.tap(await buttonAt(page, "隐私"));
+  const opened = await waitFor(page, "the agreement opened", () => window.hgOpened.length && window.hgOpened);
+  assert.deepEqual(opened, [[address, "_blank"]], "the privacy button opens the agreement in a new tab");
+}
+
 // --- the test ------------------------------------------------------------------------------
 
 async function main() {
@@ -455,7 +477,9 @@ async function main() {
     userDataDir: profile,
     // The browser's default autoplay policy, as on a phone: no switch grants sound.
     args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-      "--disable-dev-shm-usage"],
+      "--disable-dev-shm-usage",
+      // Every name but this machine's fails to resolve: nothing the page opens goes out.
+      "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
   });
   const problems = [];
   const watch = (page, label) => {
@@ -508,6 +532,7 @@ async function main() {
     assert.equal(reloaded.coins, paid.coins, "the coins won before the reload are kept");
     console.log(`web test: after the reload: ${reloaded.coins} coins, level ${reloaded.level} (before: level ${paid.level})`);
     await checkNotBlank(page, await page.screenshot({ type: "png" }), "web-home-after-reload.png");
+    await checkPrivacyAndNoExit(page, mouse);
     const idleRatio = await measureIdle(browser, page);
     await checkOffline(page);
     const second = await checkTwoTabs(browser, page, url, reloaded);
@@ -529,6 +554,13 @@ async function main() {
     console.log("web test: a hidden page paused the level with its dialog");
     await dragOut(touchPage, finger, await dragPlan(touchPage));
     console.log("web test: touch drag won the level");
+    // Drawn at no more than the game's 1080 x 1920; the browser scales it to the phone's pixels.
+    const [drawn, shown] = await evaluate(touchPage, () => {
+      const canvas = document.getElementById("canvas");
+      return [[canvas.width, canvas.height], [canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio]];
+    });
+    assert.ok(drawn[0] <= 1080 && drawn[1] <= 1920 && shown[0] > 1080,
+      `the canvas draws ${drawn.join(" x ")} pixels for ${shown.join(" x ")} device pixels`);
     await checkNotBlank(touchPage, await touchPage.screenshot({ type: "png" }), "web-level1-won-touch.png");
     await checkLandscape(touchPage);
     console.log("web test: a phone turned sideways shows the turn-your-phone card");
