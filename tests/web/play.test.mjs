@@ -29,7 +29,7 @@ const output = resolve(process.env.HG_WEB_OUTPUT ?? join(here, "../../build-web/
 const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const VIEWPORT = { width: 360, height: 640, deviceScaleFactor: 2 };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const WAIT = 60_000;
+const WAIT = Number(process.env.HG_WEB_WAIT ?? 60_000);
 
 // --- the page's own server (scripts/web.sh serve), on the loopback interface only ----------
 
@@ -60,7 +60,7 @@ function get(url, headers = {}) {
 
 // Each big file comes compressed the way the browser asks, decodes to the file itself, and a
 // second ask with its tag costs no body.
-async function checkServedCompressed(base) {
+export async function checkServedCompressed(base) {
   for (const name of ["index.wasm", "index.data", "index.js", "index.html"]) {
     const file = readFileSync(join(dist, name));
     for (const [accept, encoding, decode] of [
@@ -89,7 +89,7 @@ async function checkServedCompressed(base) {
 // Reads the page without the user gesture that puppeteer's page.evaluate grants, which would
 // unlock the page's sound and full screen as no player's reading does.
 const sessions = new WeakMap();
-async function evaluate(page, fn, ...args) {
+export async function evaluate(page, fn, ...args) {
   if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
   const { result, exceptionDetails } = await sessions.get(page).send("Runtime.evaluate", {
     expression: `(${fn})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true,
@@ -100,7 +100,7 @@ async function evaluate(page, fn, ...args) {
   return result.value;
 }
 
-async function waitFor(page, description, fn, ...args) {
+export async function waitFor(page, description, fn, ...args) {
   const started = Date.now();
   while (Date.now() - started < WAIT) {
     const value = await evaluate(page, fn, ...args);
@@ -110,9 +110,9 @@ async function waitFor(page, description, fn, ...args) {
   throw new Error(`timed out waiting for ${description}`);
 }
 
-const state = (page) => evaluate(page, () => window.hgState());
+export const state = (page) => evaluate(page, () => window.hgState());
 
-async function waitForState(page, description, predicate) {
+export async function waitForState(page, description, predicate) {
   const started = Date.now();
   let last = null;
   while (Date.now() - started < WAIT) {
@@ -125,14 +125,14 @@ async function waitForState(page, description, predicate) {
   throw new Error(`timed out waiting for ${description}; the state was ${JSON.stringify(last)}`);
 }
 
-async function openGame(page, url, pointer) {
+export async function openGame(page, url, pointer) {
   await page.goto(url, { waitUntil: "load" });
   return reachHome(page, pointer);
 }
 
 // Every start asks for the privacy consent over the health advice; agreed to, the advice and
 // the splash lead to the home screen.
-async function reachHome(page, pointer) {
+export async function reachHome(page, pointer) {
   await pointer.tap(await buttonAt(page, "同意"));
   return waitForState(page, "the home screen with 开始", (s) =>
     s.state === "InHome" && s.screens?.UIHome === true && s.web.buttons.some((b) => b.text === "开始"));
@@ -140,7 +140,7 @@ async function reachHome(page, pointer) {
 
 // Waits until a button showing `text` (with `path` in its scene path) can be pressed (a
 // dialog's buttons come in after it).
-async function buttonAt(page, text, path = "") {
+export async function buttonAt(page, text, path = "") {
   const matches = (b) => b.text === text && b.path.includes(path);
   const s = await waitForState(page, `a button showing "${text}" that can be pressed`,
     (st) => st.web?.buttons?.some(matches));
@@ -150,7 +150,7 @@ async function buttonAt(page, text, path = "") {
 
 // Where the first block goes to leave: the point on its axis level with the gate of its colour.
 // It is pressed where the state places it, pushed a little past that point and let go on it.
-async function dragPlan(page) {
+export async function dragPlan(page) {
   const s = await state(page);
   const block = s.board.blocks[0];
   assert.ok(block, `the level has no block: ${JSON.stringify(s.board)}`);
@@ -176,10 +176,10 @@ function* line(from, to, steps) {
   }
 }
 
-const frame = (page) => evaluate(page, () => new Promise((done) => requestAnimationFrame(() => done())));
+export const frame = (page) => evaluate(page, () => new Promise((done) => requestAnimationFrame(() => done())));
 
 // A pointer the game reads as the player's: the mouse, or one finger on the touch screen.
-function mousePointer(page) {
+export function mousePointer(page) {
   return {
     tap: async (p) => { await page.mouse.click(p.x, p.y, { delay: 50 }); },
     down: async (p) => { await page.mouse.move(p.x, p.y); await page.mouse.down(); },
@@ -188,7 +188,7 @@ function mousePointer(page) {
   };
 }
 
-function touchPointer(page) {
+export function touchPointer(page) {
   return {
     tap: async (p) => {
       await page.touchscreen.touchStart(p.x, p.y);
@@ -202,14 +202,14 @@ function touchPointer(page) {
   };
 }
 
-async function startLevel(page, pointer) {
+export async function startLevel(page, pointer) {
   await pointer.tap(await buttonAt(page, "开始"));
   return waitForState(page, "a level in play", (s) => s.state === "Playing" && s.board.count > 0);
 }
 
 // Holds the block and moves it back and forth along its axis for a while, short of the gate,
 // and reports what the game's frames cost meanwhile (measured, never asserted).
-async function measureFrames(page, pointer, plan) {
+export async function measureFrames(page, pointer, plan) {
   // The browser's pace: the time between animation frames, which swiftshader's drawing adds to.
   await evaluate(page, () => {
     window.hgIntervals = [];
@@ -263,7 +263,7 @@ async function dragOut(page, pointer, plan, alreadyDown = false) {
 }
 
 // The browser decodes its own screenshot; a blank or single-colour picture has few colours.
-async function checkNotBlank(page, png, name, fewest = 50) {
+export async function checkNotBlank(page, png, name, fewest = 50) {
   writeFileSync(join(output, name), png);
   const colours = await evaluate(page, async (data) => {
     const image = new Image();
@@ -281,7 +281,7 @@ async function checkNotBlank(page, png, name, fewest = 50) {
   return colours;
 }
 
-function percentile(sorted, p) {
+export function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 }
 
@@ -291,7 +291,7 @@ const audioState = (page) => evaluate(page, () => window.Module?.SDL2?.audioCont
 
 // The browser grants sound at the end of a touch, not its start: after the first tap the
 // page's audio must run, with nothing else granting it.
-async function checkSoundAfterOneTouch(page, finger) {
+export async function checkSoundAfterOneTouch(page, finger) {
   const before = await waitFor(page, "the game's audio context",
     () => window.Module?.SDL2?.audioContext?.state);
   assert.equal(before, "suspended", "no sound may start before a touch under the autoplay policy");
@@ -303,7 +303,7 @@ async function checkSoundAfterOneTouch(page, finger) {
 }
 
 // Leaving the page mid-level (a call, another app) pauses it with the pause dialog up.
-async function checkHiddenPauses(page, finger) {
+export async function checkHiddenPauses(page, finger) {
   await evaluate(page, () => {
     Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
@@ -321,7 +321,7 @@ async function checkHiddenPauses(page, finger) {
 
 // One writer among the tabs: a second tab offers to take over; taking over stops the first,
 // which writes nothing more, and the second reads everything the first had saved.
-async function checkTwoTabs(browser, first, url, expected) {
+export async function checkTwoTabs(browser, first, url, expected) {
   const second = await browser.newPage();
   await second.setViewport(VIEWPORT);
   await second.goto(url, { waitUntil: "load" });
@@ -345,7 +345,7 @@ async function checkTwoTabs(browser, first, url, expected) {
 }
 
 // Storage the browser will not give: the game still plays, and says once that it keeps nothing.
-const STORAGE_CASES = [
+export const STORAGE_CASES = [
   ["no IndexedDB", () => { Object.defineProperty(window, "indexedDB", { value: undefined }); }],
   ["IndexedDB refused (private mode)", () => {
     IDBFactory.prototype.open = function () {
@@ -367,7 +367,7 @@ const STORAGE_CASES = [
   }],
 ];
 
-async function checkStorageRefused(browser, url, [label, breakStorage]) {
+export async function checkStorageRefused(browser, url, [label, breakStorage]) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(VIEWPORT);
@@ -390,7 +390,7 @@ async function checkStorageRefused(browser, url, [label, breakStorage]) {
 }
 
 // The service worker keeps the page: with the network gone a reload still starts the game.
-async function checkOffline(page) {
+export async function checkOffline(page) {
   await waitFor(page, "the service worker to control the page",
     () => navigator.serviceWorker?.controller?.state === "activated");
   await page.setOfflineMode(true);
@@ -404,7 +404,7 @@ async function checkOffline(page) {
 }
 
 // On a phone turned sideways a card asks for portrait; a desktop keeps the letterboxed game.
-async function checkLandscape(page) {
+export async function checkLandscape(page) {
   const shown = () => getComputedStyle(document.getElementById("turn")).display !== "none";
   await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
   await waitFor(page, "the turn-your-phone card", shown);
@@ -427,7 +427,7 @@ async function mainThreadSeconds(page, seconds) {
   return after.TaskDuration - before.TaskDuration;
 }
 
-async function measureIdle(browser, page) {
+export async function measureIdle(browser, page) {
   const empty = await browser.newPage();
   await empty.setViewport(VIEWPORT);
   await empty.setContent("<body style='margin:0;background:#000'><script>" +
@@ -448,7 +448,7 @@ async function measureIdle(browser, page) {
 
 // The home screen's privacy button opens the agreement in a new tab (the page's window.open is
 // watched, so nothing leaves this machine), and no exit button stands there doing nothing.
-async function checkPrivacyAndNoExit(page, pointer) {
+export async function checkPrivacyAndNoExit(page, pointer) {
   const address = JSON.parse(readFileSync(join(here, "../../assets/settings.json"), "utf8")).agreementAddress;
   const home = await state(page);
   assert.ok(!home.web.buttons.some((b) => /EXIT|Exit|退出/.test(b.path + b.text)),
