@@ -28,15 +28,15 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Text.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/UIHitTest.h"
+#include "ui/ScreenSupport.h"
 #include "ui/UIGame.h"
 #include "ui/UIManager.h"
 #include "ui/UIToast.h"
-#include "ui/ScreenSupport.h"
 
 namespace hg {
 namespace {

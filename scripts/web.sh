@@ -2,8 +2,10 @@
 # The web build: the game compiled to WebAssembly with Debian's emscripten, for any phone's
 # browser.
 #
-#   scripts/web.sh          builds build-web/dist/ (index.html, huegates.js, .wasm, .data)
-#   scripts/web.sh serve    builds, then serves build-web/dist on 127.0.0.1 and prints the address
+#   scripts/web.sh          builds build-web/dist/ (index.html, index.js, .wasm, .data, and what
+#                           web/package_page.py adds: service worker, manifest, .gz and .br copies)
+#   scripts/web.sh serve    builds, then serves build-web/dist on 127.0.0.1 with web/serve.py
+#                           (the compressed copies, cache headers) and prints the address
 #   scripts/web.sh test     builds, then drives the page in headless Chromium (tests/web/)
 #
 # emscripten's own ports download their sources, which this machine cannot, so every library

@@ -246,7 +246,7 @@ export async function measureFrames(page, pointer, plan) {
   return { times: inPlay, intervals, elapsed };
 }
 
-async function dragOut(page, pointer, plan, alreadyDown = false) {
+export async function dragOut(page, pointer, plan, alreadyDown = false) {
   if (!alreadyDown) await pointer.down(plan.from);
   await frame(page);
   for (const p of line(plan.from, plan.past, 20)) {
@@ -446,6 +446,39 @@ export async function measureIdle(browser, page) {
   return ratio;
 }
 
+// Nothing a finger does on the page, on the canvas or on the bars around it, scrolls, refreshes,
+// zooms, selects or opens a menu.
+export async function checkNoBrowserGestures(page) {
+  const found = await evaluate(page, () => {
+    const prevented = (event) => { document.body.dispatchEvent(event); return event.defaultPrevented; };
+    const style = getComputedStyle(document.body);
+    return {
+      touchstart: prevented(new TouchEvent("touchstart", { cancelable: true, bubbles: true })),
+      touchmove: prevented(new TouchEvent("touchmove", { cancelable: true, bubbles: true })),
+      contextmenu: prevented(new MouseEvent("contextmenu", { cancelable: true, bubbles: true })),
+      selectstart: prevented(new Event("selectstart", { cancelable: true, bubbles: true })),
+      dblclick: prevented(new MouseEvent("dblclick", { cancelable: true, bubbles: true })),
+      overscroll: style.overscrollBehaviorY, touchAction: style.touchAction, select: style.userSelect,
+    };
+  });
+  assert.deepEqual(found, { touchstart: true, touchmove: true, contextmenu: true, selectstart: true,
+    dblclick: true, overscroll: "none", touchAction: "none", select: "none" }, "the page's own gestures");
+}
+
+// A mouse press with no move before it (a tap turned into a click) lands where it is pressed.
+export async function checkPressWithoutMove(page) {
+  const at = await buttonAt(page, "设置");
+  const cdp = await page.createCDPSession();
+  for (const type of ["mousePressed", "mouseReleased"]) {
+    await cdp.send("Input.dispatchMouseEvent", { type, x: at.x, y: at.y, button: "left", clickCount: 1 });
+    await frame(page);
+  }
+  await cdp.detach();
+  await waitForState(page, "the settings dialog from a press with no move", (s) => s.screens?.UISetting === true);
+  await mousePointer(page).tap(await buttonAt(page, "继续游戏"));
+  await waitForState(page, "the settings dialog closed", (s) => s.screens?.UISetting === false);
+}
+
 // The home screen's privacy button opens the agreement in a new tab (the page's window.open is
 // watched, so nothing leaves this machine), and no exit button stands there doing nothing.
 export async function checkPrivacyAndNoExit(page, pointer) {
@@ -532,6 +565,7 @@ async function main() {
     assert.equal(reloaded.coins, paid.coins, "the coins won before the reload are kept");
     console.log(`web test: after the reload: ${reloaded.coins} coins, level ${reloaded.level} (before: level ${paid.level})`);
     await checkNotBlank(page, await page.screenshot({ type: "png" }), "web-home-after-reload.png");
+    await checkPressWithoutMove(page);
     await checkPrivacyAndNoExit(page, mouse);
     const idleRatio = await measureIdle(browser, page);
     await checkOffline(page);
@@ -552,8 +586,15 @@ async function main() {
     await startLevel(touchPage, finger);
     await checkHiddenPauses(touchPage, finger);
     console.log("web test: a hidden page paused the level with its dialog");
+    await checkNoBrowserGestures(touchPage);
+    await evaluate(touchPage, () => {
+      window.hgVibrations = [];
+      navigator.vibrate = (pattern) => { window.hgVibrations.push(pattern); return true; };
+    });
     await dragOut(touchPage, finger, await dragPlan(touchPage));
     console.log("web test: touch drag won the level");
+    const vibrations = await evaluate(touchPage, () => window.hgVibrations);
+    assert.ok(vibrations.length > 0, "the block leaving through its gate vibrates the phone");
     // Drawn at no more than the game's 1080 x 1920; the browser scales it to the phone's pixels.
     const [drawn, shown] = await evaluate(touchPage, () => {
       const canvas = document.getElementById("canvas");

@@ -253,7 +253,8 @@ void SdlBackend::HoldCanvasResolution() {
 #ifdef __EMSCRIPTEN__
     int width = 0;
     int height = 0;
-    if (emscripten_get_canvas_element_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
+    if (emscripten_get_canvas_element_size("#canvas", &width, &height) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
         width <= 0 || height <= 0) {
         return;
     }
