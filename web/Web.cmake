@@ -50,9 +50,11 @@ set_target_properties(huegates_web PROPERTIES
 set(HG_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/library_funcs.txt)
 file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
 set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
-set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL})
+set(HG_WEB_PIXEL_RATIO ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL} ${HG_WEB_PIXEL_RATIO})
 target_link_options(huegates_web PRIVATE
     "--shell-file=${HG_WEB_SHELL}"
+    "--js-library=${HG_WEB_PIXEL_RATIO}"
     # The assets folder as the game reads it on the desktop, fetched with the page.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *.md"

@@ -596,12 +596,17 @@ async function main() {
     const vibrations = await evaluate(touchPage, () => window.hgVibrations);
     assert.ok(vibrations.length > 0, "the block leaving through its gate vibrates the phone");
     // Drawn at no more than the game's 1080 x 1920; the browser scales it to the phone's pixels.
-    const [drawn, shown] = await evaluate(touchPage, () => {
+    // The game's screen is the canvas's pixels, or its picture would be cropped or shrunk.
+    const [drawn, shown, screen] = await evaluate(touchPage, () => {
       const canvas = document.getElementById("canvas");
-      return [[canvas.width, canvas.height], [canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio]];
+      const size = window.hgState().web.screen;
+      return [[canvas.width, canvas.height], [canvas.clientWidth * devicePixelRatio,
+        canvas.clientHeight * devicePixelRatio], [size.width, size.height]];
     });
     assert.ok(drawn[0] <= 1080 && drawn[1] <= 1920 && shown[0] > 1080,
       `the canvas draws ${drawn.join(" x ")} pixels for ${shown.join(" x ")} device pixels`);
+    assert.ok(Math.abs(screen[0] - drawn[0]) <= 2 && Math.abs(screen[1] - drawn[1]) <= 2,
+      `the game's screen of ${screen.join(" x ")} on a canvas of ${drawn.join(" x ")} pixels`);
     await checkNotBlank(touchPage, await touchPage.screenshot({ type: "png" }), "web-level1-won-touch.png");
     await checkLandscape(touchPage);
     console.log("web test: a phone turned sideways shows the turn-your-phone card");

@@ -1,9 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten/html5.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/CanvasLayout.h"
 
 namespace hg {
 namespace {
@@ -164,7 +160,6 @@ void SdlBackend::Frame(double longestFrameSeconds) {
     if (framesRun_ == 1) audio_->OpenDevice();
     if (framesRun_ > 0) WaitForNextFrame();
     ReadEvents();
-    HoldCanvasResolution();
     const uint64_t now = SDL_GetPerformanceCounter();
     const double elapsed = lastFrameCounter_ == 0
                                ? 0
@@ -242,31 +237,6 @@ void SdlBackend::WaitForNextFrame() {
 
 bool SdlBackend::HasPendingEvents() const {
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-}
-
-// A phone's browser gives three or four device pixels to each page pixel, more than the
-// game's 1080 x 1920 canvas has: drawing them all costs several times as much for a picture no
-// sharper. The canvas keeps at most the game's resolution and the browser scales it to the page.
-// SDL sets the canvas to the full device size whenever the page resizes, so this is checked each
-// frame (it reads two numbers).
-void SdlBackend::HoldCanvasResolution() {
-#ifdef __EMSCRIPTEN__
-    int width = 0;
-    int height = 0;
-    if (emscripten_get_canvas_element_size("#canvas", &width, &height) !=
-            EMSCRIPTEN_RESULT_SUCCESS ||
-        width <= 0 || height <= 0) {
-        return;
-    }
-    const double scale = std::min({1.0, static_cast<double>(CanvasLayout::kWidth) / width,
-                                   static_cast<double>(CanvasLayout::kHeight) / height});
-    if (scale >= 1) return;
-    emscripten_set_canvas_element_size("#canvas", static_cast<int>(width * scale + 0.5),
-                                       static_cast<int>(height * scale + 0.5));
-    // The renderer took its viewport from the size SDL had set.
-    SDL_RenderSetViewport(renderer_, nullptr);
-    FollowWindowSize();
-#endif
 }
 
 void SdlBackend::ReadEvents() {

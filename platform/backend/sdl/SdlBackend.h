@@ -90,8 +90,6 @@ class SdlBackend final : private EngineSystem {
     // A finger's place, in shares of the window's width and height, to the canvas.
     CanvasPoint FingerToScreen(float shareX, float shareY) const;
     void FollowWindowSize();
-    // In a browser: the canvas's pixels, held to the game's own resolution (see the .cpp).
-    void HoldCanvasResolution();
     // The texture the scene is drawn into at the viewport's size, made when first needed.
     SDL_Texture* Canvas();
     void DropCanvas();
