@@ -147,13 +147,13 @@ void SdlBackend::LeaveSoundToProcessExit() {
     audio_->LeaveToProcessExit();
 }
 
-double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
+double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate, double longest) {
     // The first frame has no previous one to measure from; it takes one frame's share.
     if (!(elapsed > 0)) return 1.0 / FrameRate(targetFrameRate);
-    return std::min(elapsed, kLongestFrameSeconds);
+    return std::min(elapsed, longest);
 }
 
-void SdlBackend::Frame() {
+void SdlBackend::Frame(double longestFrameSeconds) {
     // A frame waits for its turn before it starts, not after it ends: the last frame before
     // the game exits then waits for nothing, and input is read after the wait.
     // The sound opens once the first frame is on screen, in the time this frame would wait.
@@ -166,7 +166,7 @@ void SdlBackend::Frame() {
                                : static_cast<double>(now - lastFrameCounter_) /
                                      static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrameCounter_ = now;
-    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate));
+    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate, longestFrameSeconds));
     audio_->FollowMasterVolume();
     ++framesRun_;
 }
@@ -177,13 +177,17 @@ void SdlBackend::OnFrameStage(FrameStage stage) {
     SDL_Texture* canvas = Canvas();
     if (!canvas) {
         // No texture to draw into: the scene fills the whole window, cropped or stretched.
-        if (scene_->Draw()) SDL_RenderPresent(renderer_);
+        if (scene_->Draw()) {
+            SDL_RenderPresent(renderer_);
+            lastDrawnFrame_ = framesRun_ + 1;
+        }
         return;
     }
     SDL_SetRenderTarget(renderer_, canvas);
     const bool drawn = scene_->Draw();
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!drawn) return;
+    lastDrawnFrame_ = framesRun_ + 1;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
@@ -229,6 +233,10 @@ void SdlBackend::WaitForNextFrame() {
     const double seconds =
         static_cast<double>(nextFrameCounter_ - now) / static_cast<double>(frequency);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool SdlBackend::HasPendingEvents() const {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void SdlBackend::ReadEvents() {
