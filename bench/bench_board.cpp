@@ -7,20 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BoardScene.h"
 #include "board/Block.h"
-#include "board/BoardData.h"
-#include "board/BoardManager.h"
-#include "board/BoardRegistration.h"
-#include "board/Catalogues.h"
-#include "board/ObjectFactory.h"
-#include "platform/assets/AssetsFolder.h"
-#include "platform/assets/Resources.h"
-#include "platform/assets/Template.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsSettings.h"
-#include "platform/render/Camera.h"
 
 namespace hg {
 namespace {
@@ -64,43 +53,8 @@ BoardData LargeLevel() {
     return level;
 }
 
-// A game scene reduced to what the board needs: camera, factory, parents and the board.
-BoardManager& MakeScene() {
-    Log::SetStderrEnabled(false);
-    Engine::Get().ResetForTest();
-    Assets::SetRoot(HG_BENCH_ASSETS);
-    RegisterBoardTypes();
-    LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json");
-
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->SetTag(Camera::kMainCameraTag);
-    eye->AddComponent<Camera>();
-
-    auto* factory = GameObject::Create("ObjectFactory")->AddComponent<ObjectFactory>();
-    factory->planeTemplate = Resources::Load<Template>("templates/Plane");
-    factory->brickConfig = Resources::Load<BrickConfigSO>("catalogues/BrickConfig");
-    factory->gateConfig = Resources::Load<GateConfigSO>("catalogues/GateConfig");
-    factory->blockConfig = Resources::Load<BlockConfigSO>("catalogues/BlockConfig");
-    factory->colorConfig = Resources::Load<ColorConfigSO>("catalogues/ColorConfig");
-
-    GameObject* root = GameObject::Create("Board");
-    auto* board = GameObject::Create("BoardManager")->AddComponent<BoardManager>();
-    board->blocksParent = &GameObject::Create("Blocks", &root->transform())->transform();
-    board->gatesParent = &GameObject::Create("Gates", &root->transform())->transform();
-    board->bricksParent = &GameObject::Create("Bricks", &root->transform())->transform();
-    board->planesParent = &GameObject::Create("Planes", &root->transform())->transform();
-    board->objectFactory = factory;
-    board->SetLevelData(LargeLevel());
-    return *board;
-}
-
-void EndScene() {
-    Engine::Get().ResetForTest();
-    Log::SetStderrEnabled(true);
-}
-
 void BM_BuildAndClearBoard(benchmark::State& state) {
-    BoardManager& board = MakeScene();
+    BoardManager& board = bench::MakeBoardScene(LargeLevel());
     Engine::Get().Frame(kFrame);
     for (auto _ : state) {
         board.GenerateLevel();
@@ -108,12 +62,12 @@ void BM_BuildAndClearBoard(benchmark::State& state) {
         Engine::Get().Frame(kFrame);
     }
     if (board.currentBlockCount != 0) state.SkipWithError("the board was not cleared");
-    EndScene();
+    bench::EndBoardScene();
 }
 BENCHMARK(BM_BuildAndClearBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWhileDragging(benchmark::State& state) {
-    BoardManager& board = MakeScene();
+    BoardManager& board = bench::MakeBoardScene(LargeLevel());
     board.GenerateLevel();
     if (board.currentBlockCount != 40) state.SkipWithError("the board has not 40 blocks");
     Engine::Get().Frame(kFrame);
@@ -136,7 +90,7 @@ void BM_FrameWhileDragging(benchmark::State& state) {
         Engine::Get().Frame(kFrame);
     }
     if (!board.isDragging) state.SkipWithError("the drag ended");
-    EndScene();
+    bench::EndBoardScene();
 }
 BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMicrosecond);
 

@@ -157,6 +157,10 @@ struct DrawItem {
     SDL_FRect bounds{};
     // Frames it has looked the same for; a draw that has settled goes into the cached picture.
     int stableFrames = 0;
+    // It has changed since it first appeared (a block dragged, a clock ticking): it takes
+    // longer to settle, so that a held block that pauses does not go into the cached picture
+    // only to come out of it again at the next move.
+    bool restless = false;
     bool cached = false;  // drawn into the cached picture as it stands
     bool live = false;    // drawn over the cached picture this frame
 };
@@ -217,11 +221,23 @@ bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    const float left = std::min(a.x, b.x);
-    const float top = std::min(a.y, b.y);
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
     return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+// Positions are kept at the precision of the screen's sub-pixels: a block that creeps by a
+// hundredth of a pixel (the drag's smoothing, the physics settling) changes no pixel, and now
+// no draw either. The same positions go to the cached and the uncached drawing.
+constexpr float kSubpixels = 64;
+
+float OnSubpixel(float coordinate) {
+    return std::round(coordinate * kSubpixels) / kSubpixels;
 }
 
 // Pixels beyond a shape's outline that smoothing and rounding may still touch.
@@ -229,6 +245,89 @@ constexpr float kBoundsMargin = 2;
 // Frames a draw must look the same before it joins the cached picture, so that a block
 // that pauses for a frame during a drag does not rebuild the picture twice.
 constexpr int kSettleFrames = 10;
+// The same for a draw that has changed since it appeared: two seconds at 60 frames.
+constexpr int kRestlessSettleFrames = 120;
+// How many of the previous frame's draws may have gone between two that stayed, and still be
+// recognised as gone rather than every later draw taken for a new one.
+constexpr size_t kResyncWindow = 8;
+
+// The pixels to redraw: a few whole-pixel rectangles within the output. Overlapping ones
+// merge, and beyond the few the nearest merge, so no pixel is drawn twice.
+class Region {
+  public:
+    void Clear() { count_ = 0; }
+    bool Empty() const { return count_ == 0; }
+    const SDL_Rect* begin() const { return rects_.data(); }
+    const SDL_Rect* end() const { return rects_.data() + count_; }
+
+    void SetWhole(int width, int height) {
+        rects_[0] = {0, 0, width, height};
+        count_ = width > 0 && height > 0 ? 1 : 0;
+    }
+
+    // Whether the rectangle that holds these bounds meets one of the region's, and whether it
+    // lies wholly inside that one.
+    enum class Reach { Outside, Across, Inside };
+    Reach ReachOf(const SDL_FRect& bounds, int width, int height) const {
+        const SDL_Rect rect = PixelsOf(bounds, width, height);
+        if (rect.w <= 0) return Reach::Outside;
+        for (size_t i = 0; i < count_; ++i) {
+            const SDL_Rect& in = rects_[i];
+            if (!Overlap(in, rect)) continue;
+            const bool inside = rect.x >= in.x && rect.y >= in.y &&
+                                rect.x + rect.w <= in.x + in.w && rect.y + rect.h <= in.y + in.h;
+            return inside ? Reach::Inside : Reach::Across;
+        }
+        return Reach::Outside;
+    }
+
+    void Add(const SDL_FRect& bounds, int width, int height) {
+        SDL_Rect rect = PixelsOf(bounds, width, height);
+        if (rect.w <= 0) return;
+        for (;;) {
+            size_t merge = count_;
+            for (size_t i = 0; i < count_ && merge == count_; ++i) {
+                if (Overlap(rects_[i], rect)) merge = i;
+            }
+            if (merge == count_ && count_ < rects_.size()) {
+                rects_[count_++] = rect;
+                return;
+            }
+            if (merge == count_) merge = Nearest(rect);
+            rect = Union(rect, rects_[merge]);
+            rects_[merge] = rects_[--count_];
+        }
+    }
+
+  private:
+    // The whole pixels that hold these bounds within the output; empty when none does.
+    static SDL_Rect PixelsOf(const SDL_FRect& bounds, int width, int height) {
+        const int left = std::max(0, static_cast<int>(std::floor(bounds.x)));
+        const int top = std::max(0, static_cast<int>(std::floor(bounds.y)));
+        const int right = std::min(width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
+        const int bottom = std::min(height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
+        if (right <= left || bottom <= top) return {};
+        return {left, top, right - left, bottom - top};
+    }
+
+    // The rectangle whose union with `rect` adds the least area.
+    size_t Nearest(const SDL_Rect& rect) const {
+        size_t best = 0;
+        long bestArea = std::numeric_limits<long>::max();
+        for (size_t i = 0; i < count_; ++i) {
+            const SDL_Rect joined = Union(rects_[i], rect);
+            const long area = static_cast<long>(joined.w) * joined.h;
+            if (area < bestArea) {
+                bestArea = area;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    std::array<SDL_Rect, 8> rects_{};
+    size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -242,11 +341,16 @@ class SdlSceneRenderer::Drawing final {
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
-    bool Draw();
-    void Invalidate() { forceDraw_ = true; }
+    bool Draw(Target target);
+    void Invalidate() {
+        forceDraw_ = true;
+        // The renderer may have lost its textures too.
+        cacheCurrent_ = false;
+    }
     void SetCacheEnabled(bool enabled) {
         cacheEnabled_ = enabled;
         forceDraw_ = true;
+        cacheCurrent_ = false;
     }
 
   private:
@@ -268,28 +372,37 @@ class SdlSceneRenderer::Drawing final {
 
     // Drawing it.
     bool CompareWithPrevious();
+    void Forget(const DrawItem& gone);
     void ChooseLiveDraws();
-    bool CacheIsCurrent() const;
-    void RebuildCache();
-    void DrawItemAt(const DrawItem& item, const DrawList& list, float offsetX, float offsetY);
+    bool MakeCache();
+    void UpdateCache();
+    void CloseDamageOverLiveDraws();
+    void DrawDamage();
+    void DrawItemAt(const DrawItem& item);
 
     SDL_Renderer* renderer_;
     SdlSpriteImages images_;
     SdlTextImages texts_;
     const std::vector<Vector2> placeholderOutline_ = RoundedSquareOutline();
     std::vector<const SpriteRenderer*> sprites_;  // scratch: this frame's sprites, sorted
-    std::vector<SDL_Vertex> shifted_;             // scratch: a draw moved into the cache
+    std::vector<SDL_FRect> liveBounds_;           // scratch: the live draws' bounds so far
 
     // This frame's draws and the previous frame's, swapped every frame.
     DrawList frame_;
     DrawList previous_;
+    bool sameOutput_ = false;  // this frame's size and background are the previous one's
     bool drawnBefore_ = false;
     bool forceDraw_ = true;
     bool cacheEnabled_ = true;
-    // The settled draws, drawn once into a picture the size of their bounds, at cacheBox_.
+    // What changed on screen since the previous frame, and in the cached picture.
+    Region damage_;
+    Region cacheDamage_;
+    // The settled draws over the background, drawn at the output's size: where a draw moves,
+    // what lay under it is copied back from here and the draws above it drawn again.
     SDL_Texture* cache_ = nullptr;
-    SDL_Rect cacheBox_{};
-    int cachedCount_ = 0;
+    int cacheWidth_ = 0;
+    int cacheHeight_ = 0;
+    bool cacheCurrent_ = false;  // it holds exactly the draws marked cached
     SDL_Color cacheBackground_{};
 };
 
@@ -298,8 +411,8 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
 
 SdlSceneRenderer::~SdlSceneRenderer() = default;
 
-bool SdlSceneRenderer::Draw() {
-    return drawing_->Draw();
+bool SdlSceneRenderer::Draw(Target target) {
+    return drawing_->Draw(target);
 }
 
 void SdlSceneRenderer::Invalidate() {
@@ -310,7 +423,7 @@ void SdlSceneRenderer::SetCacheEnabled(bool enabled) {
     drawing_->SetCacheEnabled(enabled);
 }
 
-bool SdlSceneRenderer::Drawing::Draw() {
+bool SdlSceneRenderer::Drawing::Draw(Target target) {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
@@ -331,156 +444,196 @@ bool SdlSceneRenderer::Drawing::Draw() {
     ListCanvas(width, height);
     texts_.DropUnused();
 
+    damage_.Clear();
+    cacheDamage_.Clear();
     const bool changed = CompareWithPrevious();
     if (!changed && drawnBefore_ && !forceDraw_ && cacheEnabled_) return false;
     ChooseLiveDraws();
-    if (cacheEnabled_ && !CacheIsCurrent()) RebuildCache();
-
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
-                           255);
-    SDL_RenderClear(renderer_);
-    if (cache_ && cachedCount_ > 0) {
-        // Copied as it is: the cached picture already holds the background under its draws.
-        const SDL_Rect source{0, 0, cacheBox_.w, cacheBox_.h};
-        SDL_RenderCopy(renderer_, cache_, &source, &cacheBox_);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : frame_.items) {
-        if (item.live) DrawItemAt(item, frame_, 0, 0);
-    }
+    UpdateCache();
+    const bool whole = !cacheEnabled_ || !sameOutput_ || !drawnBefore_ || forceDraw_ ||
+                       target == Target::LosesPicture;
+    if (whole) damage_.SetWhole(width, height);
+    CloseDamageOverLiveDraws();
+    DrawDamage();
     drawnBefore_ = true;
     forceDraw_ = false;
     return true;
 }
 
-// Carries each draw's history over from the previous frame; true when the picture changed.
+// Carries each draw's history over from the previous frame and notes where the picture
+// changed; true when it did. Draws are matched in order by what they draw, so that one that
+// went (a block out through its gate) leaves the draws after it unchanged.
 bool SdlSceneRenderer::Drawing::CompareWithPrevious() {
-    bool changed = !SameColor(frame_.background, previous_.background) ||
-                   frame_.width != previous_.width || frame_.height != previous_.height ||
-                   frame_.items.size() != previous_.items.size();
-    const bool sameOutput = frame_.width == previous_.width && frame_.height == previous_.height &&
-                            SameColor(frame_.background, previous_.background);
-    for (size_t i = 0; i < frame_.items.size(); ++i) {
-        DrawItem& item = frame_.items[i];
-        const bool same = sameOutput && i < previous_.items.size() &&
-                          SameDraw(item, frame_, previous_.items[i], previous_);
-        if (same) {
-            item.stableFrames = previous_.items[i].stableFrames + 1;
-            item.cached = previous_.items[i].cached;
-        } else {
-            changed = true;
+    sameOutput_ = frame_.width == previous_.width && frame_.height == previous_.height &&
+                  SameColor(frame_.background, previous_.background);
+    bool changed = !sameOutput_;
+    const std::vector<DrawItem>& before = previous_.items;
+    size_t next = 0;  // the first of the previous frame's draws not yet matched
+    for (DrawItem& item : frame_.items) {
+        const DrawItem* match = nullptr;
+        if (sameOutput_) {
+            size_t at = next;
+            while (at < before.size() && at < next + kResyncWindow &&
+                   !(before[at].source == item.source)) {
+                ++at;
+            }
+            if (at < before.size() && before[at].source == item.source) {
+                changed = changed || next < at;
+                for (; next < at; ++next) Forget(before[next]);
+                match = &before[next++];
+            }
+        }
+        if (match && SameDraw(item, frame_, *match, previous_)) {
+            item.stableFrames = match->stableFrames + 1;
+            item.restless = match->restless;
+            item.cached = match->cached;
+            continue;
+        }
+        changed = true;
+        damage_.Add(item.bounds, frame_.width, frame_.height);
+        if (match) {
+            item.restless = true;
+            Forget(*match);
         }
     }
+    for (; next < before.size(); ++next) {
+        Forget(before[next]);
+        changed = true;
+    }
     return changed;
+}
+
+// A previous draw that is no longer on screen as it was: its pixels are redrawn, on screen and
+// in the cached picture if it was there.
+void SdlSceneRenderer::Drawing::Forget(const DrawItem& gone) {
+    damage_.Add(gone.bounds, frame_.width, frame_.height);
+    if (gone.cached) cacheDamage_.Add(gone.bounds, frame_.width, frame_.height);
 }
 
 // A draw is live (drawn over the cached picture every frame) while it has not settled, and
 // also when it comes after a live draw that it overlaps: drawn into the picture it would end
 // up under that draw instead of over it. Everything else is drawn into the picture once.
+// Only the live draws are compared with, so a board of thousands of settled draws with one
+// moving costs a pass over them.
 void SdlSceneRenderer::Drawing::ChooseLiveDraws() {
-    const size_t count = frame_.items.size();
-    for (size_t i = 0; i < count; ++i) {
-        DrawItem& item = frame_.items[i];
-        item.live = !cacheEnabled_ || item.stableFrames < kSettleFrames;
-        for (size_t before = 0; before < i && !item.live; ++before) {
-            const DrawItem& earlier = frame_.items[before];
-            item.live = earlier.live && Overlap(earlier.bounds, item.bounds);
-        }
-    }
-}
-
-// The picture holds exactly the settled draws, and they are the ones it was drawn from.
-bool SdlSceneRenderer::Drawing::CacheIsCurrent() const {
-    if (!SameColor(cacheBackground_, frame_.background)) return false;
-    int settled = 0;
-    for (const DrawItem& item : frame_.items) {
-        if (item.live) continue;
-        if (!item.cached) return false;
-        ++settled;
-    }
-    return settled == cachedCount_;
-}
-
-void SdlSceneRenderer::Drawing::RebuildCache() {
-    SDL_FRect bounds{};
+    liveBounds_.clear();
     for (DrawItem& item : frame_.items) {
-        item.cached = !item.live;
-        if (item.cached) bounds = Union(bounds, item.bounds);
+        const int settle = item.restless ? kRestlessSettleFrames : kSettleFrames;
+        item.live = !cacheEnabled_ || item.stableFrames < settle;
+        for (size_t i = 0; i < liveBounds_.size() && !item.live; ++i) {
+            item.live = Overlap(liveBounds_[i], item.bounds);
+        }
+        if (item.live) liveBounds_.push_back(item.bounds);
     }
-    cachedCount_ = 0;
-    cacheBackground_ = frame_.background;
-    const int left = std::max(0, static_cast<int>(std::floor(bounds.x)));
-    const int top = std::max(0, static_cast<int>(std::floor(bounds.y)));
-    const int right = std::min(frame_.width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
-    const int bottom = std::min(frame_.height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
-    if (right <= left || bottom <= top) {
+}
+
+// The cached picture at the output's size, made or made again when it is missing or too
+// small; false when the renderer cannot make it.
+bool SdlSceneRenderer::Drawing::MakeCache() {
+    if (cache_ && cacheWidth_ == frame_.width && cacheHeight_ == frame_.height) return true;
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               frame_.width, frame_.height);
+    cacheCurrent_ = false;
+    if (!cache_) return false;
+    cacheWidth_ = frame_.width;
+    cacheHeight_ = frame_.height;
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// Brings the cached picture in line with the draws now settled: where a draw joined it or left
+// it, that rectangle is cleared to the background and the settled draws in it drawn again.
+void SdlSceneRenderer::Drawing::UpdateCache() {
+    if (cacheEnabled_ && !MakeCache()) {
+        // No picture to keep: everything is drawn every frame, which looks the same.
+        cacheEnabled_ = false;
+        ChooseLiveDraws();
+    }
+    if (!cacheEnabled_) {
         for (DrawItem& item : frame_.items) item.cached = false;
         return;
     }
-    cacheBox_ = {left, top, right - left, bottom - top};
-    int textureWidth = 0;
-    int textureHeight = 0;
-    if (cache_) SDL_QueryTexture(cache_, nullptr, nullptr, &textureWidth, &textureHeight);
-    if (!cache_ || textureWidth < cacheBox_.w || textureHeight < cacheBox_.h) {
-        if (cache_) SDL_DestroyTexture(cache_);
-        // Kept at least as large as the output, so a board that grows does not reallocate.
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   std::max(cacheBox_.w, frame_.width),
-                                   std::max(cacheBox_.h, frame_.height));
-        if (!cache_) {
-            // No picture to keep: everything is drawn every frame, which looks the same.
-            cacheEnabled_ = false;
-            for (DrawItem& item : frame_.items) {
-                item.cached = false;
-                item.live = true;
-            }
-            return;
-        }
-        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+    for (DrawItem& item : frame_.items) {
+        if (item.cached == item.live) cacheDamage_.Add(item.bounds, frame_.width, frame_.height);
+        item.cached = !item.live;
     }
-    // The frame may itself be drawn into a texture (the window's letterboxed canvas): the
-    // picture is built aside and that target restored, not the window's.
+    if (!cacheCurrent_ || !SameColor(cacheBackground_, frame_.background)) {
+        cacheDamage_.SetWhole(frame_.width, frame_.height);
+    }
+    cacheCurrent_ = true;
+    cacheBackground_ = frame_.background;
+    if (cacheDamage_.Empty()) return;
+    // The frame may itself be drawn into a texture (the window's canvas): the picture is
+    // updated aside and that target restored.
     SDL_Texture* const frameTarget = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, cache_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
-                           255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const auto offsetX = static_cast<float>(cacheBox_.x);
-    const auto offsetY = static_cast<float>(cacheBox_.y);
-    for (const DrawItem& item : frame_.items) {
-        if (!item.cached) continue;
-        DrawItemAt(item, frame_, offsetX, offsetY);
-        ++cachedCount_;
+    for (const SDL_Rect& rect : cacheDamage_) {
+        const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                             static_cast<float>(rect.w), static_cast<float>(rect.h)};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g,
+                               frame_.background.b, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const DrawItem& item : frame_.items) {
+            if (item.cached && Overlap(item.bounds, area)) DrawItemAt(item);
+        }
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, frameTarget);
 }
 
-void SdlSceneRenderer::Drawing::DrawItemAt(const DrawItem& item, const DrawList& list,
-                                           float offsetX, float offsetY) {
+// Grows the damaged rectangles until each live draw that reaches into one lies wholly inside
+// it: redrawn uncut over what the rectangle copies back, it puts down exactly what a whole
+// frame would, on any renderer. Live draws are few (what moves, and what lies over it).
+void SdlSceneRenderer::Drawing::CloseDamageOverLiveDraws() {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const DrawItem& item : frame_.items) {
+            if (!item.live || damage_.ReachOf(item.bounds, frame_.width, frame_.height) !=
+                                  Region::Reach::Across) {
+                continue;
+            }
+            damage_.Add(item.bounds, frame_.width, frame_.height);
+            grew = true;
+        }
+    }
+}
+
+// Redraws what changed on screen: in each damaged rectangle the cached picture (or the
+// background) is copied back and the live draws in it drawn over it, in order.
+void SdlSceneRenderer::Drawing::DrawDamage() {
+    for (const SDL_Rect& rect : damage_) {
+        const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                             static_cast<float>(rect.w), static_cast<float>(rect.h)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (cacheEnabled_) {
+            // Copied as it is: the cached picture already holds the background under its draws.
+            SDL_RenderCopy(renderer_, cache_, &rect, &rect);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g,
+                                   frame_.background.b, 255);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (const DrawItem& item : frame_.items) {
+            if (item.live && Overlap(item.bounds, area)) DrawItemAt(item);
+        }
+    }
+}
+
+void SdlSceneRenderer::Drawing::DrawItemAt(const DrawItem& item) {
     if (item.isCopy) {
-        const SDL_FRect target{item.target.x - offsetX, item.target.y - offsetY, item.target.w,
-                               item.target.h};
         SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
         SDL_SetTextureAlphaMod(item.texture, item.color.a);
-        SDL_RenderCopyF(renderer_, item.texture, nullptr, &target);
+        SDL_RenderCopyF(renderer_, item.texture, nullptr, &item.target);
         return;
     }
-    const SDL_Vertex* vertices = list.vertices.data() + item.firstVertex;
-    // The cached picture starts at whole pixels, so moving the vertices by it changes no pixel.
-    if (offsetX != 0 || offsetY != 0) {
-        shifted_.assign(vertices, vertices + item.vertexCount);
-        for (SDL_Vertex& vertex : shifted_) {
-            vertex.position.x -= offsetX;
-            vertex.position.y -= offsetY;
-        }
-        vertices = shifted_.data();
-    }
-    SDL_RenderGeometry(renderer_, item.texture, vertices, item.vertexCount,
-                       list.indices.data() + item.firstIndex, item.indexCount);
+    SDL_RenderGeometry(renderer_, item.texture, frame_.vertices.data() + item.firstVertex,
+                       item.vertexCount, frame_.indices.data() + item.firstIndex, item.indexCount);
 }
 
 void SdlSceneRenderer::Drawing::BeginItem(ObjectId source, SDL_Texture* texture) {
@@ -492,7 +645,8 @@ void SdlSceneRenderer::Drawing::BeginItem(ObjectId source, SDL_Texture* texture)
     frame_.items.push_back(item);
 }
 
-// Closes the draw begun last: counts its vertices and indices and measures its bounds.
+// Closes the draw begun last: counts its vertices and indices, puts them on the screen's
+// sub-pixels and measures its bounds.
 void SdlSceneRenderer::Drawing::EndItem() {
     DrawItem& item = frame_.items.back();
     item.vertexCount = static_cast<int>(frame_.vertices.size()) - item.firstVertex;
@@ -507,7 +661,8 @@ void SdlSceneRenderer::Drawing::EndItem() {
     float right = std::numeric_limits<float>::lowest();
     float bottom = right;
     for (int i = 0; i < item.vertexCount; ++i) {
-        const SDL_FPoint at = frame_.vertices[static_cast<size_t>(item.firstVertex + i)].position;
+        SDL_FPoint& at = frame_.vertices[static_cast<size_t>(item.firstVertex + i)].position;
+        at = {OnSubpixel(at.x), OnSubpixel(at.y)};
         left = std::min(left, at.x);
         top = std::min(top, at.y);
         right = std::max(right, at.x);
@@ -741,8 +896,8 @@ void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& pl
     item.source = text.Id();
     item.texture = image->texture;
     item.isCopy = true;
-    item.target = {centreX - static_cast<float>(image->width) / 2,
-                   centreY - static_cast<float>(image->height) / 2,
+    item.target = {OnSubpixel(centreX - static_cast<float>(image->width) / 2),
+                   OnSubpixel(centreY - static_cast<float>(image->height) / 2),
                    static_cast<float>(image->width), static_cast<float>(image->height)};
     item.color = ToSdlColor({text.color.r, text.color.g, text.color.b, alpha});
     item.bounds = {item.target.x - kBoundsMargin, item.target.y - kBoundsMargin,

@@ -1,0 +1,62 @@
+#include "platform/backend/sdl/SdlWindowCanvas.h"
+
+#include <SDL.h>
+
+#include "platform/backend/sdl/SdlSceneRenderer.h"
+
+namespace hg {
+
+SdlWindowCanvas::SdlWindowCanvas(SDL_Renderer* renderer, SdlSceneRenderer& scene)
+    : renderer_(renderer), scene_(scene) {}
+
+SdlWindowCanvas::~SdlWindowCanvas() {
+    Drop();
+}
+
+void SdlWindowCanvas::Drop() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+}
+
+SDL_Texture* SdlWindowCanvas::CanvasOfSize(int width, int height) {
+    if (canvas_ && width_ == width && height_ == height) return canvas_;
+    Drop();
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                width, height);
+    if (!canvas_) return nullptr;
+    width_ = width;
+    height_ = height;
+    // Copied as it is: it already holds the background under the draws.
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    // A new canvas starts blank, so the next frame is drawn whole even if nothing moved.
+    scene_.Invalidate();
+    return canvas_;
+}
+
+bool SdlWindowCanvas::DrawAndPresent(const PixelRect& viewport, int outputWidth, int outputHeight) {
+    SDL_Texture* canvas = CanvasOfSize(viewport.width, viewport.height);
+    if (!canvas) {
+        // No texture to draw into: the scene fills the whole window, cropped or stretched, and
+        // is drawn whole, since the window's buffer keeps nothing between frames.
+        if (!scene_.Draw(SdlSceneRenderer::Target::LosesPicture)) return false;
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+    SDL_SetRenderTarget(renderer_, canvas);
+    const bool drawn = scene_.Draw(SdlSceneRenderer::Target::KeepsPicture);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!drawn) return false;
+    // The bars around a letterboxed canvas; a canvas that fills the output covers them all.
+    const bool letterboxed = viewport.x != 0 || viewport.y != 0 || viewport.width != outputWidth ||
+                             viewport.height != outputHeight;
+    if (letterboxed) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
+    SDL_RenderCopy(renderer_, canvas, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+}  // namespace hg
