@@ -6,11 +6,12 @@
 
 #include "board/BoardManager.h"
 #include "game/GameManager.h"
+#include "game/support/GameScene.h"
 #include "platform/backend/sdl/SdlOffscreen.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
-#include "game/support/GameScene.h"
 
 namespace hg {
 namespace {
@@ -75,6 +76,17 @@ class DrawCacheTest : public test::GameSceneTest {
         Frame();
     }
 
+    // Frames drawn out of `count`, the picture checked after each one drawn.
+    int DrawnFrames(int count, const std::string& when) {
+        int drawn = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!Frame()) continue;
+            ++drawn;
+            ExpectSamePicture(when + ", frame " + std::to_string(i));
+        }
+        return drawn;
+    }
+
     std::unique_ptr<OffscreenRenderer> cached;
     std::unique_ptr<OffscreenRenderer> everything;
 };
@@ -114,6 +126,51 @@ TEST_F(DrawCacheTest, MidDragAndMidExitLookTheSame) {
         ExpectSamePicture("mid-exit, frame " + std::to_string(i));
     }
     EXPECT_EQ(Board().currentBlockCount, before - 1) << "the block left through its gate";
+}
+
+TEST_F(DrawCacheTest, AHeldBlockStaysOutOfTheCachedPictureAndAReleasedOneSettlesIntoIt) {
+    for (int i = 0; i < 40; ++i) Frame();
+    Input::QueuePointerDown(ScreenPoint(kBlock));
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        Move(kBlock + Vector2{-0.1f * static_cast<float>(i), 0});
+        ExpectSamePicture("dragged, step " + std::to_string(i));
+    }
+    // The block eases to the pointer, then is held still for a second, well past the few
+    // frames that settle a draw that never moved: nothing but the clock is drawn, and the
+    // cached picture is left alone.
+    DrawnFrames(20, "easing to the pointer");
+    const int64_t updates = cached->CacheUpdates();
+    EXPECT_LE(DrawnFrames(60, "held still"), 2) << "frames in which nothing changed were drawn";
+    EXPECT_EQ(cached->CacheUpdates(), updates) << "the held block went into the cached picture";
+    for (int i = 1; i <= 6; ++i) {
+        Move(kBlock + Vector2{-0.6f + 0.1f * static_cast<float>(i), 0});
+        ExpectSamePicture("dragged back, step " + std::to_string(i));
+    }
+    // Released where it started: it snaps, rests, and some seconds later is drawn into the
+    // cached picture, which still shows what a whole drawing shows.
+    Input::QueuePointerUp(ScreenPoint(kBlock));
+    const int64_t beforeRest = cached->CacheUpdates();
+    DrawnFrames(200, "released");
+    EXPECT_GT(cached->CacheUpdates(), beforeRest) << "the resting block never joined the picture";
+    ExpectSamePicture("released and settled");
+}
+
+TEST_F(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
+    for (int i = 0; i < 40; ++i) Frame();
+    Transform& block = *Board().blocksParent->GetChild(0);
+    const auto nudge = [&](float dx) {
+        block.SetPosition(block.position() + Vector3{dx, 0, 0});
+        return Frame();
+    };
+    // A ten-thousandth of a cell a frame is well under a sixty-fourth of a pixel here; a
+    // frame's creep may at most carry a vertex across one sub-pixel, and the clock ticks once.
+    int drawn = 0;
+    for (int i = 0; i < 20; ++i) drawn += nudge(1e-5f) ? 1 : 0;
+    EXPECT_LE(drawn, 3) << "a change no one can see was drawn";
+    ExpectSamePicture("after the creep");
+    EXPECT_TRUE(nudge(0.05f)) << "a move of a pixel is drawn";
+    ExpectSamePicture("after a visible move");
 }
 
 }  // namespace

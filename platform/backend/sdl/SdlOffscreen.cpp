@@ -129,6 +129,18 @@ void OffscreenRenderer::SetCacheEnabled(bool enabled) {
     scene_->SetCacheEnabled(enabled);
 }
 
+int64_t OffscreenRenderer::FramesDrawn() const {
+    return scene_->counts().framesDrawn;
+}
+
+int64_t OffscreenRenderer::CacheUpdates() const {
+    return scene_->counts().cacheUpdates;
+}
+
+int64_t OffscreenRenderer::PixelsRedrawn() const {
+    return scene_->counts().pixelsRedrawn;
+}
+
 bool OffscreenRenderer::SaveScreenshot(const std::filesystem::path& file) {
     DrawScene();
     if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {

@@ -60,6 +60,10 @@ class OffscreenRenderer final {
     Picture Read() const;
     // With the cache off every draw draws everything (to compare against the cached drawing).
     void SetCacheEnabled(bool enabled);
+    // What its drawing has cost so far (SdlSceneRenderer::Counts).
+    int64_t FramesDrawn() const;
+    int64_t CacheUpdates() const;
+    int64_t PixelsRedrawn() const;
     // Draws the current scene and writes it as a PNG; false (logged) when the file cannot be
     // written.
     bool SaveScreenshot(const std::filesystem::path& file);

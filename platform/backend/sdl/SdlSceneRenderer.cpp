@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/SdlSpriteImages.h"
 #include "platform/backend/sdl/SdlTextImages.h"
 #include "platform/core/ComponentIndex.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -70,6 +71,11 @@ WorldView ViewOf(const Camera& camera, int pixelWidth, int pixelHeight) {
         halfHeight * static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight);
     return {camera.transform().position().xy(), halfWidth, halfHeight,
             static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+}
+
+bool SameView(const WorldView& a, const WorldView& b) {
+    return a.eye == b.eye && a.halfWidth == b.halfWidth && a.halfHeight == b.halfHeight &&
+           a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
 }
 
 // Canvas units (origin bottom left, y up) to output pixels (origin top left, y down). The
@@ -352,17 +358,37 @@ class SdlSceneRenderer::Drawing final {
         forceDraw_ = true;
         cacheCurrent_ = false;
     }
+    Counts counts() const { return counts_; }
 
   private:
+    struct SortedSprite {
+        int order;
+        uint32_t listed;
+        const SpriteRenderer* renderer;
+        // What its draw was made from in the previous frame (its index there, or -1), so that
+        // a sprite of which nothing changed reuses the draw instead of placing it again.
+        int item = -1;
+        uint64_t stamp = 0;
+        Color tint{};
+        const Sprite* sprite = nullptr;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    bool ReuseDraw(SortedSprite& entry, uint64_t stamp, Color tint);
+
     // Building the frame's draw list.
     void ListSprites(const WorldView& view);
-    void ListSprite(const SpriteRenderer& renderer, const WorldView& view);
+    void ListSprite(SortedSprite& entry, bool reusable, uint64_t sweep, const WorldView& view);
     void ListImage(const SpriteRenderer& renderer, const SpriteImage& image, const Sprite& sprite,
                    const Placement& placement, SDL_Color color, const WorldView& view);
     void ListPlaceholder(const SpriteRenderer& renderer, const Sprite& sprite,
                          const Placement& placement, SDL_Color color, const WorldView& view);
     void ListParticles(const WorldView& view);
     void ListCanvas(int pixelWidth, int pixelHeight);
+    template <typename Widget>
+    void MarkBranchesOf(ComponentIndex::List<Widget> widgets);
+    bool OnMarkedBranch(const GameObject& object) const;
+    void ListCanvasBranch(const GameObject& object, const CanvasView& view);
     void ListCanvasObject(const GameObject& object, const CanvasView& view);
     void ListButton(const Button& button, const CanvasPlace& place, const CanvasView& view);
     void ListUiImage(const Image& image, const CanvasPlace& place, const CanvasView& view);
@@ -378,14 +404,21 @@ class SdlSceneRenderer::Drawing final {
     void UpdateCache();
     void CloseDamageOverLiveDraws();
     void DrawDamage();
+    void DrawWhole();
     void DrawItemAt(const DrawItem& item);
 
     SDL_Renderer* renderer_;
     SdlSpriteImages images_;
     SdlTextImages texts_;
     const std::vector<Vector2> placeholderOutline_ = RoundedSquareOutline();
-    std::vector<const SpriteRenderer*> sprites_;  // scratch: this frame's sprites, sorted
-    std::vector<SDL_FRect> liveBounds_;           // scratch: the live draws' bounds so far
+    WorldView listedView_;  // the view the previous frame's sprites were placed in
+    // Objects on the way from a widget to its root, by object slot: marked with the walk's
+    // number, so a new walk needs no clearing.
+    std::vector<uint64_t> branchMarks_;
+    uint64_t canvasWalk_ = 0;
+    std::vector<SortedSprite> unsorted_;  // this frame's sprites in the index's order
+    std::vector<SortedSprite> sprites_;   // and sorted
+    std::vector<SDL_FRect> liveBounds_;   // scratch: the live draws' bounds so far
 
     // This frame's draws and the previous frame's, swapped every frame.
     DrawList frame_;
@@ -402,8 +435,10 @@ class SdlSceneRenderer::Drawing final {
     SDL_Texture* cache_ = nullptr;
     int cacheWidth_ = 0;
     int cacheHeight_ = 0;
-    bool cacheCurrent_ = false;  // it holds exactly the draws marked cached
+    bool cacheCurrent_ = false;  // it holds exactly the draws marked cached, and some
+    Region cacheContent_;        // where its draws lie; the rest is background
     SDL_Color cacheBackground_{};
+    Counts counts_;
 };
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
@@ -421,6 +456,10 @@ void SdlSceneRenderer::Invalidate() {
 
 void SdlSceneRenderer::SetCacheEnabled(bool enabled) {
     drawing_->SetCacheEnabled(enabled);
+}
+
+SdlSceneRenderer::Counts SdlSceneRenderer::counts() const {
+    return drawing_->counts();
 }
 
 bool SdlSceneRenderer::Drawing::Draw(Target target) {
@@ -452,9 +491,13 @@ bool SdlSceneRenderer::Drawing::Draw(Target target) {
     UpdateCache();
     const bool whole = !cacheEnabled_ || !sameOutput_ || !drawnBefore_ || forceDraw_ ||
                        target == Target::LosesPicture;
-    if (whole) damage_.SetWhole(width, height);
-    CloseDamageOverLiveDraws();
-    DrawDamage();
+    if (whole) {
+        DrawWhole();
+    } else {
+        CloseDamageOverLiveDraws();
+        DrawDamage();
+    }
+    ++counts_.framesDrawn;
     drawnBefore_ = true;
     forceDraw_ = false;
     return true;
@@ -546,25 +589,39 @@ bool SdlSceneRenderer::Drawing::MakeCache() {
 // Brings the cached picture in line with the draws now settled: where a draw joined it or left
 // it, that rectangle is cleared to the background and the settled draws in it drawn again.
 void SdlSceneRenderer::Drawing::UpdateCache() {
-    if (cacheEnabled_ && !MakeCache()) {
-        // No picture to keep: everything is drawn every frame, which looks the same.
-        cacheEnabled_ = false;
-        ChooseLiveDraws();
-    }
     if (!cacheEnabled_) {
         for (DrawItem& item : frame_.items) item.cached = false;
         return;
     }
+    bool anyCached = false;
     for (DrawItem& item : frame_.items) {
         if (item.cached == item.live) cacheDamage_.Add(item.bounds, frame_.width, frame_.height);
         item.cached = !item.live;
+        anyCached = anyCached || item.cached;
+    }
+    if (!anyCached) {
+        // Everything is live (a scene just opened): no picture is worth making yet.
+        cacheCurrent_ = false;
+        return;
+    }
+    if (!MakeCache()) {
+        // No picture to keep: everything is drawn every frame, which looks the same.
+        cacheEnabled_ = false;
+        ChooseLiveDraws();
+        for (DrawItem& item : frame_.items) item.cached = false;
+        return;
     }
     if (!cacheCurrent_ || !SameColor(cacheBackground_, frame_.background)) {
         cacheDamage_.SetWhole(frame_.width, frame_.height);
     }
+    if (cacheDamage_.Empty()) return;
     cacheCurrent_ = true;
     cacheBackground_ = frame_.background;
-    if (cacheDamage_.Empty()) return;
+    cacheContent_.Clear();
+    for (const DrawItem& item : frame_.items) {
+        if (item.cached) cacheContent_.Add(item.bounds, frame_.width, frame_.height);
+    }
+    ++counts_.cacheUpdates;
     // The frame may itself be drawn into a texture (the window's canvas): the picture is
     // updated aside and that target restored.
     SDL_Texture* const frameTarget = SDL_GetRenderTarget(renderer_);
@@ -609,8 +666,9 @@ void SdlSceneRenderer::Drawing::DrawDamage() {
     for (const SDL_Rect& rect : damage_) {
         const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
                              static_cast<float>(rect.w), static_cast<float>(rect.h)};
+        counts_.pixelsRedrawn += static_cast<int64_t>(rect.w) * rect.h;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        if (cacheEnabled_) {
+        if (cacheEnabled_ && cacheCurrent_) {
             // Copied as it is: the cached picture already holds the background under its draws.
             SDL_RenderCopy(renderer_, cache_, &rect, &rect);
         } else {
@@ -622,6 +680,24 @@ void SdlSceneRenderer::Drawing::DrawDamage() {
         for (const DrawItem& item : frame_.items) {
             if (item.live && Overlap(item.bounds, area)) DrawItemAt(item);
         }
+    }
+}
+
+// Draws the whole frame: the background, the cached picture copied back where it has draws,
+// and the live draws over it. A target that keeps nothing (a window's buffer once presented)
+// is drawn this way every frame; so the copy is of what the picture holds, not all of it.
+void SdlSceneRenderer::Drawing::DrawWhole() {
+    counts_.pixelsRedrawn += static_cast<int64_t>(frame_.width) * frame_.height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
+                           255);
+    SDL_RenderClear(renderer_);
+    if (cacheEnabled_ && cacheCurrent_) {
+        for (const SDL_Rect& rect : cacheContent_) SDL_RenderCopy(renderer_, cache_, &rect, &rect);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : frame_.items) {
+        if (item.live) DrawItemAt(item);
     }
 }
 
@@ -673,40 +749,97 @@ void SdlSceneRenderer::Drawing::EndItem() {
 }
 
 void SdlSceneRenderer::Drawing::ListSprites(const WorldView& view) {
-    sprites_.clear();
+    // By sorting order, and in creation order (the order of the index) among equal ones. The
+    // order is sorted again only when the sprites or their sorting orders changed since the
+    // previous frame; sorted in place, so a frame allocates nothing.
+    bool same = true;
+    size_t count = 0;
     for (const SpriteRenderer* renderer : ComponentIndex::Of<SpriteRenderer>()) {
-        if (renderer->isActiveAndEnabled()) sprites_.push_back(renderer);
-    }
-    // Listed in creation order, which stays the order among equal sorting orders. An
-    // insertion sort: stable without a buffer, and quick on a list that is nearly sorted
-    // (the same draws in the same order every frame).
-    for (size_t i = 1; i < sprites_.size(); ++i) {
-        const SpriteRenderer* moving = sprites_[i];
-        size_t at = i;
-        for (; at > 0 && sprites_[at - 1]->sortingOrder > moving->sortingOrder; --at) {
-            sprites_[at] = sprites_[at - 1];
+        if (!renderer->isActiveAndEnabled()) continue;
+        const SortedSprite entry{renderer->sortingOrder, static_cast<uint32_t>(count), renderer};
+        if (count < unsorted_.size()) {
+            const SortedSprite& was = unsorted_[count];
+            same = same && was.renderer == renderer && was.order == entry.order;
+            unsorted_[count] = entry;
+        } else {
+            same = false;
+            unsorted_.push_back(entry);
         }
-        sprites_[at] = moving;
+        ++count;
     }
-    for (const SpriteRenderer* renderer : sprites_) ListSprite(*renderer, view);
+    if (count != unsorted_.size()) {
+        same = false;
+        unsorted_.resize(count);
+    }
+    const bool reusable = same && sprites_.size() == count && SameView(view, listedView_);
+    listedView_ = view;
+    if (!same || sprites_.size() != count) {
+        sprites_.assign(unsorted_.begin(), unsorted_.end());
+        std::sort(sprites_.begin(), sprites_.end(),
+                  [](const SortedSprite& a, const SortedSprite& b) {
+                      return a.order != b.order ? a.order < b.order : a.listed < b.listed;
+                  });
+    }
+    const uint64_t sweep = Transform::NewStampSweep();
+    for (SortedSprite& sprite : sprites_) ListSprite(sprite, reusable, sweep, view);
 }
 
-void SdlSceneRenderer::Drawing::ListSprite(const SpriteRenderer& renderer, const WorldView& view) {
+// Lists the previous frame's draw of this sprite again when the sprite, its colour, flips and
+// world placement are as they were then; false when something changed.
+bool SdlSceneRenderer::Drawing::ReuseDraw(SortedSprite& entry, uint64_t stamp, Color tint) {
+    const SpriteRenderer& renderer = *entry.renderer;
+    const bool same = entry.item >= 0 && entry.stamp == stamp && entry.tint == tint &&
+                      entry.sprite == renderer.sprite.get() && entry.flipX == renderer.flipX &&
+                      entry.flipY == renderer.flipY &&
+                      static_cast<size_t>(entry.item) < previous_.items.size() &&
+                      previous_.items[static_cast<size_t>(entry.item)].source == renderer.Id();
+    if (!same) return false;
+    const DrawItem& was = previous_.items[static_cast<size_t>(entry.item)];
+    DrawItem item = was;
+    // Its history is carried over by the comparison with the previous frame, as for any draw.
+    item.stableFrames = 0;
+    item.restless = false;
+    item.cached = false;
+    item.live = false;
+    item.firstVertex = static_cast<int>(frame_.vertices.size());
+    item.firstIndex = static_cast<int>(frame_.indices.size());
+    const auto vertices = previous_.vertices.begin() + was.firstVertex;
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + was.vertexCount);
+    const auto indices = previous_.indices.begin() + was.firstIndex;
+    frame_.indices.insert(frame_.indices.end(), indices, indices + was.indexCount);
+    entry.item = static_cast<int>(frame_.items.size());
+    frame_.items.push_back(item);
+    return true;
+}
+
+void SdlSceneRenderer::Drawing::ListSprite(SortedSprite& entry, bool reusable, uint64_t sweep,
+                                           const WorldView& view) {
+    const SpriteRenderer& renderer = *entry.renderer;
+    const int item = entry.item;
+    entry.item = -1;
     // A renderer with no sprite at all draws nothing, as it would on any engine.
     if (!renderer.sprite) return;
     const Color tint =
         renderer.material ? Tint(renderer.color, renderer.material->color) : renderer.color;
     if (tint.a < kInvisible) return;
+    const uint64_t stamp = renderer.transform().WorldStamp(sweep);
+    entry.item = reusable ? item : -1;
+    if (ReuseDraw(entry, stamp, tint)) return;
+    const size_t listed = frame_.items.size();
     const Sprite& sprite = *renderer.sprite;
     const Placement placement = PlacementOf(renderer);
-    if (sprite.HasImage()) {
-        const SpriteImage& image = images_.For(sprite);
-        if (image.texture) {
-            ListImage(renderer, image, sprite, placement, ToSdlColor(tint), view);
-            return;
-        }
+    const SpriteImage* image = sprite.HasImage() ? &images_.For(sprite) : nullptr;
+    if (image && image->texture) {
+        ListImage(renderer, *image, sprite, placement, ToSdlColor(tint), view);
+    } else {
+        ListPlaceholder(renderer, sprite, placement, ToSdlColor(tint), view);
     }
-    ListPlaceholder(renderer, sprite, placement, ToSdlColor(tint), view);
+    entry.item = frame_.items.size() > listed ? static_cast<int>(listed) : -1;
+    entry.stamp = stamp;
+    entry.tint = tint;
+    entry.sprite = renderer.sprite.get();
+    entry.flipX = renderer.flipX;
+    entry.flipY = renderer.flipY;
 }
 
 void SdlSceneRenderer::Drawing::ListImage(const SpriteRenderer& renderer, const SpriteImage& image,
@@ -772,15 +905,55 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
-    // The order the pointer's hit test takes: a button's label (its child) lies over it and a
-    // later panel over an earlier one.
-    CanvasLayout::VisitInDrawOrder(
-        [&](const GameObject& object) { ListCanvasObject(object, view); });
+    // The order the pointer's hit test takes (CanvasLayout::VisitInDrawOrder): a button's label
+    // (its child) lies over it and a later panel over an earlier one. Only the branches that
+    // hold a widget are walked: a board's thousands of objects have none.
+    ++canvasWalk_;
+    MarkBranchesOf(ComponentIndex::Of<Image>());
+    MarkBranchesOf(ComponentIndex::Of<Button>());
+    MarkBranchesOf(ComponentIndex::Of<Text>());
+    for (const auto& object : Engine::Get().Objects()) {
+        if (!object->transform().parent() && OnMarkedBranch(*object)) {
+            ListCanvasBranch(*object, view);
+        }
+    }
+}
+
+template <typename Widget>
+void SdlSceneRenderer::Drawing::MarkBranchesOf(ComponentIndex::List<Widget> widgets) {
+    for (const Widget* widget : widgets) {
+        for (const Transform* at = &widget->transform(); at; at = at->parent()) {
+            const size_t slot = at->gameObject().Id().index;
+            if (slot >= branchMarks_.size()) branchMarks_.resize(slot + 1, 0);
+            if (branchMarks_[slot] == canvasWalk_) break;  // and so is everything above it
+            branchMarks_[slot] = canvasWalk_;
+        }
+    }
+}
+
+bool SdlSceneRenderer::Drawing::OnMarkedBranch(const GameObject& object) const {
+    const size_t slot = object.Id().index;
+    return slot < branchMarks_.size() && branchMarks_[slot] == canvasWalk_;
+}
+
+void SdlSceneRenderer::Drawing::ListCanvasBranch(const GameObject& object, const CanvasView& view) {
+    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
+    ListCanvasObject(object, view);
+    for (const Transform* child : object.transform().children()) {
+        if (OnMarkedBranch(child->gameObject())) ListCanvasBranch(child->gameObject(), view);
+    }
 }
 
 void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasView& view) {
     // Most objects (a board's blocks, the layout's empty holders) have no widget at all, and
     // their place is not worth the walk to the root.
+    bool anyWidget = false;
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        anyWidget = anyWidget || detail::ComponentAs<Image>(c) || detail::ComponentAs<Button>(c) ||
+                    detail::ComponentAs<Text>(c);
+    }
+    if (!anyWidget) return;
     std::optional<CanvasPlace> place;
     const auto placeOf = [&]() -> const CanvasPlace& {
         if (!place)

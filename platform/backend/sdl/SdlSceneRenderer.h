@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Renderer;
@@ -42,6 +43,14 @@ class SdlSceneRenderer final {
 
     // With the cache off every call draws every draw (tests compare the two pictures).
     void SetCacheEnabled(bool enabled);
+
+    // What the drawing has cost so far, for tests and measurements.
+    struct Counts {
+        int64_t framesDrawn = 0;
+        int64_t cacheUpdates = 0;   // calls that redrew part or all of the cached picture
+        int64_t pixelsRedrawn = 0;  // of the target, over all frames drawn
+    };
+    Counts counts() const;
 
   private:
     class Drawing;

@@ -34,10 +34,16 @@ SDL_Texture* SdlWindowCanvas::CanvasOfSize(int width, int height) {
 }
 
 bool SdlWindowCanvas::DrawAndPresent(const PixelRect& viewport, int outputWidth, int outputHeight) {
-    SDL_Texture* canvas = CanvasOfSize(viewport.width, viewport.height);
+    const bool letterboxed = viewport.x != 0 || viewport.y != 0 || viewport.width != outputWidth ||
+                             viewport.height != outputHeight;
+    // A canvas that would fill the output is no canvas: the scene is drawn straight into the
+    // window, and whole, since the window's buffer keeps nothing once presented. That costs
+    // less than redrawing only what changed in a canvas and then copying all of the canvas.
+    SDL_Texture* canvas = letterboxed ? CanvasOfSize(viewport.width, viewport.height) : nullptr;
     if (!canvas) {
-        // No texture to draw into: the scene fills the whole window, cropped or stretched, and
-        // is drawn whole, since the window's buffer keeps nothing between frames.
+        // Without a canvas the scene fills the whole window (cropped or stretched, should the
+        // renderer refuse the texture).
+        if (!letterboxed) Drop();
         if (!scene_.Draw(SdlSceneRenderer::Target::LosesPicture)) return false;
         SDL_RenderPresent(renderer_);
         return true;
@@ -46,13 +52,8 @@ bool SdlWindowCanvas::DrawAndPresent(const PixelRect& viewport, int outputWidth,
     const bool drawn = scene_.Draw(SdlSceneRenderer::Target::KeepsPicture);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!drawn) return false;
-    // The bars around a letterboxed canvas; a canvas that fills the output covers them all.
-    const bool letterboxed = viewport.x != 0 || viewport.y != 0 || viewport.width != outputWidth ||
-                             viewport.height != outputHeight;
-    if (letterboxed) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
+    SDL_RenderClear(renderer_);
     const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
     SDL_RenderCopy(renderer_, canvas, nullptr, &target);
     SDL_RenderPresent(renderer_);

@@ -9,12 +9,13 @@ namespace hg {
 
 class SdlSceneRenderer;
 
-// How a window shows the scene: drawn into a texture at the viewport's size (the canvas), then
-// copied into the window's letterboxed viewport and presented. The canvas keeps its picture from
-// one frame to the next, so the scene renderer redraws only what changed in it; the window's
-// own buffer keeps nothing once presented, so each shown frame copies the whole canvas. The
-// player's window and the scripted one draw this way, so a measured run costs what a played
-// one does.
+// How a window shows the scene. Where the canvas's shape leaves bars around it, the scene is
+// drawn into a texture at the viewport's size (the canvas), which keeps its picture from one
+// frame to the next, so only what changed is redrawn in it; the canvas is then copied into the
+// letterboxed viewport and presented. Where the canvas fills the output (a window of the
+// canvas's shape, a phone's screen) the scene is drawn straight into the window, whole, as
+// its buffer keeps nothing once presented. The player's window and the scripted one draw
+// this way, so a measured run costs what a played one does.
 class SdlWindowCanvas final {
   public:
     // Neither is owned; both must outlive this.
