@@ -30,8 +30,10 @@ Vector2 ScreenPoint(Vector2 world) {
 }
 
 // The cached drawing is invisible: frame by frame, the renderer that keeps settled draws in a
-// picture and draws only what changed shows exactly what one that draws everything shows.
-class DrawCacheTest : public test::GameSceneTest {
+// picture and draws only what changed shows exactly what one that draws everything shows;
+// into a target that keeps its picture (a canvas: only what changed is redrawn) and into one
+// that does not (a window's buffer: each frame drawn is drawn whole).
+class DrawCacheTest : public test::GameSceneTest, public testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
@@ -39,6 +41,7 @@ class DrawCacheTest : public test::GameSceneTest {
         everything = OffscreenRenderer::Create(kWidth, kHeight);
         ASSERT_TRUE(cached && everything);
         everything->SetCacheEnabled(false);
+        cached->SetDrawnWhole(GetParam());
         LoadAndStart();
         PreferenceStore::Instance().SetInt("CurrentLevel", kLevel);
         Game().LoadGame();
@@ -91,7 +94,7 @@ class DrawCacheTest : public test::GameSceneTest {
     std::unique_ptr<OffscreenRenderer> everything;
 };
 
-TEST_F(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
+TEST_P(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
     for (int i = 0; i < 40; ++i) Frame();
     ExpectSamePicture("the level in play, settled");
     // Half a second of nothing: at most the clock's one change is drawn.
@@ -101,7 +104,7 @@ TEST_F(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
     ExpectSamePicture("the level in play after idle frames");
 }
 
-TEST_F(DrawCacheTest, MidDragAndMidExitLookTheSame) {
+TEST_P(DrawCacheTest, MidDragAndMidExitLookTheSame) {
     for (int i = 0; i < 20; ++i) Frame();
     Input::QueuePointerDown(ScreenPoint(kBlock));
     Frame();
@@ -128,7 +131,7 @@ TEST_F(DrawCacheTest, MidDragAndMidExitLookTheSame) {
     EXPECT_EQ(Board().currentBlockCount, before - 1) << "the block left through its gate";
 }
 
-TEST_F(DrawCacheTest, AHeldBlockStaysOutOfTheCachedPictureAndAReleasedOneSettlesIntoIt) {
+TEST_P(DrawCacheTest, AHeldBlockStaysOutOfTheCachedPictureAndAReleasedOneSettlesIntoIt) {
     for (int i = 0; i < 40; ++i) Frame();
     Input::QueuePointerDown(ScreenPoint(kBlock));
     Frame();
@@ -156,7 +159,7 @@ TEST_F(DrawCacheTest, AHeldBlockStaysOutOfTheCachedPictureAndAReleasedOneSettles
     ExpectSamePicture("released and settled");
 }
 
-TEST_F(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
+TEST_P(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
     for (int i = 0; i < 40; ++i) Frame();
     Transform& block = *Board().blocksParent->GetChild(0);
     const auto nudge = [&](float dx) {
@@ -172,6 +175,11 @@ TEST_F(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
     EXPECT_TRUE(nudge(0.05f)) << "a move of a pixel is drawn";
     ExpectSamePicture("after a visible move");
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& target) {
+                             return target.param ? "DrawnWhole" : "KeepingItsPicture";
+                         });
 
 }  // namespace
 }  // namespace hg

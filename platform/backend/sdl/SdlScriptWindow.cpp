@@ -46,11 +46,6 @@ Loaded<std::unique_ptr<SdlScriptWindow>> SdlScriptWindow::Open() {
 
 SdlScriptWindow::~SdlScriptWindow() {
     Engine::Get().RemoveSystem(this);
-    if (getenv("DL_COUNTS")) {
-        auto c = scene_->counts();
-        fprintf(stderr, "frames %ld updates %ld pixels %ld presented %ld\n", (long)c.framesDrawn,
-                (long)c.cacheUpdates, (long)c.pixelsRedrawn, (long)framesPresented_);
-    }
     canvas_.reset();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
