@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "platform/backend/sdl/SdlSpriteImages.h"
@@ -93,8 +92,8 @@ struct CanvasView {
     float ShapeScale() const { return std::min(scaleX, scaleY); }
 };
 
-// Where a widget stands on the canvas and how opaque its canvas groups leave it: both walk up
-// to the root, so they are found once for all the widgets of an object.
+// Where a widget stands on the canvas and how opaque its canvas groups leave it: both follow
+// from its parent's, so they are carried down the walk of the UI.
 struct CanvasPlace {
     Rect rect;
     float alpha = 1;
@@ -388,8 +387,10 @@ class SdlSceneRenderer::Drawing final {
     template <typename Widget>
     void MarkBranchesOf(ComponentIndex::List<Widget> widgets);
     bool OnMarkedBranch(const GameObject& object) const;
-    void ListCanvasBranch(const GameObject& object, const CanvasView& view);
-    void ListCanvasObject(const GameObject& object, const CanvasView& view);
+    void ListCanvasBranch(const GameObject& object, const CanvasPlace& outer,
+                          const CanvasView& view);
+    void ListCanvasObject(const GameObject& object, const CanvasPlace& place,
+                          const CanvasView& view);
     void ListButton(const Button& button, const CanvasPlace& place, const CanvasView& view);
     void ListUiImage(const Image& image, const CanvasPlace& place, const CanvasView& view);
     void ListText(const Text& text, const CanvasPlace& place, const CanvasView& view);
@@ -914,7 +915,8 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     MarkBranchesOf(ComponentIndex::Of<Text>());
     for (const auto& object : Engine::Get().Objects()) {
         if (!object->transform().parent() && OnMarkedBranch(*object)) {
-            ListCanvasBranch(*object, view);
+            ListCanvasBranch(*object, {{0, 0, CanvasLayout::kWidth, CanvasLayout::kHeight}, 1},
+                             view);
         }
     }
 }
@@ -936,43 +938,33 @@ bool SdlSceneRenderer::Drawing::OnMarkedBranch(const GameObject& object) const {
     return slot < branchMarks_.size() && branchMarks_[slot] == canvasWalk_;
 }
 
-void SdlSceneRenderer::Drawing::ListCanvasBranch(const GameObject& object, const CanvasView& view) {
+// Each object's place follows from its parent's, found on the way down.
+void SdlSceneRenderer::Drawing::ListCanvasBranch(const GameObject& object, const CanvasPlace& outer,
+                                                 const CanvasView& view) {
     if (!object.activeSelf() || object.IsBeingDestroyed()) return;
-    ListCanvasObject(object, view);
+    const CanvasPlace place{CanvasLayout::RectWithin(object, outer.rect),
+                            outer.alpha * CanvasLayout::OwnAlpha(object)};
+    ListCanvasObject(object, place, view);
     for (const Transform* child : object.transform().children()) {
-        if (OnMarkedBranch(child->gameObject())) ListCanvasBranch(child->gameObject(), view);
+        if (OnMarkedBranch(child->gameObject())) ListCanvasBranch(child->gameObject(), place, view);
     }
 }
 
-void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasView& view) {
-    // Most objects (a board's blocks, the layout's empty holders) have no widget at all, and
-    // their place is not worth the walk to the root.
-    bool anyWidget = false;
-    for (const auto& component : object.components()) {
-        Component* c = component.get();
-        anyWidget = anyWidget || detail::ComponentAs<Image>(c) || detail::ComponentAs<Button>(c) ||
-                    detail::ComponentAs<Text>(c);
-    }
-    if (!anyWidget) return;
-    std::optional<CanvasPlace> place;
-    const auto placeOf = [&]() -> const CanvasPlace& {
-        if (!place)
-            place = CanvasPlace{CanvasLayout::RectOf(object), CanvasLayout::AlphaOf(object)};
-        return *place;
-    };
+void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasPlace& place,
+                                                 const CanvasView& view) {
     for (const auto& component : object.components()) {
         if (const Image* image = detail::ComponentAs<Image>(component.get())) {
-            ListUiImage(*image, placeOf(), view);
+            ListUiImage(*image, place, view);
         }
     }
     for (const auto& component : object.components()) {
         if (const Button* button = detail::ComponentAs<Button>(component.get())) {
-            ListButton(*button, placeOf(), view);
+            ListButton(*button, place, view);
         }
     }
     for (const auto& component : object.components()) {
         if (const Text* text = detail::ComponentAs<Text>(component.get())) {
-            ListText(*text, placeOf(), view);
+            ListText(*text, place, view);
         }
     }
 }
