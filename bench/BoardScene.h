@@ -19,6 +19,21 @@
 
 namespace hg::bench {
 
+// One colour group of one-cell blocks for each of the colours 1 to 4, and a gate of each.
+inline void AddFourColours(BoardData& level) {
+    for (int colour = 1; colour <= 4; ++colour) {
+        ColorBlockGroup group;
+        group.name = BlockGroupName::O1;
+        group.colorId = colour;
+        level.colorBlockGroups.push_back(group);
+        ColorGate gate;
+        gate.name = ColorGateName::Gate2;
+        gate.colorId = colour;
+        gate.colorBlockRotate = colour <= 2 ? ColorBlockRotate::Rotate180 : ColorBlockRotate::None;
+        level.colorGates.push_back(gate);
+    }
+}
+
 inline BoardManager& MakeBoardScene(const BoardData& level) {
     Log::SetStderrEnabled(false);
     Engine::Get().ResetForTest();

@@ -56,17 +56,7 @@ BoardData SquareLevel(int side, int blocks) {
     level.map.arrays[0].ints[side / 2] = 2;
     level.map.arrays[side - 1].ints[3] = 3;
     level.map.arrays[side - 1].ints[side / 2 + 1] = 4;
-    for (int colour = 1; colour <= 4; ++colour) {
-        ColorBlockGroup group;
-        group.name = BlockGroupName::O1;
-        group.colorId = colour;
-        level.colorBlockGroups.push_back(group);
-        ColorGate gate;
-        gate.name = ColorGateName::Gate2;
-        gate.colorId = colour;
-        gate.colorBlockRotate = colour <= 2 ? ColorBlockRotate::Rotate180 : ColorBlockRotate::None;
-        level.colorGates.push_back(gate);
-    }
+    bench::AddFourColours(level);
     return level;
 }
 

@@ -406,6 +406,9 @@ class SdlSceneRenderer::Drawing final {
     void CloseDamageOverLiveDraws();
     void DrawDamage();
     void DrawWhole();
+    enum class Layer { Cached, Live };
+    void FillBackground(const SDL_Rect& rect);
+    void DrawItemsIn(const SDL_Rect& rect, Layer layer);
     void DrawItemAt(const DrawItem& item);
 
     SDL_Renderer* renderer_;
@@ -628,17 +631,9 @@ void SdlSceneRenderer::Drawing::UpdateCache() {
     SDL_Texture* const frameTarget = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, cache_);
     for (const SDL_Rect& rect : cacheDamage_) {
-        const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                             static_cast<float>(rect.w), static_cast<float>(rect.h)};
         SDL_RenderSetClipRect(renderer_, &rect);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g,
-                               frame_.background.b, 255);
-        SDL_RenderFillRect(renderer_, &rect);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (const DrawItem& item : frame_.items) {
-            if (item.cached && Overlap(item.bounds, area)) DrawItemAt(item);
-        }
+        FillBackground(rect);
+        DrawItemsIn(rect, Layer::Cached);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, frameTarget);
@@ -665,22 +660,33 @@ void SdlSceneRenderer::Drawing::CloseDamageOverLiveDraws() {
 // background) is copied back and the live draws in it drawn over it, in order.
 void SdlSceneRenderer::Drawing::DrawDamage() {
     for (const SDL_Rect& rect : damage_) {
-        const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                             static_cast<float>(rect.w), static_cast<float>(rect.h)};
         counts_.pixelsRedrawn += static_cast<int64_t>(rect.w) * rect.h;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         if (cacheEnabled_ && cacheCurrent_) {
             // Copied as it is: the cached picture already holds the background under its draws.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(renderer_, cache_, &rect, &rect);
         } else {
-            SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g,
-                                   frame_.background.b, 255);
-            SDL_RenderFillRect(renderer_, &rect);
+            FillBackground(rect);
         }
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        for (const DrawItem& item : frame_.items) {
-            if (item.live && Overlap(item.bounds, area)) DrawItemAt(item);
-        }
+        DrawItemsIn(rect, Layer::Live);
+    }
+}
+
+void SdlSceneRenderer::Drawing::FillBackground(const SDL_Rect& rect) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
+                           255);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+// The draws of one layer that reach into the rectangle, in order.
+void SdlSceneRenderer::Drawing::DrawItemsIn(const SDL_Rect& rect, Layer layer) {
+    const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                         static_cast<float>(rect.w), static_cast<float>(rect.h)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : frame_.items) {
+        const bool inLayer = layer == Layer::Cached ? item.cached : item.live;
+        if (inLayer && Overlap(item.bounds, area)) DrawItemAt(item);
     }
 }
 
