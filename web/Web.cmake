@@ -12,6 +12,12 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Optimised for size: the page is downloaded on a phone, and its frames are the browser's
+# drawing, not the game's code. Given after the build type's -O3, so these win. Optimised at
+# link time across the game's own code, so what no path of the page reaches goes.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
+
 function(hg_web_library var name)
     find_library(${var} NAMES ${name} PATHS ${HG_WEB_PREFIXES} PATH_SUFFIXES lib
                  NO_DEFAULT_PATH REQUIRED)

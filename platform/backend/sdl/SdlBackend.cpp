@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/SdlBrowser.h"
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/backend/sdl/SdlWindowCanvas.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -124,8 +125,9 @@ Loaded<std::unique_ptr<SdlBackend>> SdlBackend::Open(const SdlWindowOptions& opt
     if (!backend->renderer_) {
         return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }
-    backend->FollowWindowSize();
     backend->scene_ = std::make_unique<SdlSceneRenderer>(backend->renderer_);
+    backend->canvas_ = std::make_unique<SdlWindowCanvas>(backend->renderer_, *backend->scene_);
+    backend->FollowWindowSize();
     backend->audio_ = std::make_unique<SdlAudio>();
     backend->browser_ = std::make_unique<SdlBrowser>();
     Engine::Get().AddSystem(backend.get());
@@ -136,8 +138,8 @@ SdlBackend::~SdlBackend() {
     Engine::Get().RemoveSystem(this);
     browser_.reset();
     audio_.reset();
+    canvas_.reset();
     scene_.reset();
-    DropCanvas();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     libraries_.reset();
@@ -174,39 +176,11 @@ void SdlBackend::Frame(double longestFrameSeconds) {
 void SdlBackend::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Draw) return;
     // A frame in which nothing on screen changed is neither drawn nor presented.
-    SDL_Texture* canvas = Canvas();
-    if (!canvas) {
-        // No texture to draw into: the scene fills the whole window, cropped or stretched.
-        if (scene_->Draw()) {
-            SDL_RenderPresent(renderer_);
-            lastDrawnFrame_ = framesRun_ + 1;
-        }
-        return;
-    }
-    SDL_SetRenderTarget(renderer_, canvas);
-    const bool drawn = scene_->Draw();
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (!drawn) return;
-    lastDrawnFrame_ = framesRun_ + 1;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    SDL_RenderCopy(renderer_, canvas, nullptr, &target);
-    SDL_RenderPresent(renderer_);
-}
-
-SDL_Texture* SdlBackend::Canvas() {
-    if (canvas_) return canvas_;
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                viewport_.width, viewport_.height);
-    // A new canvas starts blank, so the next frame is drawn whole even if nothing moved.
-    if (canvas_) scene_->Invalidate();
-    return canvas_;
+    canvas_->DrawAndPresent(viewport_, outputWidth_, outputHeight_);
 }
 
 void SdlBackend::DropCanvas() {
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
+    if (canvas_) canvas_->Drop();
 }
 
 PixelRect SdlBackend::WindowBounds() const {

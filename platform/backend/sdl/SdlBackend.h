@@ -11,7 +11,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace hg {
@@ -20,6 +19,7 @@ class SdlAudio;
 class SdlBrowser;
 class SdlLibraries;
 class SdlSceneRenderer;
+class SdlWindowCanvas;
 
 struct SdlWindowOptions {
     // Half the reference canvas, a phone's portrait shape; smaller where the display is.
@@ -90,8 +90,7 @@ class SdlBackend final : private EngineSystem {
     // A finger's place, in shares of the window's width and height, to the canvas.
     CanvasPoint FingerToScreen(float shareX, float shareY) const;
     void FollowWindowSize();
-    // The texture the scene is drawn into at the viewport's size, made when first needed.
-    SDL_Texture* Canvas();
+    // The canvas is made again at the next frame (its size changed, or its texture was lost).
     void DropCanvas();
     void WaitForNextFrame();
 
@@ -100,9 +99,9 @@ class SdlBackend final : private EngineSystem {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
+    std::unique_ptr<SdlWindowCanvas> canvas_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlBrowser> browser_;
-    SDL_Texture* canvas_ = nullptr;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     PixelRect viewport_;
