@@ -161,7 +161,7 @@ TEST_P(DrawCacheTest, AHeldBlockStaysOutOfTheCachedPictureAndAReleasedOneSettles
 
 TEST_P(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
     for (int i = 0; i < 40; ++i) Frame();
-    Transform& block = *Board().blocksParent->GetChild(0);
+    Transform& block = *Board().blocksParent->children().front();
     const auto nudge = [&](float dx) {
         block.SetPosition(block.position() + Vector3{dx, 0, 0});
         return Frame();

@@ -259,10 +259,10 @@ TEST_F(EngineTest, ChildrenDestroyedInOneFrameLeaveTheirSiblingsInOrder) {
     }
     GameObject::Create("grandchild", &children[3]->transform());
     GameObject* doomedParent = GameObject::Create("doomed parent");
-    GameObject::Create("doomed child", &doomedParent->transform());
+    GameObject* doomedChild = GameObject::Create("doomed child", &doomedParent->transform());
     Frames(1);
     for (const int i : {4, 1, 3}) Destroy(children[static_cast<size_t>(i)]);
-    Destroy(&doomedParent->transform().GetChild(0)->gameObject());
+    Destroy(doomedChild);
     Destroy(doomedParent);
     Frames(1);
     std::vector<std::string> left;
