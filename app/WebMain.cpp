@@ -14,18 +14,29 @@
 
 #include "app/Launch.h"
 #include "app/ScenarioState.h"
+#include "game/GameManager.h"
+#include "game/LocalizationManager.h"
 #include "platform/backend/headless/HeadlessRecorder.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/files/WholeFile.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIPointerTarget.h"
+#include "ui/ScreenSupport.h"
+#include "ui/UIGame.h"
+#include "ui/UIManager.h"
+#include "ui/UIToast.h"
 
 namespace hg {
 namespace {
@@ -39,45 +50,114 @@ constexpr const char* kPrefsFile = "/saves/prefs.json";
 // comments inside.)
 
 // Copies the save folder to IndexedDB. A copy asked for while one is on its way runs once that
-// one ends, so the last save always reaches the database.
+// one ends, so the last save always reaches the database. A copy that fails (storage refused,
+// full) tells the game, which tells the player once; one that works again clears it. Without a
+// database, or once another tab has taken the saves over, nothing is copied.
 EM_JS(void, SyncSavesToDatabase, (), {
+    if (!Module.hgDatabase || Module.hgStopped) return;
     if (Module.hgSyncing) {
         Module.hgSyncAgain = true;
         return;
     }
     Module.hgSyncing = true;
-    FS.syncfs(false, function(error) {
+    var answered = false;
+    var finish = function(problem) {
+        if (answered) return;
+        answered = true;
         Module.hgSyncing = false;
-        if (error) {
-            console.error("huegates: the saves could not be written to IndexedDB: " + error);
+        if (problem) {
+            Module.hgSavesProblem(problem);
         } else {
             Module.hgSavesSynced = (Module.hgSavesSynced || 0) + 1;
+            Module.hgSavesProblem("");
         }
         if (Module.hgSyncAgain) {
             Module.hgSyncAgain = false;
             _hg_web_sync_saves();
         }
+    };
+    // A database over its quota aborts the write without an error the copy hears of: a copy
+    // that has not finished in this long has failed, and the next save tries again.
+    setTimeout(function() { finish("IndexedDB did not take the saves"); }, 5000);
+    FS.syncfs(false, function(error) {
+        finish(error ? "IndexedDB refused the saves: " + Module.hgErrorText(error) : "");
     });
 });
 
-// Mounts IndexedDB at the save folder and reads what it holds, then starts the game. A tab
-// closed or sent to the background saves what the player had, as a desktop exit does.
+// Once this tab holds the saves (the page keeps one writer among its tabs), mounts IndexedDB at
+// the save folder, reads what it holds and starts the game. Without IndexedDB, or with one that
+// refuses to open, the game plays from a folder in memory and says once that nothing is kept.
+// A tab closed or sent to the background saves what the player had, as a desktop exit does, and
+// a level in play pauses, so a call or a switch of apps does not cost it.
 EM_JS(void, MountSavesThenStart, (), {
-    FS.mkdir("/saves");
-    FS.mount(IDBFS, {}, "/saves");
-    FS.syncfs(true, function(error) {
-        if (error) console.error("huegates: the saves could not be read from IndexedDB: " + error);
+    Module.hgErrorText = function(error) {
+        return String((error && (error.message || error.name || (error.target && error.target.error))) || error);
+    };
+    var told = "";
+    Module.hgSavesProblem = function(why) {
+        if (why === told || !Module.hgStarted) return;
+        told = why;
+        Module.ccall("hg_web_saves_problem", null, ["string"], [why]);
+    };
+    Module.hgFlushSaves = function(done) {
+        if (Module.hgStarted) _hg_web_save_now();
+        var waited = 0;
+        var check = function() {
+            if ((!Module.hgSyncing && !Module.hgSyncAgain) || waited >= 3000) return done();
+            waited += 20;
+            setTimeout(check, 20);
+        };
+        check();
+    };
+    var start = function(problem) {
         _hg_web_start();
-    });
-    var saveNow = function() { _hg_web_save_now(); };
-    window.addEventListener("pagehide", saveNow);
+        if (problem) Module.hgSavesProblem(problem);
+    };
+    var mount = function() {
+        FS.mkdir("/saves");
+        var database = null;
+        try {
+            database = typeof indexedDB === "undefined" ? null : indexedDB;
+        } catch (error) {
+            database = null;
+        }
+        if (!database) return start("this browser has no IndexedDB");
+        FS.mount(IDBFS, {}, "/saves");
+        FS.syncfs(true, function(error) {
+            if (error) return start("IndexedDB cannot be read: " + Module.hgErrorText(error));
+            Module.hgDatabase = true;
+            start("");
+        });
+    };
+    var leave = function() {
+        if (!Module.hgStarted || Module.hgStopped) return;
+        _hg_web_pause_level();
+        _hg_web_save_now();
+    };
+    window.addEventListener("pagehide", leave);
     document.addEventListener("visibilitychange", function() {
-        if (document.visibilityState === "hidden") saveNow();
+        if (document.visibilityState === "hidden") leave();
     });
+    if (window.hgWhenSavesAreOurs) {
+        window.hgWhenSavesAreOurs(mount);
+    } else {
+        mount();
+    }
+});
+
+// The page speaks the game's language (its own texts, the document's language, the title).
+EM_JS(void, TellPageLanguage, (const char* language, const char* title), {
+    if (window.hgSetLanguage) window.hgSetLanguage(UTF8ToString(language), UTF8ToString(title));
+});
+
+// The phone's vibrator, where the browser has one (not on iPhones, where this does nothing).
+EM_JS(void, VibrateFor, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
 EM_JS(void, ReportStarted, (), {
     Module.hgStarted = true;
+    if (window.hgGameStarted) window.hgGameStarted();
 });
 
 EM_JS(void, ReportStartFailed, (const char* why), {
@@ -86,8 +166,29 @@ EM_JS(void, ReportStartFailed, (const char* why), {
 });
 // clang-format on
 
+// Light and medium impacts as short and longer pulses of the vibrator.
+class WebHaptics final : public HapticsBackend {
+  public:
+    WebHaptics() { Haptics::SetBackend(this); }
+    ~WebHaptics() override {
+        if (Haptics::Backend() == this) Haptics::SetBackend(nullptr);
+    }
+    WebHaptics(const WebHaptics&) = delete;
+    WebHaptics& operator=(const WebHaptics&) = delete;
+
+    void Impact(HapticStrength strength) override {
+        VibrateFor(strength == HapticStrength::Light ? 15 : 35);
+    }
+};
+
 class WebGame final {
   public:
+    // Frames in which nothing was drawn before the game rests, and the longest a resting game
+    // goes without a frame. The frame that ends a rest hands the engine the real time since the
+    // last one, so every clock keeps true time.
+    static constexpr int64_t kStillFramesBeforeRest = 30;
+    static constexpr double kRestMilliseconds = 250;
+
     bool Start() {
         LaunchOptions options;
         options.assets = kAssetsFolder;
@@ -101,6 +202,9 @@ class WebGame final {
         recorder_ = std::make_unique<HeadlessRecorder>();
         recorder_->SetRecording(false);
         state_.emplace(*recorder_);
+        haptics_ = std::make_unique<WebHaptics>();
+        // A tab cannot close itself: the screens hide what would quit.
+        Application::canQuit = false;
         auto window = SdlBackend::Open(SdlWindowOptions{});
         if (!window.Ok()) return Fail("no canvas to draw on: " + window.error);
         window_ = std::move(*window.data);
@@ -112,9 +216,37 @@ class WebGame final {
 
     void Frame() {
         const double started = emscripten_get_now();
-        window_->Frame();
+        if (stopped_) return;
+        if (Resting(started)) {
+            rested_ = true;
+            return;
+        }
+        lastFrameStarted_ = started;
+        window_->Frame(rested_ ? kRestMilliseconds / 1000 + SdlBackend::kLongestFrameSeconds
+                               : SdlBackend::kLongestFrameSeconds);
+        rested_ = false;
         SyncIfSaved();
+        TellLanguageIfChanged();
         NoteFrameTime(emscripten_get_now() - started);
+    }
+
+    // Another tab has taken the saves over: this one neither plays nor writes again.
+    void Stop() {
+        stopped_ = true;
+        emscripten_pause_main_loop();
+    }
+
+    // A level in play pauses with its dialog up, as the in-game screen's own button does.
+    static void PauseLevel() {
+        const GameManager* game = GameManager::Instance();
+        if (!game || game->GetGameState() != GameState::Playing) return;
+        if (UIManager* ui = Manager(); ui && ui->uiGame) ui->uiGame->OnSetting();
+    }
+
+    // The browser could not keep the saves (or can again: empty), for the player to be told.
+    static void SetSavesProblem(const std::string& why) {
+        if (!why.empty()) Log::Error("huegates: progress is not kept: " + why);
+        PreferenceStore::Instance().SetStorageProblem(why);
     }
 
     // How many frames have run, and the last ones' costs in milliseconds, oldest first: the
@@ -173,8 +305,19 @@ class WebGame final {
         nlohmann::json saved = nlohmann::json::parse(lastSaved_, nullptr, false);
         state["web"] = {{"screen", {{"width", Screen::width()}, {"height", Screen::height()}}},
                         {"buttons", std::move(buttons)},
+                        {"savesProblem", PreferenceStore::Instance().Problem()},
+                        {"toast", ToastText()},
                         {"saved", saved.is_discarded() ? nlohmann::json() : std::move(saved)}};
         return RoundNumbers(std::move(state)).dump();
+    }
+
+    // The message a toast is showing, or empty.
+    static std::string ToastText() {
+        const UIManager* ui = Manager();
+        const UIToast* toast = ui ? ui->uiToast.Get() : nullptr;
+        if (!toast || !toast->isShowing) return "";
+        const Text* text = toast->uiTxt.Get();
+        return text ? text->text : "";
     }
 
     const char* StateText() {
@@ -192,6 +335,32 @@ class WebGame final {
     }
 
   private:
+    // Out of a level, with nothing drawn for a while, no input waiting, and no tween or routine
+    // running, the game has nothing to show until something comes in or time moves a clock on:
+    // it skips the browser's frames and looks again a few times a second, so an idle page costs
+    // next to nothing. A level in play keeps every frame: its clock shows each second as it
+    // turns.
+    bool Resting(double now) const {
+        if (window_->FramesRun() - window_->LastDrawnFrame() < kStillFramesBeforeRest) {
+            return false;
+        }
+        const GameManager* game = GameManager::Instance();
+        if (game && game->GetGameState() == GameState::Playing) return false;
+        if (window_->HasPendingEvents() || Tweens::ActiveCount() > 0 ||
+            Engine::Get().RunningRoutineCount() > 0) {
+            return false;
+        }
+        return now - lastFrameStarted_ < kRestMilliseconds;
+    }
+
+    void TellLanguageIfChanged() {
+        const LocalizationManager* table = LocalizationManager::IfMade();
+        if (!table || table->language() == toldLanguage_) return;
+        toldLanguage_ = table->language();
+        const std::string* title = table->Find("app_title");
+        TellPageLanguage(toldLanguage_.c_str(), title ? title->c_str() : "");
+    }
+
     void NoteFrameTime(double milliseconds) {
         frameTimes_[frameCount_ % frameTimes_.size()] = milliseconds;
         ++frameCount_;
@@ -224,8 +393,13 @@ class WebGame final {
     static std::string ReadSaves() { return ReadWholeFile(kPrefsFile).text; }
 
     std::unique_ptr<HeadlessRecorder> recorder_;
+    std::unique_ptr<WebHaptics> haptics_;
     std::optional<ScenarioState> state_;
     std::unique_ptr<SdlBackend> window_;
+    bool stopped_ = false;
+    bool rested_ = false;  // frames were skipped since the last one that ran
+    double lastFrameStarted_ = 0;
+    std::string toldLanguage_;
     SavesStamp lastStamp_;
     std::string lastSaved_;
     std::string json_;
@@ -262,6 +436,18 @@ EMSCRIPTEN_KEEPALIVE void hg_web_sync_saves() {
 
 EMSCRIPTEN_KEEPALIVE void hg_web_save_now() {
     hg::Game().SaveNow();
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_web_stop() {
+    hg::Game().Stop();
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_web_pause_level() {
+    hg::WebGame::PauseLevel();
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_web_saves_problem(const char* why) {
+    hg::WebGame::SetSavesProblem(why);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* hg_web_state() {

@@ -8,20 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BoardScene.h"
 #include "board/Block.h"
-#include "board/BoardManager.h"
-#include "board/BoardRegistration.h"
-#include "board/Catalogues.h"
-#include "board/ObjectFactory.h"
-#include "board/model/BoardData.h"
-#include "platform/assets/AssetsFolder.h"
-#include "platform/assets/Resources.h"
-#include "platform/assets/Template.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsSettings.h"
-#include "platform/render/Camera.h"
 
 namespace hg {
 namespace {
@@ -51,57 +40,12 @@ BoardData LargeLevel() {
     level.map.arrays[0].ints[6] = 2;
     level.map.arrays[kHeight - 1].ints[3] = 3;
     level.map.arrays[kHeight - 1].ints[8] = 4;
-    for (int colour = 1; colour <= 4; ++colour) {
-        ColorBlockGroup group;
-        group.name = BlockGroupName::O1;
-        group.colorId = colour;
-        level.colorBlockGroups.push_back(group);
-        ColorGate gate;
-        gate.name = ColorGateName::Gate2;
-        gate.colorId = colour;
-        gate.colorBlockRotate = colour <= 2 ? ColorBlockRotate::Rotate180 : ColorBlockRotate::None;
-        level.colorGates.push_back(gate);
-    }
+    bench::AddFourColours(level);
     return level;
 }
 
-// A game scene reduced to what the board needs: camera, factory, parents and the board.
-BoardManager& MakeScene() {
-    Log::SetStderrEnabled(false);
-    Engine::Get().ResetForTest();
-    Assets::SetRoot(HG_BENCH_ASSETS);
-    RegisterBoardTypes();
-    if (LoadPhysicsSettingsFile(std::string(HG_BENCH_ASSETS) + "/physics.json")) std::abort();
-
-    GameObject* eye = GameObject::Create("Main Camera");
-    eye->SetTag(Camera::kMainCameraTag);
-    eye->AddComponent<Camera>();
-
-    auto* factory = GameObject::Create("ObjectFactory")->AddComponent<ObjectFactory>();
-    factory->planeTemplate = Resources::Load<Template>("templates/Plane");
-    factory->brickConfig = Resources::Load<BrickConfigSO>("catalogues/BrickConfig");
-    factory->gateConfig = Resources::Load<GateConfigSO>("catalogues/GateConfig");
-    factory->blockConfig = Resources::Load<BlockConfigSO>("catalogues/BlockConfig");
-    factory->colorConfig = Resources::Load<ColorConfigSO>("catalogues/ColorConfig");
-
-    GameObject* root = GameObject::Create("Board");
-    auto* board = GameObject::Create("BoardManager")->AddComponent<BoardManager>();
-    board->blocksParent = &GameObject::Create("Blocks", &root->transform())->transform();
-    board->gatesParent = &GameObject::Create("Gates", &root->transform())->transform();
-    board->bricksParent = &GameObject::Create("Bricks", &root->transform())->transform();
-    board->planesParent = &GameObject::Create("Planes", &root->transform())->transform();
-    board->objectFactory = factory;
-    board->SetLevelData(LargeLevel());
-    return *board;
-}
-
-void EndScene() {
-    Engine::Get().ResetForTest();
-    Log::SetStderrEnabled(true);
-}
-
 void BM_BuildAndClearBoard(benchmark::State& state) {
-    BoardManager& board = MakeScene();
+    BoardManager& board = bench::MakeBoardScene(LargeLevel());
     Engine::Get().Frame(kFrame);
     for (auto _ : state) {
         board.GenerateLevel();
@@ -109,12 +53,12 @@ void BM_BuildAndClearBoard(benchmark::State& state) {
         Engine::Get().Frame(kFrame);
     }
     if (board.currentBlockCount != 0) state.SkipWithError("the board was not cleared");
-    EndScene();
+    bench::EndBoardScene();
 }
 BENCHMARK(BM_BuildAndClearBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWhileDragging(benchmark::State& state) {
-    BoardManager& board = MakeScene();
+    BoardManager& board = bench::MakeBoardScene(LargeLevel());
     board.GenerateLevel();
     if (board.currentBlockCount != 40) state.SkipWithError("the board has not 40 blocks");
     Engine::Get().Frame(kFrame);
@@ -137,7 +81,7 @@ void BM_FrameWhileDragging(benchmark::State& state) {
         Engine::Get().Frame(kFrame);
     }
     if (!board.isDragging) state.SkipWithError("the drag ended");
-    EndScene();
+    bench::EndBoardScene();
 }
 BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMicrosecond);
 

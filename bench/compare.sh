@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Measures the game against the bare SDL2 floor (bench/floor.cpp) side by side, several rounds
-# in one run, and prints each figure with its ratio to the floor:
+# Measures the game against bare SDL2 floors (bench/floor.cpp) side by side, several rounds in
+# one run, and prints each figure with its ratio to the floor:
 #
 #     bench/compare.sh [BUILD_DIR] [ROUNDS]      (defaults: build-bench, 5)
 #
@@ -8,21 +8,31 @@
 # -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench -j4). Every figure is the median of
 # the rounds; a ratio is the median of the rounds' own ratios, so a machine whose speed drifts
 # during the run still compares like with like. The scenes are in bench/scenarios/ (made by
-# bench/make_scenarios.py). Where there is no display both programs draw through SDL's
-# offscreen video driver.
+# bench/make_scenarios.py). Where there is no display the programs draw through SDL's
+# offscreen video driver; where Xvfb is installed the drag is also run on an X server of its
+# own, whose memory is the one a desktop player sees (the offscreen driver leaves some of the
+# rasteriser's work queued in memory, more for a program that draws more).
+#
+# The floors, all showing the game's picture of the drag (bench/floor.cpp):
+#   cached   the cheapest way SDL's renderer shows a drag frame: the still picture kept in one
+#            texture, copied back each frame, with the moving block and the clock drawn over
+#            it; what the game is measured against
+#   naive    every draw redrawn every frame with no cache: the floor of earlier runs, for history
+#   nothing  no drawing at all: what a frame with nothing to show can cost
 #
 #   CPU per frame, in play    user+system time of the drag (600 frames of a block dragged back
 #                             and forth on the largest board) less that of loading the board,
-#                             over the frames between; the floor: 600 frames less 1
+#                             over the frames between; a floor: 600 frames less 1
 #   CPU per frame, headless   the same drag with no window
-#   CPU per frame, idle       the board left alone for 600 frames, the clock ticking
+#   CPU per frame, idle       the board left alone for 600 frames, the clock ticking, against
+#                             the cached floor's drag frame
 #   start to first frame      wall time from the start of the process to its first presented
 #                             frame (each reports the moment; HG_FIRST_FRAME_REPORT)
-#
-# Times come from the kernel's accounting of each finished process (getrusage).
 #   start to exit, one frame  wall time of the whole process for one frame
 #   peak memory               the largest resident size during the drag
 #   binary + assets           the stripped program and the assets/ folder
+#
+# Times come from the kernel's accounting of each finished process (getrusage).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,7 +46,12 @@ for program in "$game" "$floor"; do
     [[ -x $program ]] || { echo "compare.sh: $program is not built (see the header)" >&2; exit 2; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 export HG_FIRST_FRAME_REPORT=1
 
 # cpu-seconds wall-seconds peak-kB of one run, appended to a file. The kernel's own accounting
@@ -71,6 +86,26 @@ started() {
         'BEGIN {printf "%.3f %.3f\n", (f / 1000 - s) / 1000, (e - s) / 1000}' >>"$out"
 }
 
+# An X server of this run's own on the first free display, when Xvfb is installed and this
+# run has no display of its own to measure on.
+start_xvfb() {
+    command -v Xvfb >/dev/null || return 0
+    local n
+    for n in $(seq 90 119); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            [[ -e /tmp/.X11-unix/X$n ]] && { xvfb_display=":$n"; return 0; }
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+}
+xvfb_display=
+[[ -z ${DISPLAY:-} ]] && start_xvfb
+
 # The scenes play a level, so they open the game's scene, past the launch screens; the one
 # frame of the start-up figures is the player's own start, launch screens and all.
 in_game=(--scene Game)
@@ -81,17 +116,26 @@ drag_frames=$(frames_of drag)
 idle_frames=$(frames_of idle)
 setup_frames=$(frames_of setup)
 
-echo "Rounds: $rounds, game and floor in turn; $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Rounds: $rounds, game and floors in turn; $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((round = 1; round <= rounds; ++round)); do
     timed "$work/game_drag" "$game" script --window "$scenes/drag.hgs" "${in_game[@]}"
-    timed "$work/floor_drag" "$floor" --frames 600
+    timed "$work/cached_drag" "$floor" --draw cached --frames 600
     timed "$work/game_setup" "$game" script --window "$scenes/setup.hgs" "${in_game[@]}"
-    timed "$work/floor_one" "$floor" --frames 1
+    timed "$work/cached_one" "$floor" --draw cached --frames 1
     timed "$work/game_idle" "$game" script --window "$scenes/idle.hgs" "${in_game[@]}"
+    timed "$work/naive_drag" "$floor" --draw naive --frames 600
+    timed "$work/naive_one" "$floor" --draw naive --frames 1
+    timed "$work/nothing_idle" "$floor" --draw nothing --frames 600
     timed "$work/head_drag" "$game" script "$scenes/drag.hgs" "${in_game[@]}"
     timed "$work/head_setup" "$game" script "$scenes/setup.hgs" "${in_game[@]}"
     started "$work/game_start" "$game" script --window "$scenes/one.hgs"
     started "$work/floor_start" "$floor" --frames 1
+    if [[ -n $xvfb_display ]]; then
+        timed "$work/x_game_drag" env DISPLAY="$xvfb_display" "$game" script --window "$scenes/drag.hgs" "${in_game[@]}"
+        timed "$work/x_cached_drag" env DISPLAY="$xvfb_display" "$floor" --draw cached --frames 600
+        timed "$work/x_game_setup" env DISPLAY="$xvfb_display" "$game" script --window "$scenes/setup.hgs" "${in_game[@]}"
+        timed "$work/x_cached_one" env DISPLAY="$xvfb_display" "$floor" --draw cached --frames 1
+    fi
 done
 
 strip -o "$work/huegates.stripped" "$game"
@@ -99,11 +143,11 @@ binary=$(stat -c %s "$work/huegates.stripped")
 assets=$(du -sb "$root/assets" | cut -f1)
 
 python3 - "$work" "$rounds" "$drag_frames" "$setup_frames" "$idle_frames" "$binary" "$assets" \
-    "${renderer:-?}" <<'PY'
+    "${renderer:-?}" "${xvfb_display:+yes}" <<'PY'
 import statistics, sys
 work, rounds = sys.argv[1], int(sys.argv[2])
 drag_frames, setup_frames, idle_frames = map(int, sys.argv[3:6])
-binary, assets, renderer = int(sys.argv[6]), int(sys.argv[7]), sys.argv[8]
+binary, assets, renderer, on_x = int(sys.argv[6]), int(sys.argv[7]), sys.argv[8], sys.argv[9]
 
 def rows(name):
     with open(f"{work}/{name}") as f:
@@ -115,14 +159,17 @@ def column(name, i):
 def per_frame(run, base, frames):  # ms a frame, round by round
     return [(a - b) * 1000 / frames for a, b in zip(column(run, 0), column(base, 0))]
 
+def memory(run):
+    return [kb / 1024 for kb in column(run, 2)]
+
 game_cpu = per_frame("game_drag", "game_setup", drag_frames - setup_frames)
-floor_cpu = per_frame("floor_drag", "floor_one", 599)
+cached_cpu = per_frame("cached_drag", "cached_one", 599)
+naive_cpu = per_frame("naive_drag", "naive_one", 599)
+nothing_cpu = per_frame("nothing_idle", "naive_one", 599)
 head_cpu = per_frame("head_drag", "head_setup", drag_frames - setup_frames)
 idle_cpu = per_frame("game_idle", "game_setup", idle_frames - setup_frames)
 game_first, game_exit = column("game_start", 0), column("game_start", 1)
 floor_first, floor_exit = column("floor_start", 0), column("floor_start", 1)
-game_mem = [kb / 1024 for kb in column("game_drag", 2)]
-floor_mem = [kb / 1024 for kb in column("floor_drag", 2)]
 
 def med(values):
     return statistics.median(values)
@@ -130,29 +177,42 @@ def med(values):
 def ratio(a, b):
     return med([x / y for x, y in zip(a, b) if y > 0])
 
-print(f"renderer: {renderer}; figures are medians of {rounds} rounds (min-max in brackets)")
+print(f"renderer: {renderer}; offscreen video driver unless the figure says X (Xvfb); "
+      f"medians of {rounds} rounds (min-max in brackets)")
 print()
 print("| Figure | huegates | bare SDL | ratio | goal |")
 print("|---|---|---|---|---|")
 
-def line(name, a, b, unit, fmt, goal):
-    spread = f" [{fmt.format(min(a))}-{fmt.format(max(a))}]"
-    left = fmt.format(med(a)) + f" {unit}" + spread
-    if b is None:
-        print(f"| {name} | {left} | | | {goal} |")
-        return
-    right = fmt.format(med(b)) + f" {unit} [{fmt.format(min(b))}-{fmt.format(max(b))}]"
-    print(f"| {name} | {left} | {right} | {ratio(a, b):.2f}x | {goal} |")
+def cell(values, unit, fmt):
+    return fmt.format(med(values)) + f" {unit} [{fmt.format(min(values))}-{fmt.format(max(values))}]"
 
-line("CPU per frame, a level in play (drag, 600 frames)", game_cpu, floor_cpu, "ms", "{:.3f}", "<= 1.5x")
-line("CPU per frame, headless (no drawing; at the resolution of process timing)", head_cpu, None, "ms", "{:.3f}", "keep")
-idle_vs_floor = ratio(idle_cpu, floor_cpu)
-print(f"| CPU per frame, idle level (clock ticking) | {med(idle_cpu):.3f} ms "
-      f"[{min(idle_cpu):.3f}-{max(idle_cpu):.3f}] | {med(floor_cpu):.3f} ms (a drawn frame) | "
-      f"{idle_vs_floor:.2f}x | < 0.1x |")
+def line(name, a, b, unit, fmt, goal, floor_name=""):
+    if b is None:
+        print(f"| {name} | {cell(a, unit, fmt)} | | | {goal} |")
+        return
+    right = cell(b, unit, fmt) + (f" ({floor_name})" if floor_name else "")
+    print(f"| {name} | {cell(a, unit, fmt)} | {right} | {ratio(a, b):.2f}x | {goal} |")
+
+line("CPU per frame, a level in play (drag, 600 frames)", game_cpu, cached_cpu, "ms", "{:.3f}",
+     "<= 1.2x", "cached")
+line("CPU per frame, the same against the naive floor", game_cpu, naive_cpu, "ms", "{:.3f}",
+     "history", "naive")
+if on_x:
+    x_game = per_frame("x_game_drag", "x_game_setup", drag_frames - setup_frames)
+    x_cached = per_frame("x_cached_drag", "x_cached_one", 599)
+    line("CPU per frame, drag, X", x_game, x_cached, "ms", "{:.3f}", "<= 1.2x", "cached")
+line("CPU per frame, headless (no drawing; at the resolution of process timing)", head_cpu, None,
+     "ms", "{:.3f}", "keep")
+line("CPU per frame, idle level (clock ticking)", idle_cpu, cached_cpu, "ms", "{:.3f}",
+     "<= 0.02x", "cached, a drawn frame")
+line("CPU per frame, nothing drawn", nothing_cpu, None, "ms", "{:.3f}", "the idle floor")
 line("start to first presented frame, wall", game_first, floor_first, "ms", "{:.1f}", "<= 1.2x")
 line("start to exit, one frame, wall", game_exit, floor_exit, "ms", "{:.1f}", "<= 1.2x")
-line("peak memory, 600 frames in play", game_mem, floor_mem, "MiB", "{:.0f}", "<= 1.3x")
+line("peak memory, 600 frames in play", memory("game_drag"), memory("cached_drag"), "MiB",
+     "{:.0f}", "<= 1.3x", "cached")
+if on_x:
+    line("peak memory, 600 frames in play, X", memory("x_game_drag"), memory("x_cached_drag"),
+         "MiB", "{:.0f}", "<= 1.1x", "cached")
 total = (binary + assets) / 1e6
 print(f"| binary (stripped) + assets | {total:.2f} MB ({binary / 1e6:.2f} + {assets / 1e6:.2f}) | | | <= 5 MB with the font inside |")
 PY

@@ -1,19 +1,33 @@
-// The floor the game's drawing is measured against: a bare SDL2 program that opens the same
-// 540 x 960 window and issues, every frame, as many draws of the same kinds and sizes as the
-// game does in bench/scenarios/drag.hgs (the largest shipped board in play): textured quads
-// through SDL_RenderGeometry, scaled down from their images with linear filtering and blended,
-// some of them at 60% opacity (the blocks' shadows), and two text images copied on top. It
-// redraws the whole picture every frame, as a program with no cache would. Nothing but SDL.
+// The floors the game's drawing is measured against: bare SDL2 programs that open the same
+// 540 x 960 window and show the picture the game shows in bench/scenarios/drag.hgs (the
+// largest shipped board in play): as many draws of the same kinds and sizes as the game's,
+// textured quads through SDL_RenderGeometry, scaled down from their images with linear
+// filtering and blended, some of them at 60% opacity (the blocks' shadows), and two text images
+// copied on top. Nothing but SDL.
 //
-//     floor [--frames N]     N frames (default 600), then exit
+//     floor [--frames N] [--draw naive|cached|nothing]
+//
+//   naive    (the default) redraws the whole picture every frame, as a program with no cache
+//            would;
+//   cached   the cheapest way SDL's renderer shows a frame of the drag: the still picture is
+//            drawn once into a texture, and each frame clears the window (its buffer keeps
+//            nothing once presented), copies the still picture's boxes back, draws the one
+//            moving block (its shadow and itself, swinging along its row as in the drag) and
+//            the clock, and presents;
+//   nothing  draws nothing and presents nothing: the cost of a frame in which nothing
+//            changed (the idle level's floor).
+//
+// N frames (default 600), then exit.
 //
 // With HG_FIRST_FRAME_REPORT set it prints the wall-clock moment of its first presented
 // frame, as `huegates script --window` does, so bench/compare.sh can time both the same way.
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +99,21 @@ struct Draw {
     Uint8 alpha;
 };
 
+// The dragged block (the first of the 96 x 48 blocks) and its shadow: kinds 8 and 9 of kSprites.
+constexpr size_t kMovingShadowKind = 8;
+constexpr size_t kMovingBlockKind = 9;
+// The drag's swing, as bench/make_scenarios.py writes it: 0.4 cells either side, 40 frames.
+constexpr int kSwingPeriod = 40;
+constexpr float kSwingReach = 0.4f;
+
+float SwingOffset(int frame) {
+    const float phase = static_cast<float>(frame % kSwingPeriod) / kSwingPeriod;
+    const float wave = phase < 0.25f ? 4 * phase : phase < 0.75f ? 2 - 4 * phase : 4 * phase - 4;
+    return kSwingReach * wave * kCell;
+}
+
+enum class Mode { Naive, Cached, Nothing };
+
 void DrawQuad(SDL_Renderer* renderer, const Draw& draw) {
     const SDL_Color color{255, 255, 255, draw.alpha};
     const SDL_FRect& b = draw.box;
@@ -100,16 +129,22 @@ void DrawQuad(SDL_Renderer* renderer, const Draw& draw) {
 
 // The sprites laid out row by row over the board's area (9 x 11 cells, centred), in the
 // order the game draws them.
-std::vector<Draw> LayOut(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owned) {
+std::vector<Draw> LayOut(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owned,
+                         std::vector<size_t>& moving) {
     std::vector<Draw> draws;
+    size_t kindIndex = 0;
     const float left = (kWidth - 9.0f * kCell) / 2;
     const float top = (kHeight - 11.0f * kCell) / 2;
     int slot = 0;
     Uint32 seed = 0;
     for (const DrawKind& kind : kSprites) {
+        const size_t thisKind = kindIndex++;
         SDL_Texture* image = MakeImage(renderer, kind.imageWidth, kind.imageHeight, seed++);
         if (!image) continue;
         owned.push_back(image);
+        if (thisKind == kMovingShadowKind || thisKind == kMovingBlockKind) {
+            moving.push_back(draws.size());
+        }
         for (int i = 0; i < kind.count; ++i, ++slot) {
             const float x = left + static_cast<float>((slot % 9) * kCell);
             const float y = top + static_cast<float>((slot / 9) % 11 * kCell);
@@ -132,15 +167,74 @@ void ReportFirstFrame(SDL_Renderer* renderer) {
                  info.name ? info.name : "?");
 }
 
+// The box of whole pixels that holds these draws.
+SDL_Rect BoxOf(const std::vector<Draw>& draws) {
+    float left = kWidth;
+    float top = kHeight;
+    float right = 0;
+    float bottom = 0;
+    for (const Draw& draw : draws) {
+        left = std::min(left, draw.box.x);
+        top = std::min(top, draw.box.y);
+        right = std::max(right, draw.box.x + draw.box.w);
+        bottom = std::max(bottom, draw.box.y + draw.box.h);
+    }
+    const int x = static_cast<int>(std::floor(left));
+    const int y = static_cast<int>(std::floor(top));
+    return {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
+}
+
+// What the cached floor keeps: the picture without the moving block and the clock, drawn once,
+// and the boxes of it that are not background.
+struct StillPicture {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Rect> boxes;
+};
+
+StillPicture DrawStillPicture(SDL_Renderer* renderer, const std::vector<Draw>& sprites,
+                              const std::vector<size_t>& moving, const Draw& label) {
+    StillPicture still;
+    still.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      kWidth, kHeight);
+    if (!still.texture) return still;
+    SDL_SetTextureBlendMode(still.texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, still.texture);
+    SDL_SetRenderDrawColor(renderer, 28, 34, 46, 255);
+    SDL_RenderClear(renderer);
+    std::vector<Draw> board;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (std::find(moving.begin(), moving.end(), i) != moving.end()) continue;
+        DrawQuad(renderer, sprites[i]);
+        board.push_back(sprites[i]);
+    }
+    SDL_RenderCopyF(renderer, label.texture, nullptr, &label.box);
+    SDL_SetRenderTarget(renderer, nullptr);
+    still.boxes = {BoxOf(board), BoxOf({label})};
+    return still;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = kDefaultFrames;
+    Mode mode = Mode::Naive;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--draw") == 0 && i + 1 < argc) {
+            const std::string name = argv[++i];
+            if (name == "naive") {
+                mode = Mode::Naive;
+            } else if (name == "cached") {
+                mode = Mode::Cached;
+            } else if (name == "nothing") {
+                mode = Mode::Nothing;
+            } else {
+                std::fprintf(stderr, "floor: --draw is naive, cached or nothing\n");
+                return 2;
+            }
         } else {
-            std::fprintf(stderr, "usage: floor [--frames N]\n");
+            std::fprintf(stderr, "usage: floor [--frames N] [--draw naive|cached|nothing]\n");
             return 2;
         }
     }
@@ -165,7 +259,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<SDL_Texture*> owned;
-    const std::vector<Draw> sprites = LayOut(renderer, owned);
+    std::vector<size_t> moving;
+    const std::vector<Draw> sprites = LayOut(renderer, owned, moving);
     std::vector<Draw> texts;
     for (const auto& [w, h] : kTexts) {
         SDL_Texture* image = MakeImage(renderer, w, h, static_cast<Uint32>(owned.size()));
@@ -178,16 +273,41 @@ int main(int argc, char** argv) {
              255});
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    StillPicture still;
+    if (mode == Mode::Cached && texts.size() == 2) {
+        still = DrawStillPicture(renderer, sprites, moving, texts[0]);
+        if (!still.texture) {
+            std::fprintf(stderr, "floor: no texture for the still picture: %s\n", SDL_GetError());
+            return 1;
+        }
+    }
     for (int frame = 0; frame < frames; ++frame) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (mode == Mode::Nothing && frame > 0) continue;
         SDL_SetRenderDrawColor(renderer, 28, 34, 46, 255);
         SDL_RenderClear(renderer);
-        for (const Draw& draw : sprites) DrawQuad(renderer, draw);
-        for (const Draw& text : texts) SDL_RenderCopyF(renderer, text.texture, nullptr, &text.box);
+        if (still.texture) {
+            for (const SDL_Rect& box : still.boxes) {
+                SDL_RenderCopy(renderer, still.texture, &box, &box);
+            }
+            const float offset = SwingOffset(frame);
+            for (const size_t i : moving) {
+                Draw draw = sprites[i];
+                draw.box.x += offset;
+                DrawQuad(renderer, draw);
+            }
+            SDL_RenderCopyF(renderer, texts[1].texture, nullptr, &texts[1].box);
+        } else {
+            for (const Draw& draw : sprites) DrawQuad(renderer, draw);
+            for (const Draw& text : texts) {
+                SDL_RenderCopyF(renderer, text.texture, nullptr, &text.box);
+            }
+        }
         SDL_RenderPresent(renderer);
         if (frame == 0) ReportFirstFrame(renderer);
     }
+    if (still.texture) SDL_DestroyTexture(still.texture);
     for (SDL_Texture* texture : owned) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

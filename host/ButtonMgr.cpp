@@ -10,6 +10,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
@@ -105,6 +106,7 @@ bool ButtonMgr::ShouldShow() const {
         case BTN::REWARD:
             return ShownOn(name, "", bridge->getReward());
         case BTN::EXIT:
+            return Application::canQuit && ShownOn(name, "", false);
         case BTN::INSTALL:
         case BTN::NATIVEICON:
             return ShownOn(name, "", false);

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/host/HostActivity.h"
+#include "platform/system/Browser.h"
 
 namespace hg {
 namespace {
@@ -119,10 +120,16 @@ void Constant::moreGame() {
     if (CallsHost()) HostActivity::Call("moreGame");
 }
 
+// Where no host shows the privacy terms (the desktop, a browser tab), the agreement page opens
+// in the browser, as the consent dialog's agreement link does.
 void Constant::clickYS() {
     if (isTest) return;
     Log::Info("clickYS");
-    if (CallsHost()) HostActivity::Call("clickYS");
+    if (CallsHost()) {
+        HostActivity::Call("clickYS");
+    } else {
+        Browser::OpenURL(HostSettings::Current().agreementAddress);
+    }
 }
 
 void Constant::clickKF() {

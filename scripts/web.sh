@@ -2,8 +2,10 @@
 # The web build: the game compiled to WebAssembly with Debian's emscripten, for any phone's
 # browser.
 #
-#   scripts/web.sh          builds build-web/dist/ (index.html, huegates.js, .wasm, .data)
-#   scripts/web.sh serve    builds, then serves build-web/dist on 127.0.0.1 and prints the address
+#   scripts/web.sh          builds build-web/dist/ (index.html, index.js, .wasm, .data, and what
+#                           web/package_page.py adds: service worker, manifest, .gz and .br copies)
+#   scripts/web.sh serve    builds, then serves build-web/dist on 127.0.0.1 with web/serve.py
+#                           (the compressed copies, cache headers) and prints the address
 #   scripts/web.sh test     builds, then drives the page in headless Chromium (tests/web/)
 #
 # emscripten's own ports download their sources, which this machine cannot, so every library
@@ -33,7 +35,7 @@ fail() { echo "web: $*" >&2; exit 1; }
 
 # --- tools ------------------------------------------------------------------------------------
 
-tool_packages=(emscripten chromium ninja-build cmake dpkg-dev python3 gzip)
+tool_packages=(emscripten chromium ninja-build cmake dpkg-dev python3 gzip brotli)
 
 install_tools() {
     local missing=() p
@@ -245,21 +247,26 @@ build_game() {
     report_size
 }
 
-# What a phone downloads: every file of the page, gzipped as a web server sends it.
+# What a phone downloads: every file of the page as web/serve.py sends it, brotli or gzip.
 report_size() {
-    local file total=0 size
+    local file size gz br total_gz=0 total_br=0
     for file in "$build"/dist/*; do
-        size=$(gzip -9 -c "$file" | wc -c)
-        total=$((total + size))
-        printf 'web:   %-16s %9d bytes, %9d gzipped\n' "$(basename "$file")" \
-            "$(stat -c %s "$file")" "$size"
+        case $file in *.gz | *.br | *.tmp) continue ;; esac
+        size=$(stat -c %s "$file")
+        gz=$size br=$size
+        [ -f "$file.gz" ] && gz=$(stat -c %s "$file.gz")
+        br=$gz
+        [ -f "$file.br" ] && br=$(stat -c %s "$file.br")
+        total_gz=$((total_gz + gz)) total_br=$((total_br + br))
+        printf 'web:   %-21s %9d bytes, %9d gzip, %9d brotli\n' "$(basename "$file")" "$size" "$gz" "$br"
     done
-    awk -v t="$total" 'BEGIN { printf "web: download %d bytes gzipped (%.2f MB)\n", t, t / 1e6 }'
+    awk -v g="$total_gz" -v b="$total_br" \
+        'BEGIN { printf "web: download %.2f MB with brotli, %.2f MB with gzip\n", b / 1e6, g / 1e6 }'
 }
 
 serve() {
     say "serving $build/dist at http://127.0.0.1:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/dist"
+    exec python3 web/serve.py --bind 127.0.0.1 --port "$port" "$build/dist"
 }
 
 run_browser_test() {

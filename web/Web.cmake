@@ -12,6 +12,12 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Optimised for size: the page is downloaded on a phone, and its frames are the browser's
+# drawing, not the game's code. Given after the build type's -O3, so these win. Optimised at
+# link time across the game's own code, so what no path of the page reaches goes.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
+
 function(hg_web_library var name)
     find_library(${var} NAMES ${name} PATHS ${HG_WEB_PREFIXES} PATH_SUFFIXES lib
                  NO_DEFAULT_PATH REQUIRED)
@@ -50,9 +56,11 @@ set_target_properties(huegates_web PROPERTIES
 set(HG_WEB_LIBRARY_FUNCS ${CMAKE_BINARY_DIR}/library_funcs.txt)
 file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
 set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
-set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL})
+set(HG_WEB_PIXEL_RATIO ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL} ${HG_WEB_PIXEL_RATIO})
 target_link_options(huegates_web PRIVATE
     "--shell-file=${HG_WEB_SHELL}"
+    "--js-library=${HG_WEB_PIXEL_RATIO}"
     # The assets folder as the game reads it on the desktop, fetched with the page.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *.md"
@@ -60,7 +68,14 @@ target_link_options(huegates_web PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     # SDL's audio resumes the browser's audio context at the first touch through these.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HG_WEB_LIBRARY_FUNCS}"
-    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_hg_web_start\",\"_hg_web_sync_saves\",\"_hg_web_save_now\",\"_hg_web_state\",\"_hg_web_frame_times\",\"_hg_web_world_to_screen\"]"
+    "-sEXPORTED_FUNCTIONS=[\"_main\",\"_hg_web_start\",\"_hg_web_sync_saves\",\"_hg_web_save_now\",\"_hg_web_stop\",\"_hg_web_pause_level\",\"_hg_web_saves_problem\",\"_hg_web_state\",\"_hg_web_frame_times\",\"_hg_web_world_to_screen\"]"
     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\",\"UTF8ToString\"]"
     # This emscripten's HTML minifier crashes.
     -sMINIFY_HTML=0)
+# The page's service worker, manifest, icons and precompressed copies, after each link.
+set(HG_WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/package_page.py ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icon-192.png
+    ${CMAKE_SOURCE_DIR}/web/icon-512.png)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_PAGE_FILES})
+add_custom_command(TARGET huegates_web POST_BUILD
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/package_page.py ${HG_WEB_DIST} VERBATIM)

@@ -1,5 +1,6 @@
 #include "platform/core/Destruction.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Component.h"
@@ -35,7 +36,12 @@ void Destruction::EndLife(Component& component) {
 }
 
 void Destruction::TearDown(GameObject* object) {
-    if (object->destroying_) return;
+    if (!TearDownSubtree(object)) return;
+    DetachTornDown();
+}
+
+bool Destruction::TearDownSubtree(GameObject* object) {
+    if (object->destroying_) return false;
     // The list is kept from one teardown to the next: clearing a board tears down thousands.
     std::vector<GameObject*>& subtree = subtree_;
     subtree.assign(1, object);
@@ -60,7 +66,25 @@ void Destruction::TearDown(GameObject* object) {
             if (c->awoken_) c->OnDestroy();
         }
     }
-    DetachFromParent(*object);
+    if (Transform* parent = object->transform().parent_) detachFrom_.push_back(parent);
+    return true;
+}
+
+// One pass over each parent's children however many of them went, where taking them out one
+// at a time would shift the rest of the list for each (clearing a board of a thousand blocks).
+void Destruction::DetachTornDown() {
+    std::sort(detachFrom_.begin(), detachFrom_.end());
+    detachFrom_.erase(std::unique(detachFrom_.begin(), detachFrom_.end()), detachFrom_.end());
+    for (Transform* parent : detachFrom_) {
+        // A parent torn down since keeps its subtree whole, to be freed with it.
+        if (parent->gameObject().destroying_) continue;
+        std::erase_if(parent->children_, [](Transform* child) {
+            if (!child->gameObject().destroying_) return false;
+            child->parent_ = nullptr;
+            return true;
+        });
+    }
+    detachFrom_.clear();
 }
 
 void Destruction::DetachFromParent(GameObject& object) {
@@ -84,9 +108,10 @@ bool Destruction::RunQueued() {
         running_.clear();
         std::swap(running_, objectQueue_);
         for (ObjectId id : running_) {
-            if (auto* object = static_cast<GameObject*>(Object::Find(id))) TearDown(object);
+            if (auto* object = static_cast<GameObject*>(Object::Find(id))) TearDownSubtree(object);
         }
     }
+    DetachTornDown();
     return true;
 }
 
@@ -105,6 +130,7 @@ void Destruction::Free(std::vector<std::unique_ptr<GameObject>>& objects) {
 }
 
 void Destruction::Clear() {
+    detachFrom_.clear();
     objectQueue_.clear();
     componentQueue_.clear();
     running_.clear();

@@ -9,6 +9,7 @@ namespace hg {
 
 class Component;
 class GameObject;
+class Transform;
 
 // What Destroy asked for this frame, and the teardown at its end: the end-of-life hooks of
 // each doomed object and component (OnDisable, then OnDestroy), then the memory.
@@ -36,12 +37,18 @@ class Destruction final {
 
   private:
     static void EndLife(Component& component);
+    // TearDown without the unlinking: the subtree's root waits for DetachTornDown, so a frame's
+    // teardowns leave each parent's list of children in one pass. False when it was already
+    // torn down.
+    bool TearDownSubtree(GameObject* object);
+    void DetachTornDown();
     static void DetachFromParent(GameObject& object);
 
     std::vector<ObjectId> objectQueue_;
     std::vector<ObjectId> componentQueue_;
-    std::vector<ObjectId> running_;     // the queue RunQueued is working through
-    std::vector<GameObject*> subtree_;  // what TearDown is tearing down
+    std::vector<ObjectId> running_;       // the queue RunQueued is working through
+    std::vector<GameObject*> subtree_;    // what TearDown is tearing down
+    std::vector<Transform*> detachFrom_;  // parents of the subtrees torn down, to unlink them
 };
 
 }  // namespace hg

@@ -33,6 +33,9 @@ class Application final {
   public:
     // -1 lets the backend choose; the game asks for 60.
     static inline int targetFrameRate = -1;
+    // False where nothing but the player can end the game (a browser tab): the screens then
+    // hide what would quit.
+    static inline bool canQuit = true;
 
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }

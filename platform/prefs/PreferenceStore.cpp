@@ -228,7 +228,9 @@ std::optional<std::string> KeepBackup(const fs::path& file, const fs::path& back
         return FileErrorText("cannot remove", staging, errno);
     }
     if (::link(file.c_str(), staging.c_str()) != 0) {
-        if (errno == ENOENT) return std::nullopt;  // no previous file: nothing to keep
+        // No previous file: nothing to keep. A filesystem without links (a browser's) answers
+        // every link with another error, so the file is looked for before it is copied.
+        if (errno == ENOENT || !fs::exists(file)) return std::nullopt;
         if (auto problem = CopyFileDurably(file, staging)) {
             ::unlink(staging.c_str());
             return problem;
@@ -394,7 +396,8 @@ std::optional<std::string> PreferenceStore::WriteStore() const {
 }
 
 std::string PreferenceStore::Problem() const {
-    return refusal_.empty() ? saveProblem_ : refusal_;
+    if (!refusal_.empty()) return refusal_;
+    return saveProblem_.empty() ? storageProblem_ : saveProblem_;
 }
 
 // Every file of the store must be a regular file or absent; anything else was not made by the

@@ -119,7 +119,12 @@ class PreferenceStore final {
     // Why the store is not saving, for a screen that tells the player: the file it refused at
     // Load, or why the last Save failed. Empty while saves work.
     std::string Problem() const;
-    bool HasProblem() const { return !refusal_.empty() || !saveProblem_.empty(); }
+    bool HasProblem() const {
+        return !refusal_.empty() || !saveProblem_.empty() || !storageProblem_.empty();
+    }
+    // Why the storage under the store's file does not keep it, which the store cannot see
+    // itself (a browser refusing the database its folder is copied to); empty once it does.
+    void SetStorageProblem(std::string problem) { storageProblem_ = std::move(problem); }
 
     // Every key with its value: {"key": int or string, ...}.
     nlohmann::json ToJson() const;
@@ -143,6 +148,7 @@ class PreferenceStore final {
     bool saveOwed_ = false;  // a Save() came while batched
     int fileWrites_ = 0;
     std::optional<int> writesBeforeDeath_;
+    std::string storageProblem_;
 };
 
 }  // namespace hg

@@ -35,7 +35,10 @@ Rect ScaleAboutPivot(Rect placed, const RectTransform& rect, Vector3 scale) {
 
 Rect CanvasLayout::RectOf(const GameObject& object) {
     const Transform* parent = object.transform().parent();
-    const Rect outer = parent ? RectOf(parent->gameObject()) : Rect{0, 0, kWidth, kHeight};
+    return RectWithin(object, parent ? RectOf(parent->gameObject()) : Rect{0, 0, kWidth, kHeight});
+}
+
+Rect CanvasLayout::RectWithin(const GameObject& object, Rect outer) {
     const RectTransform* rect = object.GetComponent<RectTransform>();
     if (!rect) return outer;
     return ScaleAboutPivot(PlaceInside(*rect, outer), *rect, object.transform().localScale);
@@ -44,12 +47,18 @@ Rect CanvasLayout::RectOf(const GameObject& object) {
 float CanvasLayout::AlphaOf(const GameObject& object) {
     float alpha = 1;
     for (const Transform* at = &object.transform(); at; at = at->parent()) {
-        // Read in place: this runs for every widget drawn, every frame.
-        for (const auto& component : at->gameObject().components()) {
-            const CanvasGroup* group = detail::ComponentAs<CanvasGroup>(component.get());
-            // A switched-off group has no say, as with every other component.
-            if (group && group->enabled()) alpha *= math::Clamp01(group->alpha);
-        }
+        alpha *= OwnAlpha(at->gameObject());
+    }
+    return alpha;
+}
+
+float CanvasLayout::OwnAlpha(const GameObject& object) {
+    float alpha = 1;
+    // Read in place: this runs for every widget drawn, every frame.
+    for (const auto& component : object.components()) {
+        const CanvasGroup* group = detail::ComponentAs<CanvasGroup>(component.get());
+        // A switched-off group has no say, as with every other component.
+        if (group && group->enabled()) alpha *= math::Clamp01(group->alpha);
     }
     return alpha;
 }

@@ -20,8 +20,14 @@ class CanvasLayout final {
     // object without one takes its parent's rectangle.
     static Rect RectOf(const GameObject& object);
 
+    // The same, given the rectangle of its parent (or the whole canvas for a root): for a walk
+    // down the hierarchy, which knows it already.
+    static Rect RectWithin(const GameObject& object, Rect outer);
+
     // The opacity the canvas groups of the object and its ancestors give it together.
     static float AlphaOf(const GameObject& object);
+    // The opacity its own canvas groups give it.
+    static float OwnAlpha(const GameObject& object);
 
     // Screen pixels (origin bottom left) to canvas units and back: the canvas is stretched
     // over the whole screen.

@@ -84,14 +84,9 @@ TEST_P(MonkeyTest, KeepsEveryRuleOfWhatThePlayerEarns) {
     RunMonkey(options);
 }
 
-// Each of these seeds breaks a rule on the game as it stands; remove DISABLED_ once these
-// faults are mended, and the monkey guards them from then on. On main as of this change all
-// three break one rule: the last block leaves while the pause dialog is open (or just before
-// it opens), and its quit takes the player home with the won level unpaid:
-//   seed1_host at step 256, seed2_host at step 295, seed3_desktop at step 37.
-// If quitting a won level from the pause dialog is to turn its reward down, as the win
-// screen's home button does, that is the PauseQuit case of MonkeyReferee::Apply.
-INSTANTIATE_TEST_SUITE_P(DISABLED_UntilTheFaultsAreMended, MonkeyTest,
+// Three seeds in every run of the suite, one without a host (videos pay at once). Each plays
+// 2000 steps; other seeds hunt through HG_MONKEY_SEED below.
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest,
                          testing::Values(MonkeyCase{1, true}, MonkeyCase{2, true},
                                          MonkeyCase{3, false}),
                          TestName);

@@ -6,11 +6,12 @@
 
 #include "board/BoardManager.h"
 #include "game/GameManager.h"
+#include "game/support/GameScene.h"
 #include "platform/backend/sdl/SdlOffscreen.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
-#include "game/support/GameScene.h"
 
 namespace hg {
 namespace {
@@ -29,8 +30,10 @@ Vector2 ScreenPoint(Vector2 world) {
 }
 
 // The cached drawing is invisible: frame by frame, the renderer that keeps settled draws in a
-// picture and draws only what changed shows exactly what one that draws everything shows.
-class DrawCacheTest : public test::GameSceneTest {
+// picture and draws only what changed shows exactly what one that draws everything shows;
+// into a target that keeps its picture (a canvas: only what changed is redrawn) and into one
+// that does not (a window's buffer: each frame drawn is drawn whole).
+class DrawCacheTest : public test::GameSceneTest, public testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
@@ -38,6 +41,7 @@ class DrawCacheTest : public test::GameSceneTest {
         everything = OffscreenRenderer::Create(kWidth, kHeight);
         ASSERT_TRUE(cached && everything);
         everything->SetCacheEnabled(false);
+        cached->SetDrawnWhole(GetParam());
         LoadAndStart();
         PreferenceStore::Instance().SetInt("CurrentLevel", kLevel);
         Game().LoadGame();
@@ -75,11 +79,22 @@ class DrawCacheTest : public test::GameSceneTest {
         Frame();
     }
 
+    // Frames drawn out of `count`, the picture checked after each one drawn.
+    int DrawnFrames(int count, const std::string& when) {
+        int drawn = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!Frame()) continue;
+            ++drawn;
+            ExpectSamePicture(when + ", frame " + std::to_string(i));
+        }
+        return drawn;
+    }
+
     std::unique_ptr<OffscreenRenderer> cached;
     std::unique_ptr<OffscreenRenderer> everything;
 };
 
-TEST_F(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
+TEST_P(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
     for (int i = 0; i < 40; ++i) Frame();
     ExpectSamePicture("the level in play, settled");
     // Half a second of nothing: at most the clock's one change is drawn.
@@ -89,7 +104,7 @@ TEST_F(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
     ExpectSamePicture("the level in play after idle frames");
 }
 
-TEST_F(DrawCacheTest, MidDragAndMidExitLookTheSame) {
+TEST_P(DrawCacheTest, MidDragAndMidExitLookTheSame) {
     for (int i = 0; i < 20; ++i) Frame();
     Input::QueuePointerDown(ScreenPoint(kBlock));
     Frame();
@@ -115,6 +130,56 @@ TEST_F(DrawCacheTest, MidDragAndMidExitLookTheSame) {
     }
     EXPECT_EQ(Board().currentBlockCount, before - 1) << "the block left through its gate";
 }
+
+TEST_P(DrawCacheTest, AHeldBlockStaysOutOfTheCachedPictureAndAReleasedOneSettlesIntoIt) {
+    for (int i = 0; i < 40; ++i) Frame();
+    Input::QueuePointerDown(ScreenPoint(kBlock));
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        Move(kBlock + Vector2{-0.1f * static_cast<float>(i), 0});
+        ExpectSamePicture("dragged, step " + std::to_string(i));
+    }
+    // The block eases to the pointer, then is held still for a second, well past the few
+    // frames that settle a draw that never moved: nothing but the clock is drawn, and the
+    // cached picture is left alone.
+    DrawnFrames(20, "easing to the pointer");
+    const int64_t updates = cached->CacheUpdates();
+    EXPECT_LE(DrawnFrames(60, "held still"), 2) << "frames in which nothing changed were drawn";
+    EXPECT_EQ(cached->CacheUpdates(), updates) << "the held block went into the cached picture";
+    for (int i = 1; i <= 6; ++i) {
+        Move(kBlock + Vector2{-0.6f + 0.1f * static_cast<float>(i), 0});
+        ExpectSamePicture("dragged back, step " + std::to_string(i));
+    }
+    // Released where it started: it snaps, rests, and some seconds later is drawn into the
+    // cached picture, which still shows what a whole drawing shows.
+    Input::QueuePointerUp(ScreenPoint(kBlock));
+    const int64_t beforeRest = cached->CacheUpdates();
+    DrawnFrames(200, "released");
+    EXPECT_GT(cached->CacheUpdates(), beforeRest) << "the resting block never joined the picture";
+    ExpectSamePicture("released and settled");
+}
+
+TEST_P(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
+    for (int i = 0; i < 40; ++i) Frame();
+    Transform& block = *Board().blocksParent->children().front();
+    const auto nudge = [&](float dx) {
+        block.SetPosition(block.position() + Vector3{dx, 0, 0});
+        return Frame();
+    };
+    // A ten-thousandth of a cell a frame is well under a sixty-fourth of a pixel here; a
+    // frame's creep may at most carry a vertex across one sub-pixel, and the clock ticks once.
+    int drawn = 0;
+    for (int i = 0; i < 20; ++i) drawn += nudge(1e-5f) ? 1 : 0;
+    EXPECT_LE(drawn, 3) << "a change no one can see was drawn";
+    ExpectSamePicture("after the creep");
+    EXPECT_TRUE(nudge(0.05f)) << "a move of a pixel is drawn";
+    ExpectSamePicture("after a visible move");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& target) {
+                             return target.param ? "DrawnWhole" : "KeepingItsPicture";
+                         });
 
 }  // namespace
 }  // namespace hg

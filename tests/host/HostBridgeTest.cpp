@@ -111,6 +111,11 @@ TEST_F(HostBridgeTest, OffAndroidTheFieldsAnswerAndTheRightsHolderIsTheSetting) 
     c.clickKF();
     c.changeState(0);
     EXPECT_TRUE(backend.recorder().HostCalls().empty());
+    // With no host to show the privacy terms, the agreement page opens in the browser.
+    c.clickYS();
+    ASSERT_FALSE(HostSettings::Current().agreementAddress.empty());
+    EXPECT_EQ(backend.recorder().OpenedUrls(),
+              std::vector<std::string>{HostSettings::Current().agreementAddress});
     // With no host to close it, the exit button still leaves the game.
     c.exit();
     EXPECT_TRUE(Application::QuitRequested());
@@ -285,6 +290,18 @@ TEST_F(ButtonMgrTest, OverseasShowsOnlyExitAndTheRewardButtonWhenTheHostSaysSo) 
         const bool expected = button->name == BTN::EXIT || button->name == BTN::REWARD;
         EXPECT_EQ(button->gameObject().activeSelf(), expected) << EnumName(button->name);
     }
+}
+
+TEST_F(ButtonMgrTest, WhereNothingCanQuitTheExitButtonIsHidden) {
+    MakeBridge(false);
+    Application::canQuit = false;
+    ButtonMgr& exit = MakeButton(BTN::EXIT);
+    backend.Frame();
+    Application::canQuit = true;
+    EXPECT_FALSE(exit.gameObject().activeSelf()) << "a browser tab's exit would do nothing";
+    ButtonMgr& desktop = MakeButton(BTN::EXIT);
+    backend.Frame();
+    EXPECT_TRUE(desktop.gameObject().activeSelf());
 }
 
 TEST_F(ButtonMgrTest, PressesCallTheHostMethodOfTheirKind) {

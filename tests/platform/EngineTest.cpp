@@ -251,6 +251,30 @@ TEST_F(EngineTest, TransformKeepsWorldPoseWhenReparented) {
     EXPECT_NEAR(child->transform().localScale.x, 2, 1e-5);
 }
 
+TEST_F(EngineTest, ChildrenDestroyedInOneFrameLeaveTheirSiblingsInOrder) {
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 6; ++i) {
+        children.push_back(GameObject::Create("child" + std::to_string(i), &parent->transform()));
+    }
+    GameObject::Create("grandchild", &children[3]->transform());
+    GameObject* doomedParent = GameObject::Create("doomed parent");
+    GameObject* doomedChild = GameObject::Create("doomed child", &doomedParent->transform());
+    Frames(1);
+    for (const int i : {4, 1, 3}) Destroy(children[static_cast<size_t>(i)]);
+    Destroy(doomedChild);
+    Destroy(doomedParent);
+    Frames(1);
+    std::vector<std::string> left;
+    for (const Transform* child : parent->transform().children()) {
+        left.push_back(child->gameObject().name());
+        EXPECT_EQ(child->parent(), &parent->transform());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"child0", "child2", "child5"}));
+    EXPECT_EQ(LiveObjectNames(),
+              (std::vector<std::string>{"parent", "child0", "child2", "child5"}));
+}
+
 TEST_F(EngineTest, FindChildSearchesDescendantsByName) {
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", &root->transform());

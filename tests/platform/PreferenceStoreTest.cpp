@@ -483,6 +483,19 @@ TEST_F(PreferenceStoreTest, FailingSaveIsReportedOnceAndRetried) {
     EXPECT_EQ(reloaded.GetInt("player_coins"), 44);
 }
 
+// The file saves, but the storage under it keeps nothing (a browser refusing its database).
+TEST_F(PreferenceStoreTest, StorageThatKeepsNothingIsAProblemUntilItKeepsAgain) {
+    PreferenceStore store(file_);
+    store.SetStorageProblem("IndexedDB refused the saves");
+    store.SetInt("player_coins", 40);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.HasProblem());
+    EXPECT_EQ(store.Problem(), "IndexedDB refused the saves");
+    store.SetStorageProblem("");
+    EXPECT_FALSE(store.HasProblem());
+    EXPECT_TRUE(store.Problem().empty());
+}
+
 TEST_F(PreferenceStoreTest, MissingFoldersAreCreatedAtSave) {
     const fs::path nested = dir_ / "new" / "deeper" / "prefs.json";
     PreferenceStore store(nested);

@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/SdlBrowser.h"
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/backend/sdl/SdlWindowCanvas.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -124,8 +125,9 @@ Loaded<std::unique_ptr<SdlBackend>> SdlBackend::Open(const SdlWindowOptions& opt
     if (!backend->renderer_) {
         return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }
-    backend->FollowWindowSize();
     backend->scene_ = std::make_unique<SdlSceneRenderer>(backend->renderer_);
+    backend->canvas_ = std::make_unique<SdlWindowCanvas>(backend->renderer_, *backend->scene_);
+    backend->FollowWindowSize();
     backend->audio_ = std::make_unique<SdlAudio>();
     backend->browser_ = std::make_unique<SdlBrowser>();
     Engine::Get().AddSystem(backend.get());
@@ -136,8 +138,8 @@ SdlBackend::~SdlBackend() {
     Engine::Get().RemoveSystem(this);
     browser_.reset();
     audio_.reset();
+    canvas_.reset();
     scene_.reset();
-    DropCanvas();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     libraries_.reset();
@@ -147,13 +149,13 @@ void SdlBackend::LeaveSoundToProcessExit() {
     audio_->LeaveToProcessExit();
 }
 
-double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate) {
+double SdlBackend::FrameSeconds(double elapsed, int targetFrameRate, double longest) {
     // The first frame has no previous one to measure from; it takes one frame's share.
     if (!(elapsed > 0)) return 1.0 / FrameRate(targetFrameRate);
-    return std::min(elapsed, kLongestFrameSeconds);
+    return std::min(elapsed, longest);
 }
 
-void SdlBackend::Frame() {
+void SdlBackend::Frame(double longestFrameSeconds) {
     // A frame waits for its turn before it starts, not after it ends: the last frame before
     // the game exits then waits for nothing, and input is read after the wait.
     // The sound opens once the first frame is on screen, in the time this frame would wait.
@@ -166,7 +168,7 @@ void SdlBackend::Frame() {
                                : static_cast<double>(now - lastFrameCounter_) /
                                      static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrameCounter_ = now;
-    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate));
+    Engine::Get().Frame(FrameSeconds(elapsed, Application::targetFrameRate, longestFrameSeconds));
     audio_->FollowMasterVolume();
     ++framesRun_;
 }
@@ -174,35 +176,11 @@ void SdlBackend::Frame() {
 void SdlBackend::OnFrameStage(FrameStage stage) {
     if (stage != FrameStage::Draw) return;
     // A frame in which nothing on screen changed is neither drawn nor presented.
-    SDL_Texture* canvas = Canvas();
-    if (!canvas) {
-        // No texture to draw into: the scene fills the whole window, cropped or stretched.
-        if (scene_->Draw()) SDL_RenderPresent(renderer_);
-        return;
-    }
-    SDL_SetRenderTarget(renderer_, canvas);
-    const bool drawn = scene_->Draw();
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (!drawn) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-    SDL_RenderCopy(renderer_, canvas, nullptr, &target);
-    SDL_RenderPresent(renderer_);
-}
-
-SDL_Texture* SdlBackend::Canvas() {
-    if (canvas_) return canvas_;
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                viewport_.width, viewport_.height);
-    // A new canvas starts blank, so the next frame is drawn whole even if nothing moved.
-    if (canvas_) scene_->Invalidate();
-    return canvas_;
+    canvas_->DrawAndPresent(viewport_, outputWidth_, outputHeight_);
 }
 
 void SdlBackend::DropCanvas() {
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
+    if (canvas_) canvas_->Drop();
 }
 
 PixelRect SdlBackend::WindowBounds() const {
@@ -229,6 +207,10 @@ void SdlBackend::WaitForNextFrame() {
     const double seconds =
         static_cast<double>(nextFrameCounter_ - now) / static_cast<double>(frequency);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool SdlBackend::HasPendingEvents() const {
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void SdlBackend::ReadEvents() {

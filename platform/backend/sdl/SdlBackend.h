@@ -11,7 +11,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace hg {
@@ -20,6 +19,7 @@ class SdlAudio;
 class SdlBrowser;
 class SdlLibraries;
 class SdlSceneRenderer;
+class SdlWindowCanvas;
 
 struct SdlWindowOptions {
     // Half the reference canvas, a phone's portrait shape; smaller where the display is.
@@ -51,10 +51,17 @@ class SdlBackend final : private EngineSystem {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    void Frame();
+    // `longestFrameSeconds` above the default is for a caller that skipped frames on purpose
+    // (a game resting while nothing changes): the time it skipped is real and is handed on.
+    void Frame(double longestFrameSeconds = kLongestFrameSeconds);
     // The player closed the window.
     bool CloseRequested() const { return closeRequested_; }
     int64_t FramesRun() const { return framesRun_; }
+    // The last frame that drew something new (0 before the first), for a caller that lets
+    // the game rest while nothing changes.
+    int64_t LastDrawnFrame() const { return lastDrawnFrame_; }
+    // Input or a window event has come in that the next Frame would read.
+    bool HasPendingEvents() const;
     // The window's contents on the desktop, in window units.
     PixelRect WindowBounds() const;
     // Where the canvas is drawn in the window's output, in pixels.
@@ -65,7 +72,8 @@ class SdlBackend final : private EngineSystem {
     void LeaveSoundToProcessExit();
 
     // The frame time to hand the game for `elapsed` real seconds since the previous frame.
-    static double FrameSeconds(double elapsed, int targetFrameRate);
+    static double FrameSeconds(double elapsed, int targetFrameRate,
+                               double longest = kLongestFrameSeconds);
 
   private:
     SdlBackend() = default;
@@ -82,8 +90,7 @@ class SdlBackend final : private EngineSystem {
     // A finger's place, in shares of the window's width and height, to the canvas.
     CanvasPoint FingerToScreen(float shareX, float shareY) const;
     void FollowWindowSize();
-    // The texture the scene is drawn into at the viewport's size, made when first needed.
-    SDL_Texture* Canvas();
+    // The canvas is made again at the next frame (its size changed, or its texture was lost).
     void DropCanvas();
     void WaitForNextFrame();
 
@@ -92,15 +99,16 @@ class SdlBackend final : private EngineSystem {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
+    std::unique_ptr<SdlWindowCanvas> canvas_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlBrowser> browser_;
-    SDL_Texture* canvas_ = nullptr;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     PixelRect viewport_;
 
     bool closeRequested_ = false;
     int64_t framesRun_ = 0;
+    int64_t lastDrawnFrame_ = 0;
     uint64_t lastFrameCounter_ = 0;
     uint64_t nextFrameCounter_ = 0;
     // The primary pointer: held by the mouse, or by the finger with this id.

@@ -102,13 +102,30 @@ OffscreenRenderer::~OffscreenRenderer() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (shown_) SDL_FreeSurface(shown_);
     libraries_.reset();
 }
 
 bool OffscreenRenderer::DrawScene() {
-    const bool drew = scene_->Draw();
-    // The software renderer queues its drawing; the surface holds it only once flushed.
+    if (!drawnWhole_) {
+        const bool drew = scene_->Draw(SdlSceneRenderer::Target::KeepsPicture);
+        // The software renderer queues its drawing; the surface holds it only once flushed.
+        SDL_RenderFlush(renderer_);
+        return drew;
+    }
+    // A window's buffer may hold anything once presented, while the screen goes on showing
+    // the last frame presented until the next one is.
+    if (!shown_) {
+        shown_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, kDrawFormat);
+        if (!shown_) return false;
+        SDL_SetSurfaceBlendMode(shown_, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface_, nullptr, shown_, nullptr);
+    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 255, 0, 255, 255));
+    const bool drew = scene_->Draw(SdlSceneRenderer::Target::LosesPicture);
     SDL_RenderFlush(renderer_);
+    if (!drew) SDL_BlitSurface(shown_, nullptr, surface_, nullptr);
     return drew;
 }
 
@@ -127,6 +144,22 @@ Picture OffscreenRenderer::Read() const {
 
 void OffscreenRenderer::SetCacheEnabled(bool enabled) {
     scene_->SetCacheEnabled(enabled);
+}
+
+void OffscreenRenderer::SetDrawnWhole(bool whole) {
+    drawnWhole_ = whole;
+}
+
+int64_t OffscreenRenderer::FramesDrawn() const {
+    return scene_->counts().framesDrawn;
+}
+
+int64_t OffscreenRenderer::CacheUpdates() const {
+    return scene_->counts().cacheUpdates;
+}
+
+int64_t OffscreenRenderer::PixelsRedrawn() const {
+    return scene_->counts().pixelsRedrawn;
 }
 
 bool OffscreenRenderer::SaveScreenshot(const std::filesystem::path& file) {

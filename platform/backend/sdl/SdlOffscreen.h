@@ -60,6 +60,13 @@ class OffscreenRenderer final {
     Picture Read() const;
     // With the cache off every draw draws everything (to compare against the cached drawing).
     void SetCacheEnabled(bool enabled);
+    // Draws as into a window's buffer, which keeps nothing once presented: every frame drawn
+    // is drawn whole (the surface is cleared first, to show it relies on nothing left in it).
+    void SetDrawnWhole(bool whole);
+    // What its drawing has cost so far (SdlSceneRenderer::Counts).
+    int64_t FramesDrawn() const;
+    int64_t CacheUpdates() const;
+    int64_t PixelsRedrawn() const;
     // Draws the current scene and writes it as a PNG; false (logged) when the file cannot be
     // written.
     bool SaveScreenshot(const std::filesystem::path& file);
@@ -73,6 +80,8 @@ class OffscreenRenderer final {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
+    bool drawnWhole_ = false;
+    SDL_Surface* shown_ = nullptr;  // what the screen shows while drawn whole
 };
 
 }  // namespace hg

@@ -6,12 +6,12 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "platform/backend/sdl/SdlSpriteImages.h"
 #include "platform/backend/sdl/SdlTextImages.h"
 #include "platform/core/ComponentIndex.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -72,6 +72,11 @@ WorldView ViewOf(const Camera& camera, int pixelWidth, int pixelHeight) {
             static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
 }
 
+bool SameView(const WorldView& a, const WorldView& b) {
+    return a.eye == b.eye && a.halfWidth == b.halfWidth && a.halfHeight == b.halfHeight &&
+           a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
+}
+
 // Canvas units (origin bottom left, y up) to output pixels (origin top left, y down). The
 // canvas stretches over the output; shapes and glyphs keep their proportions and fit the
 // narrower way.
@@ -87,8 +92,8 @@ struct CanvasView {
     float ShapeScale() const { return std::min(scaleX, scaleY); }
 };
 
-// Where a widget stands on the canvas and how opaque its canvas groups leave it: both walk up
-// to the root, so they are found once for all the widgets of an object.
+// Where a widget stands on the canvas and how opaque its canvas groups leave it: both follow
+// from its parent's, so they are carried down the walk of the UI.
 struct CanvasPlace {
     Rect rect;
     float alpha = 1;
@@ -157,6 +162,10 @@ struct DrawItem {
     SDL_FRect bounds{};
     // Frames it has looked the same for; a draw that has settled goes into the cached picture.
     int stableFrames = 0;
+    // It has changed since it first appeared (a block dragged, a clock ticking): it takes
+    // longer to settle, so that a held block that pauses does not go into the cached picture
+    // only to come out of it again at the next move.
+    bool restless = false;
     bool cached = false;  // drawn into the cached picture as it stands
     bool live = false;    // drawn over the cached picture this frame
 };
@@ -217,11 +226,23 @@ bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    const float left = std::min(a.x, b.x);
-    const float top = std::min(a.y, b.y);
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
     return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+// Positions are kept at the precision of the screen's sub-pixels: a block that creeps by a
+// hundredth of a pixel (the drag's smoothing, the physics settling) changes no pixel, and now
+// no draw either. The same positions go to the cached and the uncached drawing.
+constexpr float kSubpixels = 64;
+
+float OnSubpixel(float coordinate) {
+    return std::round(coordinate * kSubpixels) / kSubpixels;
 }
 
 // Pixels beyond a shape's outline that smoothing and rounding may still touch.
@@ -229,6 +250,89 @@ constexpr float kBoundsMargin = 2;
 // Frames a draw must look the same before it joins the cached picture, so that a block
 // that pauses for a frame during a drag does not rebuild the picture twice.
 constexpr int kSettleFrames = 10;
+// The same for a draw that has changed since it appeared: two seconds at 60 frames.
+constexpr int kRestlessSettleFrames = 120;
+// How many of the previous frame's draws may have gone between two that stayed, and still be
+// recognised as gone rather than every later draw taken for a new one.
+constexpr size_t kResyncWindow = 8;
+
+// The pixels to redraw: a few whole-pixel rectangles within the output. Overlapping ones
+// merge, and beyond the few the nearest merge, so no pixel is drawn twice.
+class Region {
+  public:
+    void Clear() { count_ = 0; }
+    bool Empty() const { return count_ == 0; }
+    const SDL_Rect* begin() const { return rects_.data(); }
+    const SDL_Rect* end() const { return rects_.data() + count_; }
+
+    void SetWhole(int width, int height) {
+        rects_[0] = {0, 0, width, height};
+        count_ = width > 0 && height > 0 ? 1 : 0;
+    }
+
+    // Whether the rectangle that holds these bounds meets one of the region's, and whether it
+    // lies wholly inside that one.
+    enum class Reach { Outside, Across, Inside };
+    Reach ReachOf(const SDL_FRect& bounds, int width, int height) const {
+        const SDL_Rect rect = PixelsOf(bounds, width, height);
+        if (rect.w <= 0) return Reach::Outside;
+        for (size_t i = 0; i < count_; ++i) {
+            const SDL_Rect& in = rects_[i];
+            if (!Overlap(in, rect)) continue;
+            const bool inside = rect.x >= in.x && rect.y >= in.y &&
+                                rect.x + rect.w <= in.x + in.w && rect.y + rect.h <= in.y + in.h;
+            return inside ? Reach::Inside : Reach::Across;
+        }
+        return Reach::Outside;
+    }
+
+    void Add(const SDL_FRect& bounds, int width, int height) {
+        SDL_Rect rect = PixelsOf(bounds, width, height);
+        if (rect.w <= 0) return;
+        for (;;) {
+            size_t merge = count_;
+            for (size_t i = 0; i < count_ && merge == count_; ++i) {
+                if (Overlap(rects_[i], rect)) merge = i;
+            }
+            if (merge == count_ && count_ < rects_.size()) {
+                rects_[count_++] = rect;
+                return;
+            }
+            if (merge == count_) merge = Nearest(rect);
+            rect = Union(rect, rects_[merge]);
+            rects_[merge] = rects_[--count_];
+        }
+    }
+
+  private:
+    // The whole pixels that hold these bounds within the output; empty when none does.
+    static SDL_Rect PixelsOf(const SDL_FRect& bounds, int width, int height) {
+        const int left = std::max(0, static_cast<int>(std::floor(bounds.x)));
+        const int top = std::max(0, static_cast<int>(std::floor(bounds.y)));
+        const int right = std::min(width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
+        const int bottom = std::min(height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
+        if (right <= left || bottom <= top) return {};
+        return {left, top, right - left, bottom - top};
+    }
+
+    // The rectangle whose union with `rect` adds the least area.
+    size_t Nearest(const SDL_Rect& rect) const {
+        size_t best = 0;
+        long bestArea = std::numeric_limits<long>::max();
+        for (size_t i = 0; i < count_; ++i) {
+            const SDL_Rect joined = Union(rects_[i], rect);
+            const long area = static_cast<long>(joined.w) * joined.h;
+            if (area < bestArea) {
+                bestArea = area;
+                best = i;
+            }
+        }
+        return best;
+    }
+
+    std::array<SDL_Rect, 8> rects_{};
+    size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -242,24 +346,51 @@ class SdlSceneRenderer::Drawing final {
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
-    bool Draw();
-    void Invalidate() { forceDraw_ = true; }
+    bool Draw(Target target);
+    void Invalidate() {
+        forceDraw_ = true;
+        // The renderer may have lost its textures too.
+        cacheCurrent_ = false;
+    }
     void SetCacheEnabled(bool enabled) {
         cacheEnabled_ = enabled;
         forceDraw_ = true;
+        cacheCurrent_ = false;
     }
+    Counts counts() const { return counts_; }
 
   private:
+    struct SortedSprite {
+        int order;
+        uint32_t listed;
+        const SpriteRenderer* renderer;
+        // What its draw was made from in the previous frame (its index there, or -1), so that
+        // a sprite of which nothing changed reuses the draw instead of placing it again.
+        int item = -1;
+        uint64_t stamp = 0;
+        Color tint{};
+        const Sprite* sprite = nullptr;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    bool ReuseDraw(SortedSprite& entry, uint64_t stamp, Color tint);
+
     // Building the frame's draw list.
     void ListSprites(const WorldView& view);
-    void ListSprite(const SpriteRenderer& renderer, const WorldView& view);
+    void ListSprite(SortedSprite& entry, bool reusable, uint64_t sweep, const WorldView& view);
     void ListImage(const SpriteRenderer& renderer, const SpriteImage& image, const Sprite& sprite,
                    const Placement& placement, SDL_Color color, const WorldView& view);
     void ListPlaceholder(const SpriteRenderer& renderer, const Sprite& sprite,
                          const Placement& placement, SDL_Color color, const WorldView& view);
     void ListParticles(const WorldView& view);
     void ListCanvas(int pixelWidth, int pixelHeight);
-    void ListCanvasObject(const GameObject& object, const CanvasView& view);
+    template <typename Widget>
+    void MarkBranchesOf(ComponentIndex::List<Widget> widgets);
+    bool OnMarkedBranch(const GameObject& object) const;
+    void ListCanvasBranch(const GameObject& object, const CanvasPlace& outer,
+                          const CanvasView& view);
+    void ListCanvasObject(const GameObject& object, const CanvasPlace& place,
+                          const CanvasView& view);
     void ListButton(const Button& button, const CanvasPlace& place, const CanvasView& view);
     void ListUiImage(const Image& image, const CanvasPlace& place, const CanvasView& view);
     void ListText(const Text& text, const CanvasPlace& place, const CanvasView& view);
@@ -268,29 +399,50 @@ class SdlSceneRenderer::Drawing final {
 
     // Drawing it.
     bool CompareWithPrevious();
+    void Forget(const DrawItem& gone);
     void ChooseLiveDraws();
-    bool CacheIsCurrent() const;
-    void RebuildCache();
-    void DrawItemAt(const DrawItem& item, const DrawList& list, float offsetX, float offsetY);
+    bool MakeCache();
+    void UpdateCache();
+    void CloseDamageOverLiveDraws();
+    void DrawDamage();
+    void DrawWhole();
+    enum class Layer { Cached, Live };
+    void FillBackground(const SDL_Rect& rect);
+    void DrawItemsIn(const SDL_Rect& rect, Layer layer);
+    void DrawItemAt(const DrawItem& item);
 
     SDL_Renderer* renderer_;
     SdlSpriteImages images_;
     SdlTextImages texts_;
     const std::vector<Vector2> placeholderOutline_ = RoundedSquareOutline();
-    std::vector<const SpriteRenderer*> sprites_;  // scratch: this frame's sprites, sorted
-    std::vector<SDL_Vertex> shifted_;             // scratch: a draw moved into the cache
+    WorldView listedView_;  // the view the previous frame's sprites were placed in
+    // Objects on the way from a widget to its root, by object slot: marked with the walk's
+    // number, so a new walk needs no clearing.
+    std::vector<uint64_t> branchMarks_;
+    uint64_t canvasWalk_ = 0;
+    std::vector<SortedSprite> unsorted_;  // this frame's sprites in the index's order
+    std::vector<SortedSprite> sprites_;   // and sorted
+    std::vector<SDL_FRect> liveBounds_;   // scratch: the live draws' bounds so far
 
     // This frame's draws and the previous frame's, swapped every frame.
     DrawList frame_;
     DrawList previous_;
+    bool sameOutput_ = false;  // this frame's size and background are the previous one's
     bool drawnBefore_ = false;
     bool forceDraw_ = true;
     bool cacheEnabled_ = true;
-    // The settled draws, drawn once into a picture the size of their bounds, at cacheBox_.
+    // What changed on screen since the previous frame, and in the cached picture.
+    Region damage_;
+    Region cacheDamage_;
+    // The settled draws over the background, drawn at the output's size: where a draw moves,
+    // what lay under it is copied back from here and the draws above it drawn again.
     SDL_Texture* cache_ = nullptr;
-    SDL_Rect cacheBox_{};
-    int cachedCount_ = 0;
+    int cacheWidth_ = 0;
+    int cacheHeight_ = 0;
+    bool cacheCurrent_ = false;  // it holds exactly the draws marked cached, and some
+    Region cacheContent_;        // where its draws lie; the rest is background
     SDL_Color cacheBackground_{};
+    Counts counts_;
 };
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
@@ -298,8 +450,8 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
 
 SdlSceneRenderer::~SdlSceneRenderer() = default;
 
-bool SdlSceneRenderer::Draw() {
-    return drawing_->Draw();
+bool SdlSceneRenderer::Draw(Target target) {
+    return drawing_->Draw(target);
 }
 
 void SdlSceneRenderer::Invalidate() {
@@ -310,7 +462,11 @@ void SdlSceneRenderer::SetCacheEnabled(bool enabled) {
     drawing_->SetCacheEnabled(enabled);
 }
 
-bool SdlSceneRenderer::Drawing::Draw() {
+SdlSceneRenderer::Counts SdlSceneRenderer::counts() const {
+    return drawing_->counts();
+}
+
+bool SdlSceneRenderer::Drawing::Draw(Target target) {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
@@ -331,156 +487,236 @@ bool SdlSceneRenderer::Drawing::Draw() {
     ListCanvas(width, height);
     texts_.DropUnused();
 
+    damage_.Clear();
+    cacheDamage_.Clear();
     const bool changed = CompareWithPrevious();
     if (!changed && drawnBefore_ && !forceDraw_ && cacheEnabled_) return false;
     ChooseLiveDraws();
-    if (cacheEnabled_ && !CacheIsCurrent()) RebuildCache();
-
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
-                           255);
-    SDL_RenderClear(renderer_);
-    if (cache_ && cachedCount_ > 0) {
-        // Copied as it is: the cached picture already holds the background under its draws.
-        const SDL_Rect source{0, 0, cacheBox_.w, cacheBox_.h};
-        SDL_RenderCopy(renderer_, cache_, &source, &cacheBox_);
+    UpdateCache();
+    const bool whole = !cacheEnabled_ || !sameOutput_ || !drawnBefore_ || forceDraw_ ||
+                       target == Target::LosesPicture;
+    if (whole) {
+        DrawWhole();
+    } else {
+        CloseDamageOverLiveDraws();
+        DrawDamage();
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : frame_.items) {
-        if (item.live) DrawItemAt(item, frame_, 0, 0);
-    }
+    ++counts_.framesDrawn;
     drawnBefore_ = true;
     forceDraw_ = false;
     return true;
 }
 
-// Carries each draw's history over from the previous frame; true when the picture changed.
+// Carries each draw's history over from the previous frame and notes where the picture
+// changed; true when it did. Draws are matched in order by what they draw, so that one that
+// went (a block out through its gate) leaves the draws after it unchanged.
 bool SdlSceneRenderer::Drawing::CompareWithPrevious() {
-    bool changed = !SameColor(frame_.background, previous_.background) ||
-                   frame_.width != previous_.width || frame_.height != previous_.height ||
-                   frame_.items.size() != previous_.items.size();
-    const bool sameOutput = frame_.width == previous_.width && frame_.height == previous_.height &&
-                            SameColor(frame_.background, previous_.background);
-    for (size_t i = 0; i < frame_.items.size(); ++i) {
-        DrawItem& item = frame_.items[i];
-        const bool same = sameOutput && i < previous_.items.size() &&
-                          SameDraw(item, frame_, previous_.items[i], previous_);
-        if (same) {
-            item.stableFrames = previous_.items[i].stableFrames + 1;
-            item.cached = previous_.items[i].cached;
-        } else {
-            changed = true;
+    sameOutput_ = frame_.width == previous_.width && frame_.height == previous_.height &&
+                  SameColor(frame_.background, previous_.background);
+    bool changed = !sameOutput_;
+    const std::vector<DrawItem>& before = previous_.items;
+    size_t next = 0;  // the first of the previous frame's draws not yet matched
+    for (DrawItem& item : frame_.items) {
+        const DrawItem* match = nullptr;
+        if (sameOutput_) {
+            size_t at = next;
+            while (at < before.size() && at < next + kResyncWindow &&
+                   !(before[at].source == item.source)) {
+                ++at;
+            }
+            if (at < before.size() && before[at].source == item.source) {
+                changed = changed || next < at;
+                for (; next < at; ++next) Forget(before[next]);
+                match = &before[next++];
+            }
+        }
+        if (match && SameDraw(item, frame_, *match, previous_)) {
+            item.stableFrames = match->stableFrames + 1;
+            item.restless = match->restless;
+            item.cached = match->cached;
+            continue;
+        }
+        changed = true;
+        damage_.Add(item.bounds, frame_.width, frame_.height);
+        if (match) {
+            item.restless = true;
+            Forget(*match);
         }
     }
+    for (; next < before.size(); ++next) {
+        Forget(before[next]);
+        changed = true;
+    }
     return changed;
+}
+
+// A previous draw that is no longer on screen as it was: its pixels are redrawn, on screen and
+// in the cached picture if it was there.
+void SdlSceneRenderer::Drawing::Forget(const DrawItem& gone) {
+    damage_.Add(gone.bounds, frame_.width, frame_.height);
+    if (gone.cached) cacheDamage_.Add(gone.bounds, frame_.width, frame_.height);
 }
 
 // A draw is live (drawn over the cached picture every frame) while it has not settled, and
 // also when it comes after a live draw that it overlaps: drawn into the picture it would end
 // up under that draw instead of over it. Everything else is drawn into the picture once.
+// Only the live draws are compared with, so a board of thousands of settled draws with one
+// moving costs a pass over them.
 void SdlSceneRenderer::Drawing::ChooseLiveDraws() {
-    const size_t count = frame_.items.size();
-    for (size_t i = 0; i < count; ++i) {
-        DrawItem& item = frame_.items[i];
-        item.live = !cacheEnabled_ || item.stableFrames < kSettleFrames;
-        for (size_t before = 0; before < i && !item.live; ++before) {
-            const DrawItem& earlier = frame_.items[before];
-            item.live = earlier.live && Overlap(earlier.bounds, item.bounds);
-        }
-    }
-}
-
-// The picture holds exactly the settled draws, and they are the ones it was drawn from.
-bool SdlSceneRenderer::Drawing::CacheIsCurrent() const {
-    if (!SameColor(cacheBackground_, frame_.background)) return false;
-    int settled = 0;
-    for (const DrawItem& item : frame_.items) {
-        if (item.live) continue;
-        if (!item.cached) return false;
-        ++settled;
-    }
-    return settled == cachedCount_;
-}
-
-void SdlSceneRenderer::Drawing::RebuildCache() {
-    SDL_FRect bounds{};
+    liveBounds_.clear();
     for (DrawItem& item : frame_.items) {
-        item.cached = !item.live;
-        if (item.cached) bounds = Union(bounds, item.bounds);
+        const int settle = item.restless ? kRestlessSettleFrames : kSettleFrames;
+        item.live = !cacheEnabled_ || item.stableFrames < settle;
+        for (size_t i = 0; i < liveBounds_.size() && !item.live; ++i) {
+            item.live = Overlap(liveBounds_[i], item.bounds);
+        }
+        if (item.live) liveBounds_.push_back(item.bounds);
     }
-    cachedCount_ = 0;
-    cacheBackground_ = frame_.background;
-    const int left = std::max(0, static_cast<int>(std::floor(bounds.x)));
-    const int top = std::max(0, static_cast<int>(std::floor(bounds.y)));
-    const int right = std::min(frame_.width, static_cast<int>(std::ceil(bounds.x + bounds.w)));
-    const int bottom = std::min(frame_.height, static_cast<int>(std::ceil(bounds.y + bounds.h)));
-    if (right <= left || bottom <= top) {
+}
+
+// The cached picture at the output's size, made or made again when it is missing or too
+// small; false when the renderer cannot make it.
+bool SdlSceneRenderer::Drawing::MakeCache() {
+    if (cache_ && cacheWidth_ == frame_.width && cacheHeight_ == frame_.height) return true;
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               frame_.width, frame_.height);
+    cacheCurrent_ = false;
+    if (!cache_) return false;
+    cacheWidth_ = frame_.width;
+    cacheHeight_ = frame_.height;
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// Brings the cached picture in line with the draws now settled: where a draw joined it or left
+// it, that rectangle is cleared to the background and the settled draws in it drawn again.
+void SdlSceneRenderer::Drawing::UpdateCache() {
+    if (!cacheEnabled_) {
         for (DrawItem& item : frame_.items) item.cached = false;
         return;
     }
-    cacheBox_ = {left, top, right - left, bottom - top};
-    int textureWidth = 0;
-    int textureHeight = 0;
-    if (cache_) SDL_QueryTexture(cache_, nullptr, nullptr, &textureWidth, &textureHeight);
-    if (!cache_ || textureWidth < cacheBox_.w || textureHeight < cacheBox_.h) {
-        if (cache_) SDL_DestroyTexture(cache_);
-        // Kept at least as large as the output, so a board that grows does not reallocate.
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   std::max(cacheBox_.w, frame_.width),
-                                   std::max(cacheBox_.h, frame_.height));
-        if (!cache_) {
-            // No picture to keep: everything is drawn every frame, which looks the same.
-            cacheEnabled_ = false;
-            for (DrawItem& item : frame_.items) {
-                item.cached = false;
-                item.live = true;
-            }
-            return;
-        }
-        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(cache_, SDL_ScaleModeNearest);
+    bool anyCached = false;
+    for (DrawItem& item : frame_.items) {
+        if (item.cached == item.live) cacheDamage_.Add(item.bounds, frame_.width, frame_.height);
+        item.cached = !item.live;
+        anyCached = anyCached || item.cached;
     }
-    // The frame may itself be drawn into a texture (the window's letterboxed canvas): the
-    // picture is built aside and that target restored, not the window's.
+    if (!anyCached) {
+        // Everything is live (a scene just opened): no picture is worth making yet.
+        cacheCurrent_ = false;
+        return;
+    }
+    if (!MakeCache()) {
+        // No picture to keep: everything is drawn every frame, which looks the same.
+        cacheEnabled_ = false;
+        ChooseLiveDraws();
+        for (DrawItem& item : frame_.items) item.cached = false;
+        return;
+    }
+    if (!cacheCurrent_ || !SameColor(cacheBackground_, frame_.background)) {
+        cacheDamage_.SetWhole(frame_.width, frame_.height);
+    }
+    if (cacheDamage_.Empty()) return;
+    cacheCurrent_ = true;
+    cacheBackground_ = frame_.background;
+    cacheContent_.Clear();
+    for (const DrawItem& item : frame_.items) {
+        if (item.cached) cacheContent_.Add(item.bounds, frame_.width, frame_.height);
+    }
+    ++counts_.cacheUpdates;
+    // The frame may itself be drawn into a texture (the window's canvas): the picture is
+    // updated aside and that target restored.
     SDL_Texture* const frameTarget = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, cache_);
+    for (const SDL_Rect& rect : cacheDamage_) {
+        SDL_RenderSetClipRect(renderer_, &rect);
+        FillBackground(rect);
+        DrawItemsIn(rect, Layer::Cached);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, frameTarget);
+}
+
+// Grows the damaged rectangles until each live draw that reaches into one lies wholly inside
+// it: redrawn uncut over what the rectangle copies back, it puts down exactly what a whole
+// frame would, on any renderer. Live draws are few (what moves, and what lies over it).
+void SdlSceneRenderer::Drawing::CloseDamageOverLiveDraws() {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const DrawItem& item : frame_.items) {
+            if (!item.live || damage_.ReachOf(item.bounds, frame_.width, frame_.height) !=
+                                  Region::Reach::Across) {
+                continue;
+            }
+            damage_.Add(item.bounds, frame_.width, frame_.height);
+            grew = true;
+        }
+    }
+}
+
+// Redraws what changed on screen: in each damaged rectangle the cached picture (or the
+// background) is copied back and the live draws in it drawn over it, in order.
+void SdlSceneRenderer::Drawing::DrawDamage() {
+    for (const SDL_Rect& rect : damage_) {
+        counts_.pixelsRedrawn += static_cast<int64_t>(rect.w) * rect.h;
+        if (cacheEnabled_ && cacheCurrent_) {
+            // Copied as it is: the cached picture already holds the background under its draws.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, cache_, &rect, &rect);
+        } else {
+            FillBackground(rect);
+        }
+        DrawItemsIn(rect, Layer::Live);
+    }
+}
+
+void SdlSceneRenderer::Drawing::FillBackground(const SDL_Rect& rect) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
+                           255);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
+// The draws of one layer that reach into the rectangle, in order.
+void SdlSceneRenderer::Drawing::DrawItemsIn(const SDL_Rect& rect, Layer layer) {
+    const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                         static_cast<float>(rect.w), static_cast<float>(rect.h)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : frame_.items) {
+        const bool inLayer = layer == Layer::Cached ? item.cached : item.live;
+        if (inLayer && Overlap(item.bounds, area)) DrawItemAt(item);
+    }
+}
+
+// Draws the whole frame: the background, the cached picture copied back where it has draws,
+// and the live draws over it. A target that keeps nothing (a window's buffer once presented)
+// is drawn this way every frame; so the copy is of what the picture holds, not all of it.
+void SdlSceneRenderer::Drawing::DrawWhole() {
+    counts_.pixelsRedrawn += static_cast<int64_t>(frame_.width) * frame_.height;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, frame_.background.r, frame_.background.g, frame_.background.b,
                            255);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const auto offsetX = static_cast<float>(cacheBox_.x);
-    const auto offsetY = static_cast<float>(cacheBox_.y);
-    for (const DrawItem& item : frame_.items) {
-        if (!item.cached) continue;
-        DrawItemAt(item, frame_, offsetX, offsetY);
-        ++cachedCount_;
+    if (cacheEnabled_ && cacheCurrent_) {
+        for (const SDL_Rect& rect : cacheContent_) SDL_RenderCopy(renderer_, cache_, &rect, &rect);
     }
-    SDL_SetRenderTarget(renderer_, frameTarget);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : frame_.items) {
+        if (item.live) DrawItemAt(item);
+    }
 }
 
-void SdlSceneRenderer::Drawing::DrawItemAt(const DrawItem& item, const DrawList& list,
-                                           float offsetX, float offsetY) {
+void SdlSceneRenderer::Drawing::DrawItemAt(const DrawItem& item) {
     if (item.isCopy) {
-        const SDL_FRect target{item.target.x - offsetX, item.target.y - offsetY, item.target.w,
-                               item.target.h};
         SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
         SDL_SetTextureAlphaMod(item.texture, item.color.a);
-        SDL_RenderCopyF(renderer_, item.texture, nullptr, &target);
+        SDL_RenderCopyF(renderer_, item.texture, nullptr, &item.target);
         return;
     }
-    const SDL_Vertex* vertices = list.vertices.data() + item.firstVertex;
-    // The cached picture starts at whole pixels, so moving the vertices by it changes no pixel.
-    if (offsetX != 0 || offsetY != 0) {
-        shifted_.assign(vertices, vertices + item.vertexCount);
-        for (SDL_Vertex& vertex : shifted_) {
-            vertex.position.x -= offsetX;
-            vertex.position.y -= offsetY;
-        }
-        vertices = shifted_.data();
-    }
-    SDL_RenderGeometry(renderer_, item.texture, vertices, item.vertexCount,
-                       list.indices.data() + item.firstIndex, item.indexCount);
+    SDL_RenderGeometry(renderer_, item.texture, frame_.vertices.data() + item.firstVertex,
+                       item.vertexCount, frame_.indices.data() + item.firstIndex, item.indexCount);
 }
 
 void SdlSceneRenderer::Drawing::BeginItem(ObjectId source, SDL_Texture* texture) {
@@ -492,7 +728,8 @@ void SdlSceneRenderer::Drawing::BeginItem(ObjectId source, SDL_Texture* texture)
     frame_.items.push_back(item);
 }
 
-// Closes the draw begun last: counts its vertices and indices and measures its bounds.
+// Closes the draw begun last: counts its vertices and indices, puts them on the screen's
+// sub-pixels and measures its bounds.
 void SdlSceneRenderer::Drawing::EndItem() {
     DrawItem& item = frame_.items.back();
     item.vertexCount = static_cast<int>(frame_.vertices.size()) - item.firstVertex;
@@ -507,7 +744,8 @@ void SdlSceneRenderer::Drawing::EndItem() {
     float right = std::numeric_limits<float>::lowest();
     float bottom = right;
     for (int i = 0; i < item.vertexCount; ++i) {
-        const SDL_FPoint at = frame_.vertices[static_cast<size_t>(item.firstVertex + i)].position;
+        SDL_FPoint& at = frame_.vertices[static_cast<size_t>(item.firstVertex + i)].position;
+        at = {OnSubpixel(at.x), OnSubpixel(at.y)};
         left = std::min(left, at.x);
         top = std::min(top, at.y);
         right = std::max(right, at.x);
@@ -518,40 +756,97 @@ void SdlSceneRenderer::Drawing::EndItem() {
 }
 
 void SdlSceneRenderer::Drawing::ListSprites(const WorldView& view) {
-    sprites_.clear();
+    // By sorting order, and in creation order (the order of the index) among equal ones. The
+    // order is sorted again only when the sprites or their sorting orders changed since the
+    // previous frame; sorted in place, so a frame allocates nothing.
+    bool same = true;
+    size_t count = 0;
     for (const SpriteRenderer* renderer : ComponentIndex::Of<SpriteRenderer>()) {
-        if (renderer->isActiveAndEnabled()) sprites_.push_back(renderer);
-    }
-    // Listed in creation order, which stays the order among equal sorting orders. An
-    // insertion sort: stable without a buffer, and quick on a list that is nearly sorted
-    // (the same draws in the same order every frame).
-    for (size_t i = 1; i < sprites_.size(); ++i) {
-        const SpriteRenderer* moving = sprites_[i];
-        size_t at = i;
-        for (; at > 0 && sprites_[at - 1]->sortingOrder > moving->sortingOrder; --at) {
-            sprites_[at] = sprites_[at - 1];
+        if (!renderer->isActiveAndEnabled()) continue;
+        const SortedSprite entry{renderer->sortingOrder, static_cast<uint32_t>(count), renderer};
+        if (count < unsorted_.size()) {
+            const SortedSprite& was = unsorted_[count];
+            same = same && was.renderer == renderer && was.order == entry.order;
+            unsorted_[count] = entry;
+        } else {
+            same = false;
+            unsorted_.push_back(entry);
         }
-        sprites_[at] = moving;
+        ++count;
     }
-    for (const SpriteRenderer* renderer : sprites_) ListSprite(*renderer, view);
+    if (count != unsorted_.size()) {
+        same = false;
+        unsorted_.resize(count);
+    }
+    const bool reusable = same && sprites_.size() == count && SameView(view, listedView_);
+    listedView_ = view;
+    if (!same || sprites_.size() != count) {
+        sprites_.assign(unsorted_.begin(), unsorted_.end());
+        std::sort(sprites_.begin(), sprites_.end(),
+                  [](const SortedSprite& a, const SortedSprite& b) {
+                      return a.order != b.order ? a.order < b.order : a.listed < b.listed;
+                  });
+    }
+    const uint64_t sweep = Transform::NewStampSweep();
+    for (SortedSprite& sprite : sprites_) ListSprite(sprite, reusable, sweep, view);
 }
 
-void SdlSceneRenderer::Drawing::ListSprite(const SpriteRenderer& renderer, const WorldView& view) {
+// Lists the previous frame's draw of this sprite again when the sprite, its colour, flips and
+// world placement are as they were then; false when something changed.
+bool SdlSceneRenderer::Drawing::ReuseDraw(SortedSprite& entry, uint64_t stamp, Color tint) {
+    const SpriteRenderer& renderer = *entry.renderer;
+    const bool same = entry.item >= 0 && entry.stamp == stamp && entry.tint == tint &&
+                      entry.sprite == renderer.sprite.get() && entry.flipX == renderer.flipX &&
+                      entry.flipY == renderer.flipY &&
+                      static_cast<size_t>(entry.item) < previous_.items.size() &&
+                      previous_.items[static_cast<size_t>(entry.item)].source == renderer.Id();
+    if (!same) return false;
+    const DrawItem& was = previous_.items[static_cast<size_t>(entry.item)];
+    DrawItem item = was;
+    // Its history is carried over by the comparison with the previous frame, as for any draw.
+    item.stableFrames = 0;
+    item.restless = false;
+    item.cached = false;
+    item.live = false;
+    item.firstVertex = static_cast<int>(frame_.vertices.size());
+    item.firstIndex = static_cast<int>(frame_.indices.size());
+    const auto vertices = previous_.vertices.begin() + was.firstVertex;
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + was.vertexCount);
+    const auto indices = previous_.indices.begin() + was.firstIndex;
+    frame_.indices.insert(frame_.indices.end(), indices, indices + was.indexCount);
+    entry.item = static_cast<int>(frame_.items.size());
+    frame_.items.push_back(item);
+    return true;
+}
+
+void SdlSceneRenderer::Drawing::ListSprite(SortedSprite& entry, bool reusable, uint64_t sweep,
+                                           const WorldView& view) {
+    const SpriteRenderer& renderer = *entry.renderer;
+    const int item = entry.item;
+    entry.item = -1;
     // A renderer with no sprite at all draws nothing, as it would on any engine.
     if (!renderer.sprite) return;
     const Color tint =
         renderer.material ? Tint(renderer.color, renderer.material->color) : renderer.color;
     if (tint.a < kInvisible) return;
+    const uint64_t stamp = renderer.transform().WorldStamp(sweep);
+    entry.item = reusable ? item : -1;
+    if (ReuseDraw(entry, stamp, tint)) return;
+    const size_t listed = frame_.items.size();
     const Sprite& sprite = *renderer.sprite;
     const Placement placement = PlacementOf(renderer);
-    if (sprite.HasImage()) {
-        const SpriteImage& image = images_.For(sprite);
-        if (image.texture) {
-            ListImage(renderer, image, sprite, placement, ToSdlColor(tint), view);
-            return;
-        }
+    const SpriteImage* image = sprite.HasImage() ? &images_.For(sprite) : nullptr;
+    if (image && image->texture) {
+        ListImage(renderer, *image, sprite, placement, ToSdlColor(tint), view);
+    } else {
+        ListPlaceholder(renderer, sprite, placement, ToSdlColor(tint), view);
     }
-    ListPlaceholder(renderer, sprite, placement, ToSdlColor(tint), view);
+    entry.item = frame_.items.size() > listed ? static_cast<int>(listed) : -1;
+    entry.stamp = stamp;
+    entry.tint = tint;
+    entry.sprite = renderer.sprite.get();
+    entry.flipX = renderer.flipX;
+    entry.flipY = renderer.flipY;
 }
 
 void SdlSceneRenderer::Drawing::ListImage(const SpriteRenderer& renderer, const SpriteImage& image,
@@ -617,34 +912,65 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
-    // The order the pointer's hit test takes: a button's label (its child) lies over it and a
-    // later panel over an earlier one.
-    CanvasLayout::VisitInDrawOrder(
-        [&](const GameObject& object) { ListCanvasObject(object, view); });
+    // The order the pointer's hit test takes (CanvasLayout::VisitInDrawOrder): a button's label
+    // (its child) lies over it and a later panel over an earlier one. Only the branches that
+    // hold a widget are walked: a board's thousands of objects have none.
+    ++canvasWalk_;
+    MarkBranchesOf(ComponentIndex::Of<Image>());
+    MarkBranchesOf(ComponentIndex::Of<Button>());
+    MarkBranchesOf(ComponentIndex::Of<Text>());
+    for (const auto& object : Engine::Get().Objects()) {
+        if (!object->transform().parent() && OnMarkedBranch(*object)) {
+            ListCanvasBranch(*object, {{0, 0, CanvasLayout::kWidth, CanvasLayout::kHeight}, 1},
+                             view);
+        }
+    }
 }
 
-void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasView& view) {
-    // Most objects (a board's blocks, the layout's empty holders) have no widget at all, and
-    // their place is not worth the walk to the root.
-    std::optional<CanvasPlace> place;
-    const auto placeOf = [&]() -> const CanvasPlace& {
-        if (!place)
-            place = CanvasPlace{CanvasLayout::RectOf(object), CanvasLayout::AlphaOf(object)};
-        return *place;
-    };
+template <typename Widget>
+void SdlSceneRenderer::Drawing::MarkBranchesOf(ComponentIndex::List<Widget> widgets) {
+    for (const Widget* widget : widgets) {
+        for (const Transform* at = &widget->transform(); at; at = at->parent()) {
+            const size_t slot = at->gameObject().Id().index;
+            if (slot >= branchMarks_.size()) branchMarks_.resize(slot + 1, 0);
+            if (branchMarks_[slot] == canvasWalk_) break;  // and so is everything above it
+            branchMarks_[slot] = canvasWalk_;
+        }
+    }
+}
+
+bool SdlSceneRenderer::Drawing::OnMarkedBranch(const GameObject& object) const {
+    const size_t slot = object.Id().index;
+    return slot < branchMarks_.size() && branchMarks_[slot] == canvasWalk_;
+}
+
+// Each object's place follows from its parent's, found on the way down.
+void SdlSceneRenderer::Drawing::ListCanvasBranch(const GameObject& object, const CanvasPlace& outer,
+                                                 const CanvasView& view) {
+    if (!object.activeSelf() || object.IsBeingDestroyed()) return;
+    const CanvasPlace place{CanvasLayout::RectWithin(object, outer.rect),
+                            outer.alpha * CanvasLayout::OwnAlpha(object)};
+    ListCanvasObject(object, place, view);
+    for (const Transform* child : object.transform().children()) {
+        if (OnMarkedBranch(child->gameObject())) ListCanvasBranch(child->gameObject(), place, view);
+    }
+}
+
+void SdlSceneRenderer::Drawing::ListCanvasObject(const GameObject& object, const CanvasPlace& place,
+                                                 const CanvasView& view) {
     for (const auto& component : object.components()) {
         if (const Image* image = detail::ComponentAs<Image>(component.get())) {
-            ListUiImage(*image, placeOf(), view);
+            ListUiImage(*image, place, view);
         }
     }
     for (const auto& component : object.components()) {
         if (const Button* button = detail::ComponentAs<Button>(component.get())) {
-            ListButton(*button, placeOf(), view);
+            ListButton(*button, place, view);
         }
     }
     for (const auto& component : object.components()) {
         if (const Text* text = detail::ComponentAs<Text>(component.get())) {
-            ListText(*text, placeOf(), view);
+            ListText(*text, place, view);
         }
     }
 }
@@ -741,8 +1067,8 @@ void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& pl
     item.source = text.Id();
     item.texture = image->texture;
     item.isCopy = true;
-    item.target = {centreX - static_cast<float>(image->width) / 2,
-                   centreY - static_cast<float>(image->height) / 2,
+    item.target = {OnSubpixel(centreX - static_cast<float>(image->width) / 2),
+                   OnSubpixel(centreY - static_cast<float>(image->height) / 2),
                    static_cast<float>(image->width), static_cast<float>(image->height)};
     item.color = ToSdlColor({text.color.r, text.color.g, text.color.b, alpha});
     item.bounds = {item.target.x - kBoundsMargin, item.target.y - kBoundsMargin,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Renderer;
@@ -21,21 +22,35 @@ class SdlSceneRenderer final {
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
-    // Clears the renderer's target and draws the current scene onto it, at the target's size.
-    // False when there was nothing to draw into (a minimised window).
+    // Whether the renderer's target still holds, at the next call, the picture this one left
+    // in it: a texture or a surface does; a window's buffer, once presented, does not.
+    enum class Target { KeepsPicture, LosesPicture };
+
+    // Draws the current scene onto the renderer's target, at the target's size. False when
+    // there was nothing to draw into (a minimised window).
     //
     // Only what changed is drawn: the draws that have looked the same for a few frames are
-    // kept in one cached picture and redrawn only when one of them changes; the rest is drawn
-    // over it. When nothing on screen changed since the previous call, nothing is drawn and
-    // Draw returns false: the target still holds that picture (a window need not present).
-    bool Draw();
+    // kept in a cached picture; where a draw moved, what lay under it is copied back from that
+    // picture and the draws over it drawn again, and the rest of a target that keeps its
+    // picture is left as it is (one that does not is drawn whole). When nothing on screen
+    // changed since the previous call, nothing is drawn and Draw returns false: the target
+    // still holds that picture (a window need not present).
+    bool Draw(Target target = Target::KeepsPicture);
 
-    // The next call draws even if nothing changed: what the target showed was lost (a window
-    // uncovered on a desktop that keeps no copy of it).
+    // The next call draws everything, even if nothing changed: what the target showed was lost
+    // (a window uncovered on a desktop that keeps no copy of it, a new canvas).
     void Invalidate();
 
     // With the cache off every call draws every draw (tests compare the two pictures).
     void SetCacheEnabled(bool enabled);
+
+    // What the drawing has cost so far, for tests and measurements.
+    struct Counts {
+        int64_t framesDrawn = 0;
+        int64_t cacheUpdates = 0;   // calls that redrew part or all of the cached picture
+        int64_t pixelsRedrawn = 0;  // of the target, over all frames drawn
+    };
+    Counts counts() const;
 
   private:
     class Drawing;

@@ -8,6 +8,8 @@
 
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/backend/sdl/SdlWindowCanvas.h"
+#include "platform/backend/sdl/WindowGeometry.h"
 
 namespace hg {
 namespace {
@@ -37,12 +39,14 @@ Loaded<std::unique_ptr<SdlScriptWindow>> SdlScriptWindow::Open() {
         return Opened::Failure(std::string("the window has no renderer: ") + SDL_GetError());
     }
     window->scene_ = std::make_unique<SdlSceneRenderer>(window->renderer_);
+    window->canvas_ = std::make_unique<SdlWindowCanvas>(window->renderer_, *window->scene_);
     Engine::Get().AddSystem(window.get());
     return {std::move(window), {}};
 }
 
 SdlScriptWindow::~SdlScriptWindow() {
     Engine::Get().RemoveSystem(this);
+    canvas_.reset();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -55,8 +59,11 @@ void SdlScriptWindow::OnFrameStage(FrameStage stage) {
     // does not take the window for hung.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (!scene_->Draw()) return;
-    SDL_RenderPresent(renderer_);
+    // Drawn through a canvas as the player's window draws, letterboxed the same way.
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    if (!canvas_->DrawAndPresent(CanvasViewport(width, height), width, height)) return;
     if (framesPresented_++ == 0) ReportFirstFrame();
 }
 

@@ -14,12 +14,13 @@ namespace hg {
 
 class SdlLibraries;
 class SdlSceneRenderer;
+class SdlWindowCanvas;
 
 // A window that shows a scripted run: at every frame's draw stage it draws the scene and
-// presents it, as the game's window does, while the frames themselves keep the script's fixed
-// time and injected input. So a scripted session costs what a player's does and gives the same
-// results as a headless one. Where there is no display it opens on SDL's offscreen video
-// driver, which draws the same way into memory.
+// presents it, through the same canvas as the game's window, while the frames themselves keep the
+// script's fixed time and injected input. So a scripted session costs what a player's does and
+// gives the same results as a headless one. Where there is no display it opens on SDL's offscreen
+// video driver, which draws the same way into memory.
 class SdlScriptWindow final : private EngineSystem {
   public:
     static constexpr int kWidth = 540;
@@ -43,6 +44,7 @@ class SdlScriptWindow final : private EngineSystem {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
+    std::unique_ptr<SdlWindowCanvas> canvas_;
     int64_t framesPresented_ = 0;
 };
 

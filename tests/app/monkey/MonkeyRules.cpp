@@ -153,7 +153,8 @@ void MonkeyReferee::ApplyVideoReward(const PendingVideo& video, bool onTime, con
             }
             break;
         case Op::OutOfTimeVideo:
-            extended_ = true;
+            // A level won under the dialog (a block released at 00:00 slid out) buys no time.
+            if (before.state != GameState::LevelComplete) extended_ = true;
             break;
         case Op::ShopVideoCoins:
             ForEach(outcomes, [](Holdings& held) { held.coins += kShopVideoCoins; });
@@ -206,7 +207,7 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
             // a win the player never saw must still pay.
             break;
         case Op::OutOfTimeCoins:
-            if (canPay) {
+            if (canPay && before.state != GameState::LevelComplete) {
                 ForEach(outcomes, [](Holdings& held) { held.coins -= kPrice; });
                 extended_ = true;
             }

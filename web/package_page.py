@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Finishes the web page that emscripten linked into DIST, after each link.
+
+  build.js                 the build's version and the files the page fetches, with their sizes,
+                           for the page's loading bar
+  sw.js                    web/sw.js with the same version and the list of files it keeps
+  manifest.webmanifest     web/manifest.webmanifest and its icons (web/icon-*.png, made by
+  icon-192.png, -512.png   tools/make_web_icons.py), for installing the game on a home screen
+  <file>.gz, <file>.br     every file compressed ahead of time, for a server that sends them as
+                           they are (web/serve.py); .br only where the brotli tool is installed
+
+The version is a digest of every file's contents, so a new build gets a new service-worker
+cache and an unchanged one keeps its cache. The output is the same for the same input.
+
+Usage: web/package_page.py DIST
+"""
+
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+WEB = os.path.dirname(os.path.abspath(__file__))
+# What emscripten writes, in the order the page needs them.
+SCRIPT, WASM, DATA = "index.js", "index.wasm", "index.data"
+COPIED = ["manifest.webmanifest", "icon-192.png", "icon-512.png"]
+# Kept compressed on disk: everything a browser fetches that compression makes smaller.
+COMPRESSED = [".html", ".js", ".wasm", ".data", ".webmanifest"]
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path) and read(path) == data:
+        return
+    with open(path + ".tmp", "wb") as file:
+        file.write(data)
+    os.replace(path + ".tmp", path)
+
+
+def compress(dist, names):
+    """Writes NAME.gz for each file, and NAME.br where the brotli tool is installed (its runs
+    side by side: the largest file takes most of the time)."""
+    brotli = shutil.which("brotli")
+    runs = []
+    for name in names:
+        path = os.path.join(dist, name)
+        # mtime=0 keeps the .gz the same for the same file.
+        write_if_changed(path + ".gz", gzip.compress(read(path), compresslevel=9, mtime=0))
+        if brotli:
+            runs.append(subprocess.Popen(
+                [brotli, "--force", "--quality=11", "--output=" + path + ".br", path]))
+        elif os.path.exists(path + ".br"):
+            os.remove(path + ".br")  # stale: a server would send an older build's file
+    for run in runs:
+        if run.wait() != 0:
+            sys.exit(f"package_page: brotli failed on {run.args[-1]}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    dist = sys.argv[1]
+    for name in COPIED:
+        write_if_changed(os.path.join(dist, name), read(os.path.join(WEB, name)))
+
+    fetched = [SCRIPT, WASM, DATA]
+    digest = hashlib.sha256()
+    for name in ["index.html"] + fetched + COPIED:
+        digest.update(name.encode() + b"\0" + read(os.path.join(dist, name)))
+    version = digest.hexdigest()[:16]
+    build = {
+        "version": version,
+        "script": SCRIPT,
+        "wasm": WASM,
+        "data": DATA,
+        "files": {name: os.path.getsize(os.path.join(dist, name)) for name in fetched},
+    }
+    write_if_changed(os.path.join(dist, "build.js"),
+                     ("self.hgBuild = " + json.dumps(build, sort_keys=True) + ";\n").encode())
+    kept = dict(build, cache=["./", "index.html", "build.js"] + fetched + COPIED)
+    worker = read(os.path.join(WEB, "sw.js")).decode()
+    if "/* BUILD */ null" not in worker:
+        sys.exit("package_page: web/sw.js has no /* BUILD */ null to fill in")
+    worker = worker.replace("/* BUILD */ null", json.dumps(kept, sort_keys=True))
+    write_if_changed(os.path.join(dist, "sw.js"), worker.encode())
+
+    compress(dist, [name for name in sorted(os.listdir(dist))
+                    if os.path.splitext(name)[1] in COMPRESSED])
+    print(f"package_page: {dist} is build {version}")
+
+
+if __name__ == "__main__":
+    main()
