@@ -27,13 +27,10 @@ class ClockFeedbackTest : public GameSceneTest {
   protected:
     // Level 3 of tests/data/boosters (120 s), where the freeze is open.
     void StartLevel() {
-        PreferenceStore::Instance().SetInt("CurrentLevel", 3);
-        ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
-        ASSERT_NO_FATAL_FAILURE(PlayLevel());
+        ASSERT_NO_FATAL_FAILURE(PlayLevelOf("../boosters", 3));
+        ASSERT_NO_FATAL_FAILURE(FindWarning());
     }
-    void PlayLevel() {
-        Game().LoadGame();
-        Frames(1);
+    void FindWarning() {
         warning = Screens().uiGame->timerText->transform().parent()->GetComponent<ClockWarning>();
         ASSERT_NE(warning, nullptr) << "the clock carries its warning";
         TakeSounds();
@@ -95,8 +92,8 @@ TEST_F(ClockFeedbackTest, TheLastTenSecondsTurnTheClockRedAndTickOnceASecondDown
 // full time: here the 3 s level of tests/data/timeout, started again over the 20 s bought at
 // its end.
 TEST_F(ClockFeedbackTest, AShortLevelTicksOnlyForTheSecondsItCountsDown) {
-    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../timeout"));
-    ASSERT_NO_FATAL_FAILURE(PlayLevel());
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOf("../timeout", 1));
+    ASSERT_NO_FATAL_FAILURE(FindWarning());
     RunFor(3.6);
     ASSERT_TRUE(Screens().uiOutOfTime->IsOpen());
     Game().AddCoins(1000);

@@ -27,12 +27,7 @@ namespace {
 class ColorSymbolsTest : public GameSceneTest {
   protected:
     // Level 3 of tests/data/boosters: blocks and gates of two colours.
-    void StartLevel() {
-        PreferenceStore::Instance().SetInt("CurrentLevel", 3);
-        ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
-        Game().LoadGame();
-        Frames(1);
-    }
+    void StartLevel() { ASSERT_NO_FATAL_FAILURE(PlayLevelOf("../boosters", 3)); }
     // The symbol drawn on a block or gate now; none when none is drawn.
     static const SpriteRenderer* SymbolOn(const Component& owner) {
         const Transform* symbol = owner.transform().Find("ColorSymbol");

@@ -21,12 +21,7 @@ namespace {
 class PauseAndHoldTest : public GameSceneTest {
   protected:
     // Level 3 of tests/data/boosters, where all three boosters are open (120 s).
-    void StartLevel() {
-        PreferenceStore::Instance().SetInt("CurrentLevel", 3);
-        ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
-        Game().LoadGame();
-        Frames(1);
-    }
+    void StartLevel() { ASSERT_NO_FATAL_FAILURE(PlayLevelOf("../boosters", 3)); }
     // Real seconds, as a freeze counts them.
     void Wait(double seconds) { backend.Frames(HeadlessBackend::FramesFor(seconds)); }
     UIGame& InGame() const { return *Screens().uiGame; }

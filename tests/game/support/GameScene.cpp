@@ -83,6 +83,13 @@ void GameSceneTest::LoadAndStart(std::optional<std::string_view> levelFolder) {
     Frames(1);
 }
 
+void GameSceneTest::PlayLevelOf(std::string_view levelFolder, int32_t level) {
+    PreferenceStore::Instance().SetInt("CurrentLevel", level);
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart(levelFolder));
+    Game().LoadGame();
+    Frames(1);
+}
+
 void GameSceneTest::RunFor(double seconds) {
     const double end = Time::time() + seconds - 1e-6;
     while (Time::time() < end) backend.Frame();

@@ -40,6 +40,9 @@ class GameSceneTest : public testing::Test {
     void LoadGameScene(std::optional<std::string_view> levelFolder = std::nullopt);
     // Runs the first frame, so every component of the scene has started.
     void LoadAndStart(std::optional<std::string_view> levelFolder = std::nullopt);
+    // Loads the scene with the levels of `levelFolder` and plays level `level` of them, one
+    // frame in.
+    void PlayLevelOf(std::string_view levelFolder, int32_t level);
 
     void Frames(int count) { backend.Frames(count); }
     // Runs frames until at least `seconds` of game time have passed (time scale above 0).
