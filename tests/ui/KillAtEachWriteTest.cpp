@@ -29,7 +29,7 @@ constexpr int64_t kNow = 1'766'400'000;
 
 nlohmann::json OnDisk(const fs::path& file) {
     PreferenceStore copy(file);
-    EXPECT_TRUE(copy.Load());
+    EXPECT_EQ(copy.Load(), std::nullopt);
     return copy.ToJson();
 }
 
@@ -80,7 +80,7 @@ class KillAtEachWriteTest : public GameSceneTest {
         }
         EXPECT_TRUE(seed.Save());
         Run run;
-        EXPECT_TRUE(PreferenceStore::Open(file_));
+        EXPECT_EQ(PreferenceStore::Open(file_), std::nullopt);
         LoadAndStart(c.levels);
         if (testing::Test::HasFatalFailure()) return run;
         c.before();
