@@ -106,6 +106,7 @@ TEST(BoardColours, FindsTheClosestPairAndTheFloor) {
     const BoardColours colours = Fixture();
     EXPECT_FALSE(colours.FindClash({1, 4, 5}));
     EXPECT_FALSE(colours.FindClash({1, 1, 99})) << "one colour twice, and an id with no colour";
+    EXPECT_EQ(colours.FindClashes({3, 1, 2}).size(), 2u) << "the floor's and the oranges'";
     const auto oranges = colours.FindClash({4, 1, 2});
     ASSERT_TRUE(oranges);
     EXPECT_EQ(oranges->first, 1);
@@ -196,8 +197,8 @@ TEST(BoardColours, EveryShippedLevelKeepsItsColoursApart) {
     for (const fs::path& file : *index.data) {
         const LevelLoadResult level = LoadLevelFile(file.is_absolute() ? file : levels / file);
         ASSERT_TRUE(level.Ok()) << level.error;
-        if (const auto clash = colours.data->FindClash(ColourIdsOf(*level.data))) {
-            ADD_FAILURE() << file.filename().string() << ": " << colours.data->Describe(*clash);
+        for (const ColourClash& clash : colours.data->FindClashes(ColourIdsOf(*level.data))) {
+            ADD_FAILURE() << file.filename().string() << ": " << colours.data->Describe(clash);
         }
     }
 }

@@ -114,23 +114,32 @@ std::optional<std::vector<int32_t>> BoardColours::FirstFarApartSet(
 }
 
 std::optional<ColourClash> BoardColours::FindClash(const std::vector<int32_t>& ids) const {
+    std::vector<ColourClash> clashes = FindClashes(ids);
+    if (clashes.empty()) return std::nullopt;
+    return clashes.front();
+}
+
+std::vector<ColourClash> BoardColours::FindClashes(const std::vector<int32_t>& ids) const {
     std::vector<int32_t> shown{0};
     for (int32_t id : ids) {
         if (id != 0 && Find(id) && std::find(shown.begin(), shown.end(), id) == shown.end()) {
             shown.push_back(id);
         }
     }
-    std::optional<ColourClash> closest;
+    std::vector<ColourClash> clashes;
     for (size_t i = 0; i < shown.size(); ++i) {
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const Closeness closeness = WorstCase(ColourOf(shown[i]), ColourOf(shown[j]));
-            if (closeness.deltaE >= kMinColourDistance) continue;
-            if (!closest || closeness.deltaE < closest->closeness.deltaE) {
-                closest = ColourClash{shown[i], shown[j], closeness};
+            if (closeness.deltaE < kMinColourDistance) {
+                clashes.push_back({shown[i], shown[j], closeness});
             }
         }
     }
-    return closest;
+    std::stable_sort(clashes.begin(), clashes.end(),
+                     [](const ColourClash& a, const ColourClash& b) {
+                         return a.closeness.deltaE < b.closeness.deltaE;
+                     });
+    return clashes;
 }
 
 std::string BoardColours::Describe(int32_t id) const {

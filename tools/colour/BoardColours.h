@@ -44,6 +44,8 @@ class BoardColours final {
     // far enough apart. An id without a catalogue colour takes no part (the board then shows
     // the template's own colour).
     std::optional<ColourClash> FindClash(const std::vector<int32_t>& ids) const;
+    // Every pair under the minimum, closest first.
+    std::vector<ColourClash> FindClashes(const std::vector<int32_t>& ids) const;
     bool FarApart(int32_t first, int32_t second) const;
     // The first `count` ids of `order` (first in the order's sense: the set whose earliest
     // differing id comes first) that are all far apart from each other and from the floor;
