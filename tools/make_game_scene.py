@@ -198,11 +198,56 @@ def safe(name, children):
 
 # ---- the screens ----
 
+# The home screen's strip of levels: five cards, two done before the one to play next.
+PATH_CARDS = 5
+PATH_CARD = (176, 240)
+PATH_STEP = 200
+DONE_GREEN = "#2F8F57"
+AHEAD_GREY = "#3A4660"
+
+
+def level_card(index):
+    """One card of the level path: the number over the look of its stage (done: the best
+    time; the one to play next: bright and pressable; ahead: locked), and the stretch of path
+    from the card before."""
+    p = f"homeCard{index}"
+    x = (index - (PATH_CARDS - 1) / 2) * PATH_STEP
+    gap = PATH_STEP - PATH_CARD[0]
+    look = lambda name, colour, children: obj(
+        name, [stretch(), image("button", colour, sliced=True, raycast=False)], children,
+        p + name)
+    return obj(f"Card{index}", [rect((0.5, 0.5), None, (x, 0), PATH_CARD), image(
+        color="#00000000"), {"type": "Button"}, {"type": "UILevelCard", "fields": {
+            "button": "@" + p, "numberText": "@" + p + "Number", "timeText": "@" + p + "Time",
+            "doneLook": "@" + p + "Done", "currentLook": "@" + p + "Current",
+            "aheadLook": "@" + p + "Ahead", "link": "@" + p + "Link"}}], [
+        obj("Link", [rect((0, 0.5), None, (-gap / 2, 0), (gap + 8, 14)),
+                     image(color=GOLD, raycast=False)], oid=p + "Link"),
+        look("Done", DONE_GREEN, [
+            caption("Best", "最佳", (0, -40), (160, 44), 30, PALE, amin=(0.5, 0.5)),
+            caption("Time", "", (0, -84), (168, 48), 36, "#FFFFFF", p + "Time",
+                    amin=(0.5, 0.5))]),
+        look("Current", ORANGE, [
+            caption("Play", "开始", (0, -70), (168, 56), 40, "#FFFFFF", amin=(0.5, 0.5))]),
+        look("Ahead", AHEAD_GREY, [icon("Lock", "lock", (0, -66), (64, 64))]),
+        caption("Number", "", (0, 40), (168, 96), 72, "#FFFFFF", p + "Number",
+                amin=(0.5, 0.5)),
+    ], p)
+
+
+def level_path():
+    cards = [level_card(i) for i in range(PATH_CARDS)]
+    return obj("LevelPath", [rect((0.5, 0), None, (0, 836), (PATH_CARDS * PATH_STEP, 260)),
+                             {"type": "UILevelPath", "fields": {
+                                 "cards": [f"@homeCard{i}" for i in range(PATH_CARDS)],
+                                 "doneShown": 2}}], cards, "homePath")
+
+
 def home():
     return obj("UIHome", [stretch(), group(), {"type": "UIHome", "fields": {
         "levelText": "@homeLevel", "coinText": "@homeCoins", "playButton": "@homePlay",
         "btnSetting": "@homeSetting", "btnHeart": "@homeHeart", "addHeartObj": "@homeAddHeart",
-        "btnCoin": "@homeCoin"}}], [
+        "btnCoin": "@homeCoin", "levelPath": "@homePath"}}], [
         safe("Safe", [
             pill("CoinPill", "coin", "homeCoins", "homeCoin", pressable=True),
             # Over the heart bar: the whole strip asks for more hearts while some are missing.
@@ -217,8 +262,9 @@ def home():
             caption("Subtitle", "把方块滑出同色的门", (0, -580), (900, 80), 52, PALE,
                     amin=(0.5, 1)),
         ]),
-        caption("LevelCaption", "关卡", (0, 860), (400, 70), 48),
-        caption("TxtLevel", "", (0, 770), (400, 110), 96, "#FFFFFF", "homeLevel"),
+        caption("LevelCaption", "关卡", (0, 1120), (400, 64), 44),
+        caption("TxtLevel", "", (0, 1040), (400, 100), 84, "#FFFFFF", "homeLevel"),
+        level_path(),
         button("PlayButton", "homePlay", "开始", (0, 540), (560, 190), GREEN, caption_size=88),
         *host_buttons(),
     ], "uiHome")

@@ -7,6 +7,8 @@
 #include "ui/SafeArea.h"
 #include "ui/ShowInfo1.h"
 #include "ui/ShowMoneyNotEnoygh.h"
+#include "ui/UILevelCard.h"
+#include "ui/UILevelPath.h"
 #include "ui/UIManager.h"
 
 namespace hg {
@@ -16,6 +18,8 @@ void RegisterUITypes() {
     registry.Register<UIPanel>("UIPanel");
     registry.Register<UIDialog>("UIDialog");
     registry.Register<UIHome>("UIHome");
+    registry.Register<UILevelPath>("UILevelPath");
+    registry.Register<UILevelCard>("UILevelCard");
     registry.Register<UIHeartDisplay>("UIHeartDisplay");
     registry.Register<BarHeartManager>("BarHeartManager");
     registry.Register<UIHeartInfo>("UIHeartInfo");
