@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "platform/files/WholeFile.h"
 #include "support/ScratchFolder.h"
 #include "tools/colour/BoardColours.h"
