@@ -49,7 +49,15 @@ Options for script:
   --debug-keys        accepted; debug keys are always on in scenario runs
   --notch             simulate a notched phone, as for play
 
-Exit codes: 0 success; 1 a failed expect or a failed run; 2 a usage error or a malformed script.
+Options for levels:
+  --max-states N      the search's budget: it gives up after expanding N placements
+                      (default 2000000; for the measures 300000)
+  --measure           levels solve: also walk every reachable placement for the dead ends
+                      and the branching (within the budget)
+
+Exit codes: 0 success; 1 a failed expect or a failed run (levels solve: the level has no
+solution); 2 a usage error or a malformed script or level; 3 levels solve gave up at its
+budget before it found a solution or proved there is none.
 )";
 
 enum Commands : unsigned {
@@ -80,6 +88,8 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--seed", true, kScript},
     {"--screenshots", true, kScript},
     {"--window", false, kScript},
+    {"--max-states", true, kLevels},
+    {"--measure", false, kLevels},
 });
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -176,6 +186,18 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         line.screenshots = std::filesystem::path(value);
     } else if (name == "--window") {
         line.window = true;
+    } else if (name == "--max-states") {
+        auto states = ReadWhole<int64_t>(value);
+        if (!states || *states < 1 || *states > kMostSearchStates) {
+            return UsageError{"--max-states needs a count of placements from 1 to " +
+                              std::to_string(kMostSearchStates) + ", not " + Excerpt(value)};
+        }
+        line.maxStates = states;
+    } else if (name == "--measure") {
+        if (line.subcommand != Subcommand::LevelsSolve) {
+            return UsageError{"--measure is an option of levels solve"};
+        }
+        line.measure = true;
     }
     return std::nullopt;
 }
@@ -289,9 +311,11 @@ int RunCommandLine(int argc, char** argv) {
             std::cout << UsageText();
             return 0;
         case Subcommand::LevelsCheck:
-            return RunLevelsCheck(line.launch, line.levelFiles, argv0, std::cout, std::cerr);
+            return RunLevelsCheck(line.launch, line.levelFiles, line.maxStates, argv0, std::cout,
+                                  std::cerr);
         case Subcommand::LevelsSolve:
-            return RunLevelsSolve(line.levelFiles.front(), std::cout, std::cerr);
+            return RunLevelsSolve(line.levelFiles.front(), {line.maxStates, line.measure},
+                                  std::cout, std::cerr);
         case Subcommand::LevelsRender:
             return RunLevelsRender(line.launch, line.levelFiles.front(), line.picture, argv0,
                                    std::cout, std::cerr);

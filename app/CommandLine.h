@@ -31,11 +31,19 @@ struct CommandLine {
     std::vector<std::string> levelFiles;
     // levels render: the picture to write.
     std::filesystem::path picture;
+    // levels solve: also walk every reachable placement for the difficulty measures.
+    bool measure = false;
+    // levels check / solve: the search's budget in placements, instead of the default.
+    std::optional<int64_t> maxStates;
 };
 
 // The latest start the script clock takes (--now): 9999-12-31 23:59:59 UTC. Later starts are
 // refused rather than left to overflow the clock's sums, since no calendar shows such a time.
 inline constexpr int64_t kLatestUnixSeconds = 253402300799;
+
+// The largest search budget --max-states takes: a placement's node takes a few dozen bytes,
+// so this bounds a search's memory to a few gigabytes.
+inline constexpr int64_t kMostSearchStates = 100'000'000;
 
 struct UsageError {
     std::string message;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <optional>
@@ -13,7 +14,7 @@
 
 #include "app/LevelReplay.h"
 #include "board/Catalogues.h"
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/Material.h"
@@ -31,6 +32,8 @@ constexpr int64_t kCheckStateLimit = 2'000'000;
 // Counting dead ends walks every reachable placement without the solver's shortcuts; past
 // this many the measures say so instead of taking minutes.
 constexpr int64_t kMeasureStateLimit = 300'000;
+// `levels solve` when the search reached its budget: neither solved nor proved unsolvable.
+constexpr int kGaveUpExit = 3;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -59,7 +62,7 @@ class TemporaryFolder final {
 // One level on its way through the check.
 struct Checked {
     std::string name;
-    std::optional<solver::Puzzle> puzzle;
+    std::optional<model::Puzzle> puzzle;
     solver::Solution solution;
     double solveSeconds = 0;
     std::string failure;
@@ -68,24 +71,24 @@ struct Checked {
 
 // A level file as the solver's grid model; the error names the file, as a level file's own
 // errors do.
-solver::PuzzleBuild ReadPuzzle(const std::string& file) {
+model::PuzzleBuild ReadPuzzle(const std::string& file) {
     const LevelLoadResult loaded = LoadLevelFile(file);
-    if (!loaded.Ok()) return solver::PuzzleBuild::Failure(loaded.error);
-    solver::PuzzleBuild built = solver::MakePuzzle(*loaded.data);
-    if (!built.Ok()) return solver::PuzzleBuild::Failure(file + ": " + built.error);
+    if (!loaded.Ok()) return model::PuzzleBuild::Failure(loaded.error);
+    model::PuzzleBuild built = model::MakePuzzle(*loaded.data);
+    if (!built.Ok()) return model::PuzzleBuild::Failure(file + ": " + built.error);
     return built;
 }
 
-void SolveOne(const std::string& file, Checked& level) {
+void SolveOne(const std::string& file, int64_t maxStates, Checked& level) {
     level.name = file;
-    solver::PuzzleBuild built = ReadPuzzle(file);
+    model::PuzzleBuild built = ReadPuzzle(file);
     if (!built.Ok()) {
         level.failure = std::move(built.error);
         return;
     }
     level.puzzle = std::move(built.data);
     const auto start = Clock::now();
-    level.solution = solver::Solve(*level.puzzle, {kCheckStateLimit, false});
+    level.solution = solver::Solve(*level.puzzle, {.maxStates = maxStates});
     level.solveSeconds = SecondsSince(start);
     if (level.solution.gaveUp) {
         level.failure = "the solver gave up after " +
@@ -99,6 +102,26 @@ void SolveOne(const std::string& file, Checked& level) {
 
 std::string Plural(size_t n, const std::string& word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// The dead ends and the branching, from a walk over every reachable placement within the
+// measures' budget.
+void PrintMeasures(const model::Puzzle& puzzle, const solver::Solution& solution,
+                   const SolveLimits& limits, const std::function<void(int64_t)>& progress,
+                   std::ostream& out) {
+    const int64_t budget = limits.maxStates.value_or(kMeasureStateLimit);
+    const solver::Solution all =
+        solver::Solve(puzzle, {.maxStates = budget, .exploreAll = true, .progress = progress});
+    out << "measures: drags " << solution.moves.size() << ", states searched "
+        << solution.statesSearched;
+    if (all.gaveUp) {
+        out << " (more than " << budget
+            << " reachable placements: too many to count the dead ends)\n";
+        return;
+    }
+    out << ", reachable states " << all.reachableStates << ", dead ends " << all.deadEndStates
+        << ", branching " << std::fixed << std::setprecision(1) << all.branching
+        << std::defaultfloat << '\n';
 }
 
 void PrintCheckLine(const Checked& level, std::ostream& out) {
@@ -149,7 +172,8 @@ Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
 }  // namespace
 
 int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
-                   const char* argv0, std::ostream& out, std::ostream& err) {
+                   std::optional<int64_t> maxStates, const char* argv0, std::ostream& out,
+                   std::ostream& err) {
     const auto start = Clock::now();
     std::vector<std::string> names = files;
     if (names.empty()) {
@@ -161,7 +185,9 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
         names = std::move(*shipped.data);
     }
     std::vector<Checked> levels(names.size());
-    for (size_t i = 0; i < names.size(); ++i) SolveOne(names[i], levels[i]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        SolveOne(names[i], maxStates.value_or(kCheckStateLimit), levels[i]);
+    }
 
     // The solved levels become the game's level list, in this order, in a folder of their own.
     TemporaryFolder folder;
@@ -214,24 +240,29 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
     return failed == 0 ? 0 : 1;
 }
 
-int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err) {
-    const solver::PuzzleBuild read = ReadPuzzle(file);
+int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostream& out,
+                   std::ostream& err) {
+    const model::PuzzleBuild read = ReadPuzzle(file);
     if (!read.Ok()) {
         err << "huegates: " << read.error << '\n';
         return 2;
     }
-    const solver::Puzzle& puzzle = *read.data;
+    const model::Puzzle& puzzle = *read.data;
+    solver::SolveOptions options{.maxStates = limits.maxStates.value_or(kCheckStateLimit)};
+    options.progress = [&](int64_t expanded) {
+        err << "huegates: " << file << ": " << expanded << " placements searched so far\n";
+    };
     const auto start = Clock::now();
-    const solver::Solution solution = solver::Solve(puzzle, {kCheckStateLimit, false});
+    const solver::Solution solution = solver::Solve(puzzle, options);
     const double seconds = SecondsSince(start);
+    if (solution.gaveUp) {
+        out << file << ": gave up: the search reached its budget of " << options.maxStates
+            << " placements without finding a solution (--max-states raises it)\n";
+        return kGaveUpExit;
+    }
     if (!solution.solved) {
-        out << file << ": no solution found";
-        if (solution.gaveUp) {
-            out << " (the search gave up after " << solution.statesSearched << " placements)\n";
-        } else {
-            out << ": none of its " << solution.statesSearched
-                << " reachable placements clears the board\n";
-        }
+        out << file << ": no solution: none of its " << solution.statesSearched
+            << " reachable placements clears the board\n";
         return 1;
     }
     out << file << ": solved in " << Plural(solution.moves.size(), "drag") << " ("
@@ -240,22 +271,13 @@ int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err
     for (size_t i = 0; i < solution.moves.size(); ++i) {
         out << "  " << i + 1 << ". " << solver::DescribeMove(puzzle, solution.moves[i]) << '\n';
     }
-    const solver::Solution all = solver::Solve(puzzle, {kMeasureStateLimit, true});
-    if (all.gaveUp) {
-        out << "measures: drags " << solution.moves.size() << ", states searched "
-            << solution.statesSearched << " (too many placements to count the dead ends)\n";
-    } else {
-        out << "measures: drags " << solution.moves.size() << ", states searched "
-            << solution.statesSearched << ", reachable states " << all.reachableStates
-            << ", dead ends " << all.deadEndStates << ", branching " << std::fixed
-            << std::setprecision(1) << all.branching << std::defaultfloat << '\n';
-    }
+    if (limits.measure) PrintMeasures(puzzle, solution, limits, options.progress, out);
     return 0;
 }
 
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const solver::PuzzleBuild puzzle = ReadPuzzle(file);
+    const model::PuzzleBuild puzzle = ReadPuzzle(file);
     if (!puzzle.Ok()) {
         err << "huegates: " << puzzle.error << '\n';
         return 2;

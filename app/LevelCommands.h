@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,24 @@ namespace hg {
 // Validates each level file (the format's limits, then what the solver can model), solves
 // it, and replays the solution through the real game headless. One line per level, then a
 // summary. Without files it checks every level of the shipped index. Exit 0 when every level
-// passed, 1 when any failed, 2 when the list itself cannot be read.
+// passed, 1 when any failed, 2 when the list itself cannot be read. `maxStates` is the
+// solver's budget for each level (a default that every shipped level fits many times over).
 int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
-                   const char* argv0, std::ostream& out, std::ostream& err);
+                   std::optional<int64_t> maxStates, const char* argv0, std::ostream& out,
+                   std::ostream& err);
 
-// Prints a shortest solution in drags with the level's difficulty measures; exit 1 when
-// there is none (or the search gave up), 2 when the file cannot be read as a level.
-int RunLevelsSolve(const std::string& file, std::ostream& out, std::ostream& err);
+// How far `levels solve` searches.
+struct SolveLimits {
+    std::optional<int64_t> maxStates;  // the budget; none for the defaults
+    bool measure = false;              // the difficulty measures too, which walk every placement
+};
+
+// Prints a shortest solution in drags, and with `measure` the level's difficulty measures.
+// Long searches report their progress on `err`. Exit 0 when solved, 1 when there is no
+// solution, 2 when the file cannot be read as a level, 3 when the search reached its budget
+// first (it neither found a solution nor proved there is none).
+int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostream& out,
+                   std::ostream& err);
 
 // Draws the level's board as a PNG picture: floor, walls, gates and blocks in their colours.
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file,

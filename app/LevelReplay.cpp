@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/ScriptRunner.h"
-#include "board/BoardGeometry.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -13,9 +13,9 @@
 namespace hg {
 namespace {
 
+using model::Puzzle;
+using model::Release;
 using solver::Move;
-using solver::Puzzle;
-using solver::Release;
 
 // How a drag is fed to the game. The pointer moves at most this far a frame, so the smoothed
 // block trails it by well under a cell; at every turn of a free block's path and at the end
@@ -106,7 +106,7 @@ class LevelPlay final {
     LevelPlay(ScriptRunner& runner, std::ostringstream& runnerErrors, const Puzzle& puzzle,
               int number)
         : runner_(runner), runnerErrors_(runnerErrors), puzzle_(puzzle), number_(number) {
-        placement_ = solver::StartPlacement(puzzle);
+        placement_ = model::StartPlacement(puzzle);
     }
 
     ReplayResult Play(const std::vector<Move>& moves) {
@@ -136,7 +136,7 @@ class LevelPlay final {
                 return result;
             }
             if (move.release == Release::Leaves) {
-                placement_.cells[static_cast<size_t>(move.block)] = solver::kGone;
+                placement_.cells[static_cast<size_t>(move.block)] = model::kGone;
             } else {
                 placement_.cells[static_cast<size_t>(move.block)] = static_cast<uint8_t>(move.to);
             }
@@ -195,7 +195,7 @@ class LevelPlay final {
     std::optional<std::string> CompareBoard() const {
         int expected = 0;
         for (size_t i = 0; i < puzzle_.blocks.size(); ++i) {
-            expected += placement_.cells[i] == solver::kGone ? 0 : 1;
+            expected += placement_.cells[i] == model::kGone ? 0 : 1;
         }
         const int count = static_cast<int>(Number("board.count"));
         if (count != expected) {
@@ -206,7 +206,7 @@ class LevelPlay final {
         int listed = 0;
         for (size_t i = 0; i < puzzle_.blocks.size(); ++i) {
             const uint8_t cell = placement_.cells[i];
-            if (cell == solver::kGone) continue;
+            if (cell == model::kGone) continue;
             const std::string at = "board.blocks." + std::to_string(listed++);
             const float x = Number(at + ".x");
             const float y = Number(at + ".y");
@@ -223,7 +223,7 @@ class LevelPlay final {
     std::ostringstream& runnerErrors_;
     const Puzzle& puzzle_;
     int number_;
-    solver::Placement placement_;
+    model::Placement placement_;
 };
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace hg {
 
 struct ReplayLevel {
-    const solver::Puzzle* puzzle = nullptr;
+    const model::Puzzle* puzzle = nullptr;
     const solver::Solution* solution = nullptr;
 };
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BoardData.h"
 #include "board/BoardManager.h"
 #include "board/BoardRegistration.h"
 #include "board/Catalogues.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BoardData.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "board/BlockBody.h"
-#include "board/BoardGeometry.h"
 #include "board/Catalogues.h"
 #include "board/Gate.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -170,7 +170,11 @@ bool Block::CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const {
     if (!origin) return false;
     const float length = side.LengthOf(static_cast<float>(width), static_cast<float>(height));
     const std::array<Vector2, 3> from = SideRayOrigins(side, origin->position().xy(), length);
-    // Every ray is cast each time, so the test costs the same whichever ray misses.
+    // Every ray is cast each time, so the test costs the same whichever ray misses. The third
+    // ray looks at the gates' own layer whatever the board's mask says: that is how the game's
+    // rules cast it. The board's designer-set mask must select that layer alone, and then the
+    // three rays see the same colliders; a board with another mask gets the rules' mixed test
+    // rather than one mended here, so the game and the rules never disagree.
     const std::array<RaycastHit2D, 3> hits{
         Physics2D::Raycast(from[0], side.outward, RAY_DISTANCE, gateMask),
         Physics2D::Raycast(from[1], side.outward, RAY_DISTANCE, gateMask),

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -37,7 +38,7 @@ enum class BlockExit : uint8_t {
 // is hit. The board drags it, starts and finishes its exit.
 class Block final : public Component {
   public:
-    static constexpr float RAY_DISTANCE = 0.25f;
+    static constexpr float RAY_DISTANCE = kRayReach;
     static constexpr const char* GATE_TAG = "Gate";
 
     BlockGroupName name = BlockGroupName::O1;

@@ -4,11 +4,11 @@
 #include "board/BoardManager.h"
 
 #include "board/Block.h"
-#include "board/BoardGeometry.h"
 #include "board/BoardHost.h"
 #include "board/Gate.h"
 #include "board/ObjectFactory.h"
 #include "board/Plane.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"

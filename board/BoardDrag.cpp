@@ -9,9 +9,9 @@
 
 #include "board/Block.h"
 #include "board/BlockBody.h"
-#include "board/BoardGeometry.h"
 #include "board/BoardHostCalls.h"
 #include "board/Plane.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -4,9 +4,9 @@
 
 #include "board/Block.h"
 #include "board/BlockBreakVfx.h"
-#include "board/BoardGeometry.h"
 #include "board/BoardHostCalls.h"
 #include "board/Gate.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,8 +26,6 @@ constexpr float kHapticGap = 0.1f;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr int kPulseRuns = 5;
-// The slide carries a block two units past its snapped cell, out of sight behind the wall.
-constexpr float kSlideLength = 2;
 
 void PulseScale(Transform& pulsed) {
     const Ref<Transform> target = &pulsed;

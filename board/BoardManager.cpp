@@ -2,8 +2,8 @@
 
 #include "board/Block.h"
 #include "board/BlockBreakVfx.h"
-#include "board/BoardGeometry.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardData.h"
 #include "board/Catalogues.h"
 #include "board/Gate.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

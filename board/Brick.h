@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
+#include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 
 namespace hg {
@@ -13,17 +11,7 @@ class FieldTable;
 // A wall piece. Its kind says where on the board's ring it sits.
 class Brick final : public Component {
   public:
-    enum class BrickType : int32_t {
-        TopLeftCorner = 0,
-        TopSide = 1,
-        TopRightCorner = 2,
-        RightSide = 3,
-        BottomRightCorner = 4,
-        BottomSide = 5,
-        BottomLeftCorner = 6,
-        LeftSide = 7,
-    };
-    friend std::string_view EnumName(BrickType type);
+    using BrickType = hg::BrickType;
 
     BrickType type = BrickType::TopLeftCorner;
     // True for pieces laid along a floor cell's edges rather than on a wall cell.

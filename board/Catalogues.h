@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardData.h"
 #include "board/Brick.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Math.h"
 
 namespace hg {

@@ -1,7 +1,7 @@
 #include "board/Gate.h"
 
-#include "board/BoardGeometry.h"
 #include "board/Catalogues.h"
+#include "board/model/BoardGeometry.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"

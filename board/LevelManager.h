@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "board/BoardData.h"
 #include "board/Brick.h"
 #include "board/Catalogues.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 

@@ -1,6 +1,6 @@
 // A level file: parsed and checked; a refusal names the file, and an accepted level is saved,
 // loaded back equal, and is within the board limits.
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/core/Log.h"
 

@@ -1,6 +1,6 @@
 // The level list: a refusal names the index; an accepted list has only .json files inside the
 // index's folder.
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace hg;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the board's object templates and catalogues from the shape table.
 
+The table is board/model/shapes.json, which the level model is built from too.
+
 Blocks: every shape in every rotation, its cells rotated clockwise on screen and moved so the
 bounding box starts at (0, 0). The root sits at the centre of the anchor cell (the first
 covered cell in reading order), so snapping the root to a floor cell keeps every cell on the
@@ -18,17 +20,12 @@ import json_layout
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
-SHAPES = {
-    "O1": [(0, 0)],
-    "I2": [(0, 0), (1, 0)],
-    "I3": [(0, 0), (1, 0), (2, 0)],
-    "V3": [(0, 0), (0, 1), (1, 1)],
-    "O4": [(0, 0), (1, 0), (0, 1), (1, 1)],
-    "L4": [(0, 0), (0, 1), (0, 2), (1, 2)],
-    "X5": [(1, 0), (0, 1), (1, 1), (2, 1), (1, 2)],
-    "T4": [(0, 0), (1, 0), (2, 0), (1, 1)],
-    "L4_Flip": [(1, 0), (1, 1), (1, 2), (0, 2)],
-}
+# The shape table the level model is built from: shape name -> unrotated cells.
+SHAPE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "board", "model",
+                           "shapes.json")
+with open(SHAPE_TABLE, encoding="utf-8") as table:
+    SHAPES = {shape["name"]: [tuple(cell) for cell in shape["cells"]]
+              for shape in json.load(table)["shapes"]}
 ROTATIONS = ["None", "Rotate90", "Rotate180", "Rotate270"]
 GATES = {"Gate1": 1, "Gate2": 2, "Gate3": 3}
 BRICKS = ["TopLeftCorner", "TopSide", "TopRightCorner", "RightSide",

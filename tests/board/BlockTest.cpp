@@ -10,6 +10,7 @@
 #include "board/BoardManager.h"
 #include "board/Gate.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BlockShape.h"
 #include "board/support/BoardPieces.h"
 #include "board/support/FakeBoardHost.h"
 #include "platform/core/Engine.h"
@@ -40,55 +41,14 @@ void ExpectNear(Vector2 actual, Vector2 expected, const std::string& what) {
 
 using Cells = std::vector<std::pair<int, int>>;  // (column, row), rows growing downward
 
-// The shapes as the level format lists them, unrotated.
-Cells ShapeCells(BlockGroupName name) {
-    switch (name) {
-        case BlockGroupName::O1:
-            return {{0, 0}};
-        case BlockGroupName::I2:
-            return {{0, 0}, {1, 0}};
-        case BlockGroupName::I3:
-            return {{0, 0}, {1, 0}, {2, 0}};
-        case BlockGroupName::V3:
-            return {{0, 0}, {0, 1}, {1, 1}};
-        case BlockGroupName::O4:
-            return {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-        case BlockGroupName::L4:
-            return {{0, 0}, {0, 1}, {0, 2}, {1, 2}};
-        case BlockGroupName::X5:
-            return {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}};
-        case BlockGroupName::T4:
-            return {{0, 0}, {1, 0}, {2, 0}, {1, 1}};
-        case BlockGroupName::L4_Flip:
-            return {{1, 0}, {1, 1}, {1, 2}, {0, 2}};
+// The cells the level model gives the shape in that rotation, from its bounding box's top
+// left, in reading order.
+Cells ShapeCells(BlockGroupName name, ColorBlockRotate rotate) {
+    const model::PlacedShape shape = model::PlaceShape(name, rotate);
+    Cells cells;
+    for (const model::CellOffset& cell : shape.cells) {
+        cells.emplace_back(cell.column - shape.boxOrigin.column, cell.row - shape.boxOrigin.row);
     }
-    return {};
-}
-
-// The shape turned clockwise on screen by quarter turns, worked in y-up coordinates: a
-// clockwise quarter turn takes (x, y) to (y, -x). Then back to rows, moved to start at (0, 0)
-// and sorted in reading order.
-Cells Turned(Cells cells, int quarterTurns) {
-    for (int turn = 0; turn < quarterTurns; ++turn) {
-        for (auto& [c, r] : cells) {
-            const int x = c;
-            const int y = -r;
-            c = y;
-            r = x;  // new y is -x, and the row is -y
-        }
-    }
-    int minC = cells.front().first, minR = cells.front().second;
-    for (auto [c, r] : cells) {
-        minC = std::min(minC, c);
-        minR = std::min(minR, r);
-    }
-    for (auto& [c, r] : cells) {
-        c -= minC;
-        r -= minR;
-    }
-    std::sort(cells.begin(), cells.end(), [](auto a, auto b) {
-        return std::pair(a.second, a.first) < std::pair(b.second, b.first);
-    });
     return cells;
 }
 
@@ -112,7 +72,7 @@ class BlockTemplateTest : public BoardPiecesTest, public testing::WithParamInter
 
 TEST_P(BlockTemplateTest, MatchesItsShapeOnTheGrid) {
     const auto [name, rotate] = GetParam();
-    const Cells cells = Turned(ShapeCells(name), static_cast<int>(rotate));
+    const Cells cells = ShapeCells(name, rotate);
     int width = 0, height = 0;
     for (auto [c, r] : cells) {
         width = std::max(width, c + 1);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardGeometry.h"
+#include "board/model/BoardGeometry.h"
 #include "board/support/BoardManagerFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "board/LevelFile.h"
 #include "board/LevelManager.h"
+#include "board/model/LevelFile.h"
 #include "game/GameManager.h"
 #include "game/support/GameScene.h"
 #include "platform/prefs/PreferenceStore.h"

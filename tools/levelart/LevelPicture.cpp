@@ -20,7 +20,7 @@ Rgb Darker(Rgb c) {
             static_cast<uint8_t>(c.b * 3 / 5)};
 }
 
-void DrawGate(Picture& picture, const solver::PuzzleGate& gate, Rgb colour) {
+void DrawGate(Picture& picture, const model::PuzzleGate& gate, Rgb colour) {
     const int s = kCellPixels;
     const int along = gate.length * s;
     const int x = gate.column * s;
@@ -41,25 +41,25 @@ void DrawGate(Picture& picture, const solver::PuzzleGate& gate, Rgb colour) {
     }
 }
 
-void DrawBlock(Picture& picture, const solver::Puzzle& puzzle, const solver::PuzzleBlock& block,
+void DrawBlock(Picture& picture, const model::Puzzle& puzzle, const model::PuzzleBlock& block,
                Rgb colour) {
     const int s = kCellPixels;
     const int column = puzzle.ColumnOf(block.startCell);
     const int row = puzzle.RowOf(block.startCell);
     // Dark cells first, then each cell lighter and inset, joined to its neighbours in the
     // block, so one block reads as one piece.
-    for (const solver::CellOffset& cell : block.shape.cells) {
+    for (const model::CellOffset& cell : block.shape.cells) {
         const int x = (column + cell.column) * s;
         const int y = (row + cell.row) * s;
         picture.Fill(x + kInset, y + kInset, x + s - kInset, y + s - kInset, Darker(colour));
     }
     auto covers = [&](int dc, int dr) {
-        for (const solver::CellOffset& cell : block.shape.cells) {
+        for (const model::CellOffset& cell : block.shape.cells) {
             if (cell.column == dc && cell.row == dr) return true;
         }
         return false;
     };
-    for (const solver::CellOffset& cell : block.shape.cells) {
+    for (const model::CellOffset& cell : block.shape.cells) {
         const int x = (column + cell.column) * s;
         const int y = (row + cell.row) * s;
         const int left = covers(cell.column - 1, cell.row) ? 0 : 5;
@@ -70,15 +70,15 @@ void DrawBlock(Picture& picture, const solver::Puzzle& puzzle, const solver::Puz
     }
     const int cx = column * s + s / 2;
     const int cy = row * s + s / 2;
-    if (block.axis != solver::MoveAxis::Vertical)
+    if (block.axis != model::MoveAxis::Vertical)
         picture.Fill(cx - 9, cy - 1, cx + 9, cy + 2, kMark);
-    if (block.axis != solver::MoveAxis::Horizontal)
+    if (block.axis != model::MoveAxis::Horizontal)
         picture.Fill(cx - 1, cy - 9, cx + 2, cy + 9, kMark);
 }
 
 }  // namespace
 
-Picture DrawLevel(const solver::Puzzle& puzzle, const std::map<int32_t, Rgb>& colours) {
+Picture DrawLevel(const model::Puzzle& puzzle, const std::map<int32_t, Rgb>& colours) {
     const int s = kCellPixels;
     Picture picture(puzzle.width * s, puzzle.height * s, kWall);
     for (int row = 0; row < puzzle.height; ++row) {
@@ -88,10 +88,10 @@ Picture DrawLevel(const solver::Puzzle& puzzle, const std::map<int32_t, Rgb>& co
                          kFloor);
         }
     }
-    for (const solver::PuzzleGate& gate : puzzle.gates) {
+    for (const model::PuzzleGate& gate : puzzle.gates) {
         DrawGate(picture, gate, ColourOf(colours, gate.colorId));
     }
-    for (const solver::PuzzleBlock& block : puzzle.blocks) {
+    for (const model::PuzzleBlock& block : puzzle.blocks) {
         DrawBlock(picture, puzzle, block, ColourOf(colours, block.colorId));
     }
     return picture;

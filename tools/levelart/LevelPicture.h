@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 
+#include "board/model/Puzzle.h"
 #include "tools/levelart/PngFile.h"
-#include "tools/solver/Puzzle.h"
 
 // A level's board drawn from above: floor, the wall ring, each gate as a bar of its colour on
 // the wall's floor-facing edge, and each block's cells in its colour with a mark of its drag
@@ -14,6 +14,6 @@ namespace hg::levelart {
 
 inline constexpr int kCellPixels = 32;
 
-Picture DrawLevel(const solver::Puzzle& puzzle, const std::map<int32_t, Rgb>& colours);
+Picture DrawLevel(const model::Puzzle& puzzle, const std::map<int32_t, Rgb>& colours);
 
 }  // namespace hg::levelart

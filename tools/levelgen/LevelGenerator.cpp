@@ -6,17 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/model/Rules.h"
 #include "platform/files/WholeFile.h"
 #include "platform/json/JsonText.h"
-#include "tools/solver/Rules.h"
 
 namespace hg::levelgen {
 namespace {
 
-using solver::CellOffset;
-using solver::Puzzle;
-using solver::PuzzleBlock;
-using solver::PuzzleGate;
+using model::CellOffset;
+using model::Puzzle;
+using model::PuzzleBlock;
+using model::PuzzleGate;
 
 // A small generator of our own (splitmix64): the standard distributions differ between
 // libraries, and a plan must give the same levels everywhere.
@@ -110,14 +110,14 @@ class Draft final {
         block.name = wanted.name;
         block.rotate = wanted.rotate;
         block.colorId = wanted.colorId;
-        block.axis = solver::WorldAxis(wanted.moveType, wanted.rotate);
-        block.shape = solver::PlaceShape(wanted.name, wanted.rotate);
+        block.axis = model::WorldAxis(wanted.moveType, wanted.rotate);
+        block.shape = model::PlaceShape(wanted.name, wanted.rotate);
         const int id = static_cast<int>(puzzle_.blocks.size());
         puzzle_.blocks.push_back(block);
         for (int attempt = 0; attempt < 60; ++attempt) {
             const int column = 1 + random.Below(plan_.width - 2);
             const int row = 1 + random.Below(plan_.height - 2);
-            if (!solver::Fits(puzzle_, occupancy_, id, column, row)) continue;
+            if (!model::Fits(puzzle_, occupancy_, id, column, row)) continue;
             puzzle_.blocks.back().startCell = puzzle_.CellIndex(column, row);
             for (const CellOffset& cell : block.shape.cells) {
                 occupancy_[static_cast<size_t>(puzzle_.CellIndex(
@@ -146,7 +146,7 @@ class Draft final {
         }
         if (options.empty()) return false;
         const GateSpec gate = random.Pick(options);
-        const int length = solver::GateLength(gate.name);
+        const int length = model::GateLength(gate.name);
         for (int i = 0; i < length; ++i) {
             const int cell = OpeningCell(gate, i);
             if (cell >= 0) wall_[static_cast<size_t>(cell)] = gate.colorId;
@@ -185,7 +185,7 @@ class Draft final {
         });
         for (const GateSpec& gate : gates) {
             data.colorGates.push_back({gate.name, gate.colorId, gate.rotate, {}});
-            const int length = solver::GateLength(gate.name);
+            const int length = model::GateLength(gate.name);
             for (int i = 0; i < length; ++i) {
                 const int cell = OpeningCell(gate, i);
                 data.map.arrays[static_cast<size_t>(puzzle_.RowOf(cell))]
@@ -257,7 +257,7 @@ class Draft final {
     }
 
     bool FitsInWall(const GateSpec& gate) const {
-        const int length = solver::GateLength(gate.name);
+        const int length = model::GateLength(gate.name);
         for (int i = -1; i <= length; ++i) {
             const int cell = OpeningCell(gate, i);
             const bool inOpening = i >= 0 && i < length;
@@ -275,14 +275,13 @@ class Draft final {
     bool Serves(const GateSpec& gate, int id) const {
         Puzzle alone = puzzle_;
         alone.blocks = {puzzle_.blocks[static_cast<size_t>(id)]};
-        alone.gates = {
-            {gate.colorId, gate.rotate, gate.column, gate.row, solver::GateLength(gate.name),
-             solver::GateStrip(gate.rotate, gate.column, gate.row, solver::GateLength(gate.name),
-                               plan_.width, plan_.height)}};
-        const std::vector<int8_t> occupancy =
-            solver::Occupancy(alone, solver::StartPlacement(alone));
-        for (int cell : solver::Reachable(alone, occupancy, 0).cells) {
-            if (solver::RaysReachGates(alone, 0, cell, gate.rotate)) return true;
+        alone.gates = {{gate.colorId, gate.rotate, gate.column, gate.row,
+                        model::GateLength(gate.name),
+                        model::GateStrip(gate.rotate, gate.column, gate.row,
+                                         model::GateLength(gate.name), plan_.width, plan_.height)}};
+        const std::vector<int8_t> occupancy = model::Occupancy(alone, model::StartPlacement(alone));
+        for (int cell : model::Reachable(alone, occupancy, 0).cells) {
+            if (model::RaysReachGates(alone, 0, cell, gate.rotate)) return true;
         }
         return false;
     }
@@ -358,18 +357,17 @@ struct StartLook {
 
 StartLook LookAtStart(const Puzzle& puzzle) {
     StartLook look;
-    const solver::Placement start = solver::StartPlacement(puzzle);
-    const std::vector<int8_t> occupancy = solver::Occupancy(puzzle, start);
+    const model::Placement start = model::StartPlacement(puzzle);
+    const std::vector<int8_t> occupancy = model::Occupancy(puzzle, start);
     for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
         const int block = static_cast<int>(b);
-        if (solver::ReleaseAt(puzzle, occupancy, block, puzzle.blocks[b].startCell).result ==
-            solver::Release::Leaves) {
+        if (model::ReleaseAt(puzzle, occupancy, block, puzzle.blocks[b].startCell).result ==
+            model::Release::Leaves) {
             look.tapWins = true;
         }
         bool canLeave = false;
-        for (int cell : solver::Reachable(puzzle, occupancy, block).cells) {
-            if (solver::ReleaseAt(puzzle, occupancy, block, cell).result ==
-                solver::Release::Leaves) {
+        for (int cell : model::Reachable(puzzle, occupancy, block).cells) {
+            if (model::ReleaseAt(puzzle, occupancy, block, cell).result == model::Release::Leaves) {
                 canLeave = true;
                 break;
             }
@@ -405,7 +403,7 @@ std::optional<std::string> ReadLevelPlan(const nlohmann::json& entry, Palette& p
     for (const std::string& name : level.introduces) {
         if (!Introduce(name, palette)) return "introduces an unknown element \"" + name + "\"";
     }
-    if (level.width < 4 || level.height < 4 || level.width * level.height > solver::kMaxCells) {
+    if (level.width < 4 || level.height < 4 || level.width * level.height > model::kMaxCells) {
         return "board must be at least 4 x 4 and at most 255 cells";
     }
     if (palette.shapes.empty() || palette.rotations.empty() || palette.axes.empty() ||
@@ -458,7 +456,7 @@ std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index) {
         Random random(level.seed * 1000003ull + static_cast<uint64_t>(attempt));
         std::optional<BoardData> data = Candidate(level, random);
         if (!data) continue;
-        solver::PuzzleBuild built = solver::MakePuzzle(*data);
+        model::PuzzleBuild built = model::MakePuzzle(*data);
         if (!built.data) continue;
         const StartLook look = LookAtStart(*built.data);
         if (look.tapWins || (level.needsOrder && look.waiting == 0)) continue;

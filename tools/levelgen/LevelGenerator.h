@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Loaded.h"
 #include "tools/solver/Solver.h"
 

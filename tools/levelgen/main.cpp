@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "platform/files/WholeFile.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/solver/MoveText.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
             name.c_str(), made->attempt, m.drags, static_cast<long long>(m.states), m.waiting,
             m.score, plan.levels[i].target, made->data.limitTime);
         index += "    \"" + name + "\"" + (i + 1 < plan.levels.size() ? ",\n" : "\n");
-        const solver::Puzzle puzzle = *solver::MakePuzzle(made->data).data;
+        const model::Puzzle puzzle = *model::MakePuzzle(made->data).data;
         readme += "- `" + name + "` (" + std::to_string(puzzle.width) + "x" +
                   std::to_string(puzzle.height) + ", " + std::to_string(puzzle.blocks.size()) +
                   (puzzle.blocks.size() == 1 ? " block, " : " blocks, ") +

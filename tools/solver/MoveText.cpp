@@ -2,6 +2,8 @@
 
 namespace hg::solver {
 
+using namespace model;
+
 std::string CellText(const Puzzle& puzzle, int cell) {
     std::string text = "(";
     text += std::to_string(puzzle.ColumnOf(cell));

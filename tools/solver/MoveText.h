@@ -10,9 +10,9 @@
 
 namespace hg::solver {
 
-std::string DescribeBlock(const Puzzle& puzzle, int block, int cell);
-std::string DescribeMove(const Puzzle& puzzle, const Move& move);
+std::string DescribeBlock(const model::Puzzle& puzzle, int block, int cell);
+std::string DescribeMove(const model::Puzzle& puzzle, const Move& move);
 // "(c, r)"
-std::string CellText(const Puzzle& puzzle, int cell);
+std::string CellText(const model::Puzzle& puzzle, int cell);
 
 }  // namespace hg::solver

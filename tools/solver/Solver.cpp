@@ -1,17 +1,65 @@
 #include "tools/solver/Solver.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <cstring>
 
 namespace hg::solver {
+
+using namespace model;
 namespace {
 
-struct PlacementHash {
-    size_t operator()(const Placement& placement) const {
-        uint64_t hash = 1469598103934665603ull;  // FNV-1a
-        for (uint8_t byte : placement.cells) hash = (hash ^ byte) * 1099511628211ull;
-        return static_cast<size_t>(hash);
+// A placement's hash: its bytes read as whole words and mixed, for the open-addressed index.
+uint64_t HashOf(const Placement& placement) {
+    constexpr size_t kWords = (sizeof(placement.cells) + 7) / 8;
+    std::array<uint64_t, kWords> words{};
+    std::memcpy(words.data(), placement.cells.data(), sizeof(placement.cells));
+    uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (uint64_t word : words) {
+        hash ^= word;
+        hash *= 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
     }
+    return hash;
+}
+
+// Placements compared as whole words: the search compares them far too often for a byte-wise
+// compare.
+bool Same(const Placement& a, const Placement& b) {
+    constexpr size_t kWords = (sizeof(a.cells) + 7) / 8;
+    std::array<uint64_t, kWords> x{};
+    std::array<uint64_t, kWords> y{};
+    std::memcpy(x.data(), a.cells.data(), sizeof(a.cells));
+    std::memcpy(y.data(), b.cells.data(), sizeof(b.cells));
+    uint64_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+// One bit per cell of the board.
+using Bits = std::array<uint64_t, (kMaxCells + 63) / 64>;
+
+void Set(Bits& bits, int cell) {
+    bits[static_cast<size_t>(cell) / 64] |= uint64_t{1} << (static_cast<size_t>(cell) % 64);
+}
+void Or(Bits& into, const Bits& more) {
+    for (size_t i = 0; i < into.size(); ++i) into[i] |= more[i];
+}
+Bits Without(Bits bits, const Bits& less) {
+    for (size_t i = 0; i < bits.size(); ++i) bits[i] &= ~less[i];
+    return bits;
+}
+bool Meets(const Bits& a, const Bits& b) {
+    uint64_t any = 0;
+    for (size_t i = 0; i < a.size(); ++i) any |= a[i] & b[i];
+    return any != 0;
+}
+
+struct Anchor {
+    bool standable = false;
+    int16_t exitGate = -1;
+    Bits covers{};
+    Bits sweeps{};
 };
 
 struct Node {
@@ -24,8 +72,9 @@ struct Node {
 // Every placement reached, in breadth-first order, with the edges between them.
 class Search final {
   public:
-    Search(const Puzzle& puzzle, const SolveOptions& options)
-        : puzzle_(puzzle), options_(options) {}
+    Search(const Puzzle& puzzle, const SolveOptions& options) : puzzle_(puzzle), options_(options) {
+        WorkOutAnchors();
+    }
 
     Solution Run() {
         Solution solution;
@@ -34,10 +83,11 @@ class Search final {
         size_t next = 0;
         for (; next < nodes_.size(); ++next) {
             if (goal >= 0 && !options_.exploreAll) break;
-            if (static_cast<int64_t>(next) >= options_.maxStates) {
+            if (OverBudget(next)) {
                 solution.gaveUp = true;
                 break;
             }
+            ReportProgress(static_cast<int64_t>(next));
             const int32_t found = Expand(static_cast<int32_t>(next));
             if (goal < 0 && found >= 0) {
                 goal = found;
@@ -60,7 +110,9 @@ class Search final {
         const Placement placement = nodes_[static_cast<size_t>(index)].placement;
         std::vector<int32_t> out;
         int32_t cleared = -1;
-        if (!IsCleared(puzzle_, placement)) cleared = AddSuccessors(index, placement, out);
+        if (!IsCleared(puzzle_, placement)) {
+            cleared = AddSuccessors(index, placement, options_.exploreAll ? &out : nullptr);
+        }
         if (options_.exploreAll) {
             std::sort(out.begin(), out.end());
             out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -69,11 +121,19 @@ class Search final {
         return cleared;
     }
 
-    int32_t AddSuccessors(int32_t index, const Placement& placement, std::vector<int32_t>& out) {
+    // `out`, when given, collects the nodes reached: the edges the measures walk.
+    int32_t AddSuccessors(int32_t index, const Placement& placement, std::vector<int32_t>* out) {
         int32_t cleared = -1;
-        for (const Successor& next : Successors(placement)) {
-            const int32_t reached = Add(next.placement, index, next.block, next.cell);
-            out.push_back(reached);
+        FindSuccessors(placement);
+        // The index's slots are far apart in memory: ask for all of them before looking any up.
+        Reserve(nodes_.size() + successors_.size());
+        for (Successor& next : successors_) {
+            next.hash = HashOf(next.placement);
+            __builtin_prefetch(&slots_[static_cast<size_t>(next.hash) & (slots_.size() - 1)]);
+        }
+        for (const Successor& next : successors_) {
+            const int32_t reached = Add(next.placement, next.hash, index, next.block, next.cell);
+            if (out) out->push_back(reached);
             if (cleared < 0 && IsCleared(puzzle_, next.placement)) cleared = reached;
         }
         return cleared;
@@ -83,39 +143,131 @@ class Search final {
         Placement placement;
         uint8_t block = 0;
         uint8_t cell = 0;
+        uint64_t hash = 0;
     };
 
-    // The placements one drag away, by block and then in reach order. Unless every placement is
-    // wanted, the first block that can leave ends the search of this placement and is followed
-    // alone. Taking such an exit first never makes a solution longer: another block is only
-    // ever in the way (of a drag or of an exit slide), so the rest of any solution still works
-    // without it, minus that block's own drags.
-    std::vector<Successor> Successors(const Placement& placement) const {
-        const std::vector<int8_t> occupancy = Occupancy(puzzle_, placement);
-        std::vector<Successor> found;
+    // Everything about a block at an anchor cell that other blocks play no part in, worked out
+    // once per search from the model's rules: whether it may stand there on the floor, the
+    // cells it covers, its exit gate there (-1 for none) and the cells its exit slide sweeps.
+    // A placement is then tested with a few word operations instead of cell by cell.
+    void WorkOutAnchors() {
+        const size_t cells = puzzle_.floor.size();
+        anchors_.assign(puzzle_.blocks.size() * cells, {});
+        const std::vector<int8_t> empty(cells, -1);
         for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
-            if (placement.cells[block] == kGone) continue;
-            const Reach reach = Reachable(puzzle_, occupancy, static_cast<int>(block));
-            for (int cell : reach.cells) {
-                const bool leaves =
-                    ReleaseAt(puzzle_, occupancy, static_cast<int>(block), cell).result ==
-                    Release::Leaves;
-                Successor next{placement, static_cast<uint8_t>(block), static_cast<uint8_t>(cell)};
-                next.placement.cells[block] = leaves ? kGone : static_cast<uint8_t>(cell);
-                if (next.placement == placement) continue;
-                if (leaves && !options_.exploreAll) return {next};
-                found.push_back(next);
+            const int b = static_cast<int>(block);
+            for (size_t cell = 0; cell < cells; ++cell) {
+                const int c = static_cast<int>(cell);
+                if (!Fits(puzzle_, empty, b, puzzle_.ColumnOf(c), puzzle_.RowOf(c))) continue;
+                Anchor& anchor = anchors_[block * cells + cell];
+                anchor.standable = true;
+                for (const CellOffset& part : puzzle_.blocks[block].shape.cells) {
+                    Set(anchor.covers, puzzle_.CellIndex(puzzle_.ColumnOf(c) + part.column,
+                                                         puzzle_.RowOf(c) + part.row));
+                }
+                anchor.exitGate = static_cast<int16_t>(ExitGateAt(puzzle_, b, c));
+                if (anchor.exitGate < 0) continue;
+                const ColorBlockRotate rotate =
+                    puzzle_.gates[static_cast<size_t>(anchor.exitGate)].rotate;
+                for (const int swept : SlideCells(puzzle_, b, c, rotate)) Set(anchor.sweeps, swept);
             }
         }
-        return found;
     }
 
-    // The placement's node, added when it is new.
-    int32_t Add(const Placement& placement, int32_t parent, uint8_t block, uint8_t to) {
-        auto [it, added] = index_.try_emplace(placement, static_cast<int32_t>(nodes_.size()));
-        if (added) nodes_.push_back({placement, parent, block, to});
-        return it->second;
+    const Anchor& AnchorOf(size_t block, int cell) const {
+        return anchors_[block * puzzle_.floor.size() + static_cast<size_t>(cell)];
     }
+
+    // The placements one drag away, by block and then in reach order, into `successors_`.
+    // Unless every placement is wanted, the first block that can leave ends the search of this
+    // placement and is followed alone. Taking such an exit first never makes a solution
+    // longer: another block is only ever in the way (of a drag or of an exit slide), so the
+    // rest of any solution still works without it, minus that block's own drags.
+    void FindSuccessors(const Placement& placement) {
+        successors_.clear();
+        Bits all{};
+        for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
+            if (placement.cells[block] != kGone)
+                Or(all, AnchorOf(block, placement.cells[block]).covers);
+        }
+        for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
+            if (placement.cells[block] == kGone) continue;
+            const Bits others = Without(all, AnchorOf(block, placement.cells[block]).covers);
+            const auto fits = [&](int cell) {
+                const Anchor& anchor = AnchorOf(block, cell);
+                return anchor.standable && !Meets(anchor.covers, others);
+            };
+            WalkReach(puzzle_, static_cast<int>(block), placement.cells[block], fits, reach_);
+            for (int cell : reach_.cells) {
+                const Anchor& anchor = AnchorOf(block, cell);
+                const bool leaves = anchor.exitGate >= 0 && !Meets(anchor.sweeps, others);
+                Successor next{placement, static_cast<uint8_t>(block), static_cast<uint8_t>(cell)};
+                next.placement.cells[block] = leaves ? kGone : static_cast<uint8_t>(cell);
+                if (Same(next.placement, placement)) continue;
+                if (leaves && !options_.exploreAll) {
+                    successors_.assign(1, next);
+                    return;
+                }
+                successors_.push_back(next);
+            }
+        }
+    }
+
+    // The search gives up past its budget of placements expanded. The walk for the measures
+    // keeps every placement it reaches and every drag between them, so there the budget counts
+    // the placements reached, which bounds its memory too.
+    bool OverBudget(size_t expanded) const {
+        const auto counted = static_cast<int64_t>(options_.exploreAll ? nodes_.size() : expanded);
+        return counted > options_.maxStates || static_cast<int64_t>(expanded) >= options_.maxStates;
+    }
+
+    void ReportProgress(int64_t expanded) const {
+        if (!options_.progress || options_.progressEvery <= 0 || expanded == 0) return;
+        if (expanded % options_.progressEvery == 0) options_.progress(expanded);
+    }
+
+    // The placement's node, added when it is new. The index is open-addressed and kept at most
+    // half full; a slot holds the node's number plus one (0 for none) under the high half of
+    // its hash, so a lookup reads a node only when that half matches.
+    int32_t Add(const Placement& placement, int32_t parent, uint8_t block, uint8_t to) {
+        Reserve(nodes_.size() + 1);
+        return Add(placement, HashOf(placement), parent, block, to);
+    }
+
+    int32_t Add(const Placement& placement, uint64_t hash, int32_t parent, uint8_t block,
+                uint8_t to) {
+        const size_t mask = slots_.size() - 1;
+        const uint64_t tag = hash & kTagBits;
+        for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+            const uint64_t held = slots_[slot];
+            if (held == 0) {
+                const auto node = static_cast<int32_t>(nodes_.size());
+                slots_[slot] = tag | (static_cast<uint64_t>(node) + 1);
+                nodes_.push_back({placement, parent, block, to});
+                return node;
+            }
+            if ((held & kTagBits) != tag) continue;
+            const auto at = static_cast<int32_t>((held & ~kTagBits) - 1);
+            if (Same(nodes_[static_cast<size_t>(at)].placement, placement)) return at;
+        }
+    }
+
+    // Room in the index for `count` nodes, at most half full.
+    void Reserve(size_t count) {
+        if (count * 2 <= slots_.size()) return;
+        size_t size = std::max<size_t>(1024, slots_.size());
+        while (count * 2 > size) size *= 2;
+        slots_.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t node = 0; node < nodes_.size(); ++node) {
+            const uint64_t hash = HashOf(nodes_[node].placement);
+            size_t slot = static_cast<size_t>(hash) & mask;
+            while (slots_[slot] != 0) slot = (slot + 1) & mask;
+            slots_[slot] = (hash & kTagBits) | (static_cast<uint64_t>(node) + 1);
+        }
+    }
+
+    static constexpr uint64_t kTagBits = 0xFFFF'FFFF'0000'0000ull;
 
     std::vector<Move> MovesTo(int32_t goal) const {
         std::vector<int32_t> chain;
@@ -183,7 +335,11 @@ class Search final {
     SolveOptions options_;
     std::vector<Node> nodes_;
     std::vector<std::vector<int32_t>> edges_;  // by expanded node, the nodes one drag away
-    std::unordered_map<Placement, int32_t, PlacementHash> index_;
+    std::vector<uint64_t> slots_;              // the open-addressed index of nodes_ by placement
+    std::vector<Anchor> anchors_;              // by block, then anchor cell
+    // Scratch of one expansion, kept so that a search does not allocate per placement.
+    Reach reach_;
+    std::vector<Successor> successors_;
 };
 
 }  // namespace

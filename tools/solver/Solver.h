@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "tools/solver/Rules.h"
+#include "board/model/Rules.h"
 
 // Shortest solutions in drags, found breadth first over the placements of the blocks, and the
 // measures a designer reads a level's difficulty from.
@@ -15,16 +16,19 @@ struct Move {
     int from = 0;  // anchor cells
     int to = 0;
     std::vector<int> path;  // anchor cells from `from` to `to`; corners of a free block's way
-    Release release = Release::Rests;
+    model::Release release = model::Release::Rests;
     int gate = -1;  // for Leaves and Bounces
 };
 
 struct SolveOptions {
-    // The search gives up after expanding this many placements.
+    // The search gives up after expanding this many placements (its budget).
     int64_t maxStates = 2'000'000;
     // Go on after the first solution, over every reachable placement, for the dead ends and
-    // the branching (still bounded by maxStates).
+    // the branching; then the budget also bounds the placements reached.
     bool exploreAll = false;
+    // Told the placements expanded so far, every `progressEvery` of them, on long searches.
+    std::function<void(int64_t expanded)> progress;
+    int64_t progressEvery = 100'000;
 };
 
 struct Solution {
@@ -38,6 +42,6 @@ struct Solution {
     double branching = 0;       // distinct next placements per expanded placement, on average
 };
 
-Solution Solve(const Puzzle& puzzle, const SolveOptions& options = {});
+Solution Solve(const model::Puzzle& puzzle, const SolveOptions& options = {});
 
 }  // namespace hg::solver

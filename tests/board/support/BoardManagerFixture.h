@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "board/BoardData.h"
 #include "board/BoardManager.h"
 #include "board/Gate.h"
 #include "board/ObjectFactory.h"
+#include "board/model/BoardData.h"
 #include "board/support/BoardPieces.h"
 #include "board/support/FakeBoardHost.h"
 #include "platform/backend/headless/HeadlessRecorder.h"

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/BoardData.h"
 #include "board/Catalogues.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 

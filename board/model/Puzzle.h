@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardData.h"
+#include "board/model/BlockShape.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Loaded.h"
-#include "tools/solver/BlockShape.h"
 
 // A level as the solver plays it: the floor grid, the blocks with the cells they cover and
 // the axis they may be dragged along, and the gates with the collider strips that a block's
 // rays look for. Built from a level record, refusing what the solver cannot model faithfully
 // (a hole in the wall ring, a wall inside it, a gate in a wall its rotation does not name).
 
-namespace hg::solver {
+namespace hg::model {
 
 // Blocks the solver tracks at most; a position is one byte, so a board has at most 255 cells.
 inline constexpr int kMaxBlocks = 24;
@@ -79,4 +79,4 @@ std::string WallName(ColorBlockRotate rotate);
 // The world axis of a block's drag: the record's axis, swapped for a quarter-turned block.
 MoveAxis WorldAxis(BlockGroupMoveType moveType, ColorBlockRotate rotate);
 
-}  // namespace hg::solver
+}  // namespace hg::model

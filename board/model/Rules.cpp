@@ -1,15 +1,14 @@
-#include "tools/solver/Rules.h"
+#include "board/model/Rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "board/BoardGeometry.h"
+#include "board/model/BoardGeometry.h"
 
-namespace hg::solver {
+namespace hg::model {
 namespace {
 
-constexpr float kRayDistance = 0.25f;
 // Two strips whose near faces lie this close are met by the same ray at once.
 constexpr float kSameDistance = 1e-4f;
 
@@ -25,12 +24,12 @@ std::optional<float> HitDistance(const Ray& ray, const Box& box) {
     if (ray.direction.x == 0) {
         if (o.x <= box.minX || o.x >= box.maxX) return std::nullopt;
         const float d = ray.direction.y > 0 ? box.minY - o.y : o.y - box.maxY;
-        if (d < 0 || d > kRayDistance) return std::nullopt;
+        if (d < 0 || d > kRayReach) return std::nullopt;
         return d;
     }
     if (o.y <= box.minY || o.y >= box.maxY) return std::nullopt;
     const float d = ray.direction.x > 0 ? box.minX - o.x : o.x - box.maxX;
-    if (d < 0 || d > kRayDistance) return std::nullopt;
+    if (d < 0 || d > kRayReach) return std::nullopt;
     return d;
 }
 
@@ -71,18 +70,23 @@ bool IsCleared(const Puzzle& puzzle, const Placement& placement) {
     return true;
 }
 
-std::vector<int8_t> Occupancy(const Puzzle& puzzle, const Placement& placement) {
-    std::vector<int8_t> occupancy(puzzle.floor.size(), -1);
+void Occupancy(const Puzzle& puzzle, const Placement& placement, std::vector<int8_t>& into) {
+    into.assign(puzzle.floor.size(), -1);
     for (size_t i = 0; i < puzzle.blocks.size(); ++i) {
         const uint8_t at = placement.cells[i];
         if (at == kGone) continue;
         const int column = puzzle.ColumnOf(at);
         const int row = puzzle.RowOf(at);
         for (const CellOffset& cell : puzzle.blocks[i].shape.cells) {
-            occupancy[static_cast<size_t>(puzzle.CellIndex(column + cell.column, row + cell.row))] =
+            into[static_cast<size_t>(puzzle.CellIndex(column + cell.column, row + cell.row))] =
                 static_cast<int8_t>(i);
         }
     }
+}
+
+std::vector<int8_t> Occupancy(const Puzzle& puzzle, const Placement& placement) {
+    std::vector<int8_t> occupancy;
+    Occupancy(puzzle, placement, occupancy);
     return occupancy;
 }
 
@@ -98,15 +102,7 @@ bool Fits(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block,
     return true;
 }
 
-Reach Reachable(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block) {
-    const PuzzleBlock& piece = puzzle.blocks[static_cast<size_t>(block)];
-    std::vector<CellOffset> steps;
-    if (piece.axis != MoveAxis::Vertical) steps.insert(steps.end(), {{-1, 0}, {1, 0}});
-    if (piece.axis != MoveAxis::Horizontal) steps.insert(steps.end(), {{0, -1}, {0, 1}});
-
-    Reach reach;
-    reach.cameFrom.assign(puzzle.floor.size(), -1);
-    std::vector<uint8_t> seen(puzzle.floor.size(), 0);
+void Reachable(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block, Reach& into) {
     int start = -1;
     for (size_t i = 0; i < occupancy.size(); ++i) {
         // The anchor is the block's first cell in reading order, so its lowest index.
@@ -115,25 +111,17 @@ Reach Reachable(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int 
             break;
         }
     }
-    if (start < 0) return reach;
-    reach.cells.push_back(start);
-    seen[static_cast<size_t>(start)] = 1;
-    // Breadth first, so a free block's path to any cell is a shortest one.
-    for (size_t next = 0; next < reach.cells.size(); ++next) {
-        const int from = reach.cells[next];
-        for (const CellOffset step : steps) {
-            const int column = puzzle.ColumnOf(from) + step.column;
-            const int row = puzzle.RowOf(from) + step.row;
-            if (!puzzle.Inside(column, row)) continue;
-            const int cell = puzzle.CellIndex(column, row);
-            if (seen[static_cast<size_t>(cell)] || !Fits(puzzle, occupancy, block, column, row)) {
-                continue;
-            }
-            seen[static_cast<size_t>(cell)] = 1;
-            reach.cameFrom[static_cast<size_t>(cell)] = from;
-            reach.cells.push_back(cell);
-        }
-    }
+    WalkReach(
+        puzzle, block, start,
+        [&](int cell) {
+            return Fits(puzzle, occupancy, block, puzzle.ColumnOf(cell), puzzle.RowOf(cell));
+        },
+        into);
+}
+
+Reach Reachable(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block) {
+    Reach reach;
+    Reachable(puzzle, occupancy, block, reach);
     return reach;
 }
 
@@ -173,32 +161,85 @@ bool RaysReachGates(const Puzzle& puzzle, int block, int cell, ColorBlockRotate 
     return true;
 }
 
-ReleaseOutcome ReleaseAt(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block,
-                         int cell) {
-    const PuzzleBlock& piece = puzzle.blocks[static_cast<size_t>(block)];
+int ExitGateAt(const Puzzle& puzzle, int block, int cell) {
+    const int32_t colorId = puzzle.blocks[static_cast<size_t>(block)].colorId;
     for (size_t g = 0; g < puzzle.gates.size(); ++g) {
         const PuzzleGate& gate = puzzle.gates[g];
-        if (gate.colorId != piece.colorId) continue;
-        if (!RaysReachGates(puzzle, block, cell, gate.rotate)) continue;
-        // The slide's overlap checks come 0.1 s apart, at about 0.6 and 1.9 units of its 2, so
-        // a block one or two cells ahead of any of the sliding block's cells is met.
-        const CellOffset step = ExitStep(gate.rotate);
-        const int column = puzzle.ColumnOf(cell);
-        const int row = puzzle.RowOf(cell);
-        for (const CellOffset& part : piece.shape.cells) {
-            for (int distance = 1; distance <= 2; ++distance) {
-                const int c = column + part.column + step.column * distance;
-                const int r = row + part.row + step.row * distance;
-                if (!puzzle.Inside(c, r)) continue;
-                const int8_t owner = occupancy[static_cast<size_t>(puzzle.CellIndex(c, r))];
-                if (owner >= 0 && owner != block) {
-                    return {Release::Bounces, static_cast<int>(g)};
-                }
-            }
+        if (gate.colorId == colorId && RaysReachGates(puzzle, block, cell, gate.rotate)) {
+            return static_cast<int>(g);
         }
-        return {Release::Leaves, static_cast<int>(g)};
     }
-    return {};
+    return -1;
 }
 
-}  // namespace hg::solver
+std::vector<int> SlideCells(const Puzzle& puzzle, int block, int cell, ColorBlockRotate rotate) {
+    // The slide's overlap checks come 0.1 s apart, at about 0.6 and 1.9 units of its 2, so a
+    // block up to the slide's length ahead of any of the sliding block's cells is met.
+    const CellOffset step = ExitStep(rotate);
+    const int column = puzzle.ColumnOf(cell);
+    const int row = puzzle.RowOf(cell);
+    std::vector<int> swept;
+    for (const CellOffset& part : puzzle.blocks[static_cast<size_t>(block)].shape.cells) {
+        for (int distance = 1; distance <= static_cast<int>(kSlideLength); ++distance) {
+            const int c = column + part.column + step.column * distance;
+            const int r = row + part.row + step.row * distance;
+            if (puzzle.Inside(c, r)) swept.push_back(puzzle.CellIndex(c, r));
+        }
+    }
+    return swept;
+}
+
+bool SlideMeetsBlock(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block,
+                     int cell, ColorBlockRotate rotate) {
+    for (const int swept : SlideCells(puzzle, block, cell, rotate)) {
+        const int8_t owner = occupancy[static_cast<size_t>(swept)];
+        if (owner >= 0 && owner != block) return true;
+    }
+    return false;
+}
+
+ReleaseOutcome ReleaseAt(const Puzzle& puzzle, const std::vector<int8_t>& occupancy, int block,
+                         int cell) {
+    const int gate = ExitGateAt(puzzle, block, cell);
+    if (gate < 0) return {};
+    const ColorBlockRotate rotate = puzzle.gates[static_cast<size_t>(gate)].rotate;
+    if (SlideMeetsBlock(puzzle, occupancy, block, cell, rotate)) return {Release::Bounces, gate};
+    return {Release::Leaves, gate};
+}
+
+namespace {
+
+bool IsOneStepAlong(const Puzzle& puzzle, MoveAxis axis, int from, int to) {
+    const int columns = std::abs(puzzle.ColumnOf(to) - puzzle.ColumnOf(from));
+    const int rows = std::abs(puzzle.RowOf(to) - puzzle.RowOf(from));
+    if (columns + rows != 1) return false;
+    if (axis == MoveAxis::Horizontal) return rows == 0;
+    if (axis == MoveAxis::Vertical) return columns == 0;
+    return true;
+}
+
+}  // namespace
+
+DragOutcome ApplyDrag(const Puzzle& puzzle, const Placement& placement, const Drag& drag) {
+    DragOutcome outcome{placement, -1, {}};
+    if (drag.block < 0 || static_cast<size_t>(drag.block) >= puzzle.blocks.size()) return outcome;
+    const auto block = static_cast<size_t>(drag.block);
+    if (placement.cells[block] == kGone) return outcome;
+    const std::vector<int8_t> occupancy = Occupancy(puzzle, placement);
+    const MoveAxis axis = puzzle.blocks[block].axis;
+    int at = placement.cells[block];
+    for (const int cell : drag.cells) {
+        if (cell == at) continue;
+        if (cell < 0 || cell >= puzzle.width * puzzle.height) break;
+        if (!IsOneStepAlong(puzzle, axis, at, cell)) break;
+        if (!Fits(puzzle, occupancy, drag.block, puzzle.ColumnOf(cell), puzzle.RowOf(cell))) break;
+        at = cell;
+    }
+    outcome.releasedAt = at;
+    outcome.release = ReleaseAt(puzzle, occupancy, drag.block, at);
+    outcome.placement.cells[block] =
+        outcome.release.result == Release::Leaves ? kGone : static_cast<uint8_t>(at);
+    return outcome;
+}
+
+}  // namespace hg::model

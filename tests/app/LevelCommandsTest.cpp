@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/LevelReplay.h"
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 #include "tools/solver/Solver.h"
 
 namespace hg {
@@ -45,7 +45,42 @@ TEST(LevelsSolve, PrintsTheMovesOfAThreeBlockLevel) {
     EXPECT_NE(run.out.find("3. I3 colour 2 at (1, 2) to (3, 2), leaves through the right wall"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("measures: drags 3"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("measures:"), std::string::npos) << "measures only on request";
+
+    const ProgramRun measured =
+        Huegates("levels solve --measure '" + kData + "tools/three_blocks.json'");
+    EXPECT_EQ(measured.code, 0) << measured.out;
+    EXPECT_NE(measured.out.find("measures: drags 3, states searched"), std::string::npos)
+        << measured.out;
+    EXPECT_NE(measured.out.find("dead ends"), std::string::npos) << measured.out;
+}
+
+// Four free blocks on an open 8 x 8 floor: a shortest solution at once, but more placements
+// than anyone would count.
+TEST(LevelsSolve, StaysWithinItsBudgetAndSaysWhenItGaveUp) {
+    const std::string open = "'" + kData + "tools/open_floor.json'";
+    const ProgramRun solved = Huegates("levels solve " + open);
+    EXPECT_EQ(solved.code, 0) << solved.out;
+    EXPECT_NE(solved.out.find("solved in 4 drags"), std::string::npos) << solved.out;
+
+    const ProgramRun measured = Huegates("levels solve --measure --max-states 20000 " + open);
+    EXPECT_EQ(measured.code, 0) << measured.out;
+    EXPECT_NE(measured.out.find("more than 20000 reachable placements"), std::string::npos)
+        << measured.out;
+
+    const ProgramRun stopped =
+        Huegates("levels solve --max-states 2 '" + kData + "tools/three_blocks.json'");
+    EXPECT_EQ(stopped.code, 3) << "gave up, which is neither solved (0) nor unsolvable (1)";
+    EXPECT_NE(stopped.out.find("gave up: the search reached its budget of 2 placements"),
+              std::string::npos)
+        << stopped.out;
+
+    const ProgramRun none = Huegates("levels solve '" + kData + "tools/unsolvable.json'");
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("no solution"), std::string::npos) << none.out;
+
+    EXPECT_EQ(Huegates("levels check --measure " + open).code, 2) << "--measure is for solve";
+    EXPECT_EQ(Huegates("levels solve --max-states 0 " + open).code, 2);
 }
 
 TEST(LevelsCheck, ReplaysEachSolutionAndReportsTheUnsolvable) {
@@ -70,7 +105,7 @@ class NotchReplay : public testing::Test {
     void SetUp() override {
         const LevelLoadResult loaded = LoadLevelFile(kData + "notch/level001.json");
         ASSERT_TRUE(loaded.Ok()) << loaded.error;
-        puzzle = *solver::MakePuzzle(*loaded.data).data;
+        puzzle = *model::MakePuzzle(*loaded.data).data;
     }
 
     ReplayResult Replay(const std::vector<solver::Move>& moves) {
@@ -83,24 +118,24 @@ class NotchReplay : public testing::Test {
         return ReplaySolutions(launch, "tools_tests", {{&puzzle, &solution}}).front();
     }
 
-    solver::Move Tap(int block, solver::Release release) const {
+    solver::Move Tap(int block, model::Release release) const {
         const int cell = puzzle.blocks[static_cast<size_t>(block)].startCell;
         return {block, cell, cell, {cell}, release, 0};
     }
 
-    solver::Puzzle puzzle;
+    model::Puzzle puzzle;
 };
 
 TEST_F(NotchReplay, TheSpringBackIsTheGamesToo) {
     const int notch = puzzle.blocks[1].startCell;
     const int left = notch - 1;
-    const ReplayResult won = Replay({Tap(0, solver::Release::Bounces),
-                                     {1, notch, left, {notch, left}, solver::Release::Leaves, 1},
-                                     Tap(0, solver::Release::Leaves)});
+    const ReplayResult won = Replay({Tap(0, model::Release::Bounces),
+                                     {1, notch, left, {notch, left}, model::Release::Leaves, 1},
+                                     Tap(0, model::Release::Leaves)});
     EXPECT_TRUE(won.won) << won.failure;
     EXPECT_GT(won.timeLeft, 0);
 
-    const ReplayResult wrong = Replay({Tap(0, solver::Release::Leaves)});
+    const ReplayResult wrong = Replay({Tap(0, model::Release::Leaves)});
     EXPECT_FALSE(wrong.won);
     EXPECT_NE(wrong.failure.find("drag 1 of 1 (T4 colour 1 at (2, 2) tap"), std::string::npos)
         << wrong.failure;

@@ -1,4 +1,4 @@
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,6 +52,9 @@ std::string_view EnumName(MovingDoorDirection value) {
     return NameOf(value);
 }
 std::string_view EnumName(GateDirection value) {
+    return NameOf(value);
+}
+std::string_view EnumName(BrickType value) {
     return NameOf(value);
 }
 

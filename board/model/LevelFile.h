@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Loaded.h"
 
 // Level files: one JSON object per level whose keys are the BoardData field names and whose

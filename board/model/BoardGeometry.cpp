@@ -1,4 +1,4 @@
-#include "board/BoardGeometry.h"
+#include "board/model/BoardGeometry.h"
 
 #include <algorithm>
 #include <limits>
@@ -40,9 +40,9 @@ float BoardCameraSize(int32_t width, int32_t height) {
     return size;
 }
 
-std::optional<Brick::BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLength,
-                                             int32_t height) {
-    using Type = Brick::BrickType;
+std::optional<BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLength,
+                                      int32_t height) {
+    using Type = BrickType;
     const bool top = row == 0;
     const bool bottom = row == height - 1;
     const bool left = column == 0;
@@ -64,7 +64,7 @@ bool IsWalledCell(const MyArray2D& map, int32_t column, int32_t row) {
 }
 
 EdgePieces EdgePiecesFor(const MyArray2D& map, int32_t column, int32_t row, Vector2 centre) {
-    using Type = Brick::BrickType;
+    using Type = BrickType;
     const bool up = IsWalledCell(map, column, row - 1);
     const bool down = IsWalledCell(map, column, row + 1);
     const bool left = IsWalledCell(map, column - 1, row);

@@ -1,9 +1,9 @@
-#include "tools/solver/Puzzle.h"
+#include "board/model/Puzzle.h"
 
-#include "board/BoardGeometry.h"
-#include "board/LevelFile.h"
+#include "board/model/BoardGeometry.h"
+#include "board/model/LevelFile.h"
 
-namespace hg::solver {
+namespace hg::model {
 namespace {
 
 constexpr float kStripNear = 0.02f;
@@ -239,4 +239,4 @@ PuzzleBuild MakePuzzle(const BoardData& level) {
     return {std::move(puzzle), {}};
 }
 
-}  // namespace hg::solver
+}  // namespace hg::model

@@ -34,6 +34,18 @@ enum class MovingDoorDirection : int32_t { None = 0, Clockwise = 1, CounterClock
 
 enum class GateDirection : int32_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 
+// The kind of a wall piece: where on the board's ring it sits (`Brick::BrickType`).
+enum class BrickType : int32_t {
+    TopLeftCorner = 0,
+    TopSide = 1,
+    TopRightCorner = 2,
+    RightSide = 3,
+    BottomRightCorner = 4,
+    BottomSide = 5,
+    BottomLeftCorner = 6,
+    LeftSide = 7,
+};
+
 // Enumerator names indexed by value. Every board enumeration runs from 0 without gaps, which
 // is what lets one table serve both the name lookup and the range check.
 template <typename E>
@@ -64,6 +76,12 @@ struct EnumNames<MovingDoorDirection> {
 template <>
 struct EnumNames<GateDirection> {
     static constexpr std::array<std::string_view, 4> names{"Top", "Bottom", "Left", "Right"};
+};
+template <>
+struct EnumNames<BrickType> {
+    static constexpr std::array<std::string_view, 8> names{
+        "TopLeftCorner",     "TopSide",    "TopRightCorner",   "RightSide",
+        "BottomRightCorner", "BottomSide", "BottomLeftCorner", "LeftSide"};
 };
 
 // The checked conversion from a stored integer: none for a value the enumeration does not have.
@@ -108,6 +126,7 @@ std::string_view EnumName(BlockGroupMoveType value);
 std::string_view EnumName(ColorGateName value);
 std::string_view EnumName(MovingDoorDirection value);
 std::string_view EnumName(GateDirection value);
+std::string_view EnumName(BrickType value);
 
 struct MyArray final {
     std::vector<int32_t> ints;

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "board/BoardData.h"
+#include "board/model/BoardData.h"
 
 // The cells a block covers in its placed orientation, as the block templates lay them out:
 // the unrotated shape turned clockwise on screen a quarter at a time, its bounding box moved
 // back to (0, 0), and the anchor (the cell the level's object map names) the first covered
 // cell in reading order.
 
-namespace hg::solver {
+namespace hg::model {
 
 // A step on the grid: columns grow to the right, rows downward.
 struct CellOffset {
@@ -30,4 +30,4 @@ struct PlacedShape {
 
 PlacedShape PlaceShape(BlockGroupName name, ColorBlockRotate rotate);
 
-}  // namespace hg::solver
+}  // namespace hg::model

@@ -5,8 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardData.h"
-#include "board/Brick.h"
+#include "board/model/BoardData.h"
 #include "platform/core/Math.h"
 
 // The arithmetic of the board, kept apart from the scene so it can be read and tested on its
@@ -55,6 +54,15 @@ constexpr BlockGroupMoveType WorldMoveType(BlockGroupMoveType moveType, ColorBlo
     return moveType;
 }
 
+// How far each of a side's gate rays reaches: across the gap between a snapped block's edge
+// and the strip of a gate in the wall beside it (0.02 to 0.2 beyond the wall's edge), never
+// as far as a gate one cell away.
+inline constexpr float kRayReach = 0.25f;
+
+// The exit slide carries a block this far past its snapped cell, out of sight behind the
+// wall; a block that meets another on the way springs back to the cell it was snapped to.
+inline constexpr float kSlideLength = 2;
+
 // The outer two of a side's three gate rays start this share of the side's length away from
 // its middle, on either side: inside the side's ends, so a gate that only meets a corner does
 // not count.
@@ -69,8 +77,8 @@ float BoardCameraSize(int32_t width, int32_t height);
 
 // The piece of the outer ring at (column, row) of a row `rowLength` long on a map `height`
 // rows high; none for a cell inside the ring, where no wall piece belongs.
-std::optional<Brick::BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLength,
-                                             int32_t height);
+std::optional<BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLength,
+                                      int32_t height);
 
 // A neighbour closes a floor cell's edge when it is on the map and is a wall (-1) or a gate
 // (>= 1). Cells beyond the map's edge never count, so a floor cell on the border gets no piece
@@ -79,7 +87,7 @@ bool IsWalledCell(const MyArray2D& map, int32_t column, int32_t row);
 
 // One wall piece laid along a floor cell's edges: its kind, where it goes and its turn about z.
 struct EdgePiece {
-    Brick::BrickType type = Brick::BrickType::TopLeftCorner;
+    BrickType type = BrickType::TopLeftCorner;
     Vector2 position{};
     float rotationZ = 0;
 };

@@ -1,35 +1,39 @@
-#include "tools/solver/BlockShape.h"
+#include "board/model/BlockShape.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
-namespace hg::solver {
+namespace hg::model {
 namespace {
 
 using Cells = std::vector<CellOffset>;
 
-// The shapes unrotated, (column, row) from the bounding box's top left.
-Cells UnrotatedCells(BlockGroupName name) {
-    switch (name) {
-        case BlockGroupName::O1:
-            return {{0, 0}};
-        case BlockGroupName::I2:
-            return {{0, 0}, {1, 0}};
-        case BlockGroupName::I3:
-            return {{0, 0}, {1, 0}, {2, 0}};
-        case BlockGroupName::V3:
-            return {{0, 0}, {0, 1}, {1, 1}};
-        case BlockGroupName::O4:
-            return {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-        case BlockGroupName::L4:
-            return {{0, 0}, {0, 1}, {0, 2}, {1, 2}};
-        case BlockGroupName::X5:
-            return {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}};
-        case BlockGroupName::T4:
-            return {{0, 0}, {1, 0}, {2, 0}, {1, 1}};
-        case BlockGroupName::L4_Flip:
-            return {{1, 0}, {1, 1}, {1, 2}, {0, 2}};
+template <int N>
+struct ShapeRow {
+    BlockGroupName name;
+    int count;
+    std::array<CellOffset, static_cast<size_t>(N)> cells;
+};
+
+#include "board/model/ShapeTable.inc"
+
+constexpr bool TableFollowsTheEnumeration() {
+    if (std::size(kShapeTable) != EnumNames<BlockGroupName>::names.size()) return false;
+    for (size_t i = 0; i < std::size(kShapeTable); ++i) {
+        if (kShapeTable[i].name != static_cast<BlockGroupName>(i)) return false;
     }
-    return {{0, 0}};
+    return true;
+}
+static_assert(TableFollowsTheEnumeration(),
+              "board/model/shapes.json lists every shape once, in the enumeration's order");
+
+// The shape unrotated, (column, row) from the bounding box's top left. A value the
+// enumeration does not have covers one cell, like O1.
+Cells UnrotatedCells(BlockGroupName name) {
+    if (!IsKnownEnumValue(name)) return {{0, 0}};
+    const auto& row = kShapeTable[static_cast<size_t>(name)];
+    return Cells(row.cells.begin(), row.cells.begin() + row.count);
 }
 
 Cells Normalised(Cells cells) {
@@ -70,4 +74,4 @@ PlacedShape PlaceShape(BlockGroupName name, ColorBlockRotate rotate) {
     return shape;
 }
 
-}  // namespace hg::solver
+}  // namespace hg::model

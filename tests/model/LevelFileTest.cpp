@@ -1,4 +1,4 @@
-#include "board/LevelFile.h"
+#include "board/model/LevelFile.h"
 
 #include <gtest/gtest.h>
 
