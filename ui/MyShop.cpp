@@ -33,7 +33,7 @@ void AddOneHeart() {
 void MyShop::Describe(FieldTable<MyShop>& /*fields*/) {}
 
 void MyShop::OnBuyClick(int32_t index) {
-    if (index < 1 || index > 4) return;
+    if (index < 1 || index > 5) return;
     GameManager* game = GameManager::Instance();
     if (!game) return;
     if (game->CurrentCoins < kPrice) {
@@ -51,8 +51,10 @@ void MyShop::OnBuyClick(int32_t index) {
         AddOneHeart();
         return;
     }
+    // The hint came after the heart's index: it is 5, not 4.
     static constexpr PropType kBoosters[] = {PropType::Freezing, PropType::Hammer, PropType::Magic};
-    if (PropManager* props = PropManager::Instance()) props->AddPropUses(kBoosters[index - 1], 1);
+    const PropType type = index == 5 ? PropType::Hint : kBoosters[index - 1];
+    if (PropManager* props = PropManager::Instance()) props->AddPropUses(type, 1);
 }
 
 // The offer stays for the next video: taking it away after one use would leave the shop
@@ -85,9 +87,7 @@ void MyShop::Temp() {
     GiveCoins(1);
     if (HeartManager* hearts = HeartManager::Instance()) hearts->ActivateInfiniteHeart(1);
     if (PropManager* props = PropManager::Instance()) {
-        for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
-            props->AddPropUses(type, 1);
-        }
+        for (PropType type : kPropTypes) props->AddPropUses(type, 1);
     }
 }
 

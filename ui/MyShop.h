@@ -19,8 +19,8 @@ class MyShop final : public Component {
 
     static void Describe(FieldTable<MyShop>& fields);
 
-    // 1 Freezing, 2 Hammer, 3 Magic, 4 a heart (refunded when hearts are full); other indices
-    // do nothing.
+    // 1 Freezing, 2 Hammer, 3 Magic, 4 a heart (refunded when hearts are full), 5 Hint; other
+    // indices do nothing.
     void OnBuyClick(int32_t index);
     // Can be taken again after its video has paid.
     void OnAddMoneyClick();
