@@ -29,9 +29,23 @@ std::vector<Block*> BlocksOnBoard(const Transform* parent) {
     return blocks;
 }
 
+BlockGroupMoveType MoveTypeOf(model::MoveAxis axis) {
+    switch (axis) {
+        case model::MoveAxis::Horizontal:
+            return BlockGroupMoveType::Horizontal;
+        case model::MoveAxis::Vertical:
+            return BlockGroupMoveType::Vertical;
+        case model::MoveAxis::Free:
+            break;
+    }
+    return BlockGroupMoveType::None;
+}
+
+// The block's own move type is the axis it drags along on the board, as the model's is: two
+// blocks of one shape, turn and colour may still drag along different axes.
 bool SameKind(const model::PuzzleBlock& modelled, const Block& block) {
     return modelled.name == block.name && modelled.rotate == block.colorBlockRotate &&
-           modelled.colorId == block.colorId;
+           modelled.colorId == block.colorId && MoveTypeOf(modelled.axis) == block.moveType;
 }
 
 // The anchor cell the block rests on; -1 when it is not on a cell centre of the grid.
@@ -79,6 +93,8 @@ std::vector<Vector2> PointerWay(const model::Puzzle& puzzle, const std::vector<i
         way.push_back(CellCentre(puzzle.ColumnOf(cells[i]), puzzle.RowOf(cells[i]), puzzle.width,
                                  puzzle.height));
     }
+    // A block that leaves from where it rests is only tapped: its way starts and ends there.
+    if (way.size() == 1) way.push_back(way.front());
     return way;
 }
 

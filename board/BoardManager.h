@@ -124,7 +124,7 @@ class BoardManager final : public Component {
     HintDrag FindHint(int64_t budget) const;
     // The game's budget for it: placements the search may expand before it says it found no
     // way in time, which bounds what a press can cost.
-    static constexpr int64_t kHintBudget = 200'000;
+    static constexpr int64_t kHintBudget = 20'000;
     // No block dragged, sliding out or springing back, every block on its cell.
     bool BlocksAtRest() const;
     // Presses that picked up a block, so a hint can tell that the player took one.
