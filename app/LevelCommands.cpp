@@ -87,6 +87,14 @@ model::PuzzleBuild ReadPuzzle(const std::string& file) {
     return built;
 }
 
+// The level as the model, or none once the reason is told on `err`.
+std::optional<model::Puzzle> ReadPuzzleOrSay(const std::string& file, std::ostream& err) {
+    model::PuzzleBuild read = ReadPuzzle(file);
+    if (read.Ok()) return std::move(*read.data);
+    err << "huegates: " << read.error << '\n';
+    return std::nullopt;
+}
+
 void SolveOne(const std::string& file, int64_t maxStates, Checked& level) {
     level.name = file;
     model::PuzzleBuild built = ReadPuzzle(file);
@@ -280,12 +288,9 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
 
 int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostream& out,
                    std::ostream& err) {
-    const model::PuzzleBuild read = ReadPuzzle(file);
-    if (!read.Ok()) {
-        err << "huegates: " << read.error << '\n';
-        return 2;
-    }
-    const model::Puzzle& puzzle = *read.data;
+    const std::optional<model::Puzzle> read = ReadPuzzleOrSay(file, err);
+    if (!read) return 2;
+    const model::Puzzle& puzzle = *read;
     solver::SolveOptions options{.maxStates = limits.maxStates.value_or(kCheckStateLimit)};
     options.progress = [&](int64_t expanded) {
         err << "huegates: " << file << ": " << expanded << " placements searched so far\n";
@@ -315,16 +320,13 @@ int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostr
 
 int RunLevelsHint(const std::string& file, std::optional<int64_t> maxStates, std::ostream& out,
                   std::ostream& err) {
-    const model::PuzzleBuild read = ReadPuzzle(file);
-    if (!read.Ok()) {
-        err << "huegates: " << read.error << '\n';
-        return 2;
-    }
-    const model::Puzzle& puzzle = *read.data;
+    const std::optional<model::Puzzle> read = ReadPuzzleOrSay(file, err);
+    if (!read) return 2;
+    const model::Puzzle& puzzle = *read;
     const int64_t budget = maxStates.value_or(BoardManager::kHintBudget);
     const auto start = Clock::now();
-    const solver::Solution solution = solver::SolveFrom(
-        puzzle, model::StartPlacement(puzzle), {.maxStates = budget, .guided = true});
+    const solver::Solution solution = solver::SolveFrom(puzzle, model::StartPlacement(puzzle),
+                                                        {.maxStates = budget, .guided = true});
     const double seconds = SecondsSince(start);
     if (solution.gaveUp) {
         out << file << ": no hint: the search reached its budget of " << budget
@@ -344,11 +346,8 @@ int RunLevelsHint(const std::string& file, std::optional<int64_t> maxStates, std
 
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const model::PuzzleBuild puzzle = ReadPuzzle(file);
-    if (!puzzle.Ok()) {
-        err << "huegates: " << puzzle.error << '\n';
-        return 2;
-    }
+    const std::optional<model::Puzzle> puzzle = ReadPuzzleOrSay(file, err);
+    if (!puzzle) return 2;
     const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) {
         err << "huegates: no assets folder to take the colours from\n";
@@ -360,7 +359,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         return 2;
     }
     if (const auto notSaved =
-            levelart::SavePng(levelart::DrawLevel(*puzzle.data, *colours.data), picture)) {
+            levelart::SavePng(levelart::DrawLevel(*puzzle, *colours.data), picture)) {
         err << "huegates: " << *notSaved << '\n';
         return 1;
     }

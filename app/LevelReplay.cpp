@@ -299,16 +299,16 @@ class LevelPlay final {
                     model::ReleaseAt(puzzle_, occupancy, block, cell);
                 move.release = outcome.result;
                 model::Placement after = placement_;
-                after.cells[b] = outcome.result == Release::Leaves ? model::kGone
-                                                                   : static_cast<uint8_t>(cell);
+                after.cells[b] =
+                    outcome.result == Release::Leaves ? model::kGone : static_cast<uint8_t>(cell);
                 if (!model::IsCleared(puzzle_, after)) choices.push_back(std::move(move));
             }
         }
         if (choices.empty()) return std::nullopt;
         const Move& move =
             choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random)];
-        const std::string which =
-            "random drag " + std::to_string(count) + " (" + solver::DescribeMove(puzzle_, move) + ")";
+        const std::string which = "random drag " + std::to_string(count) + " (" +
+                                  solver::DescribeMove(puzzle_, move) + ")";
         if (auto failure = Run(DragLines(puzzle_, move), which)) return failure;
         placement_.cells[static_cast<size_t>(move.block)] =
             move.release == Release::Leaves ? model::kGone : static_cast<uint8_t>(move.to);
@@ -345,7 +345,8 @@ class LevelPlay final {
         if (points.size() < 2) return which + ": the hand's way has no end";
         // A block that can leave from where it rests is tapped: the hand presses and lets go
         // on one spot.
-        if (points.size() == 2 && Vector2::Distance(points[0], points[1]) < 0.01f) points.pop_back();
+        if (points.size() == 2 && Vector2::Distance(points[0], points[1]) < 0.01f)
+            points.pop_back();
         const model::Drag drag = DragThrough(puzzle_, placement_, points);
         if (drag.block < 0) return which + ": the hand presses where no block's anchor is";
         const model::DragOutcome outcome = model::ApplyDrag(puzzle_, placement_, drag);
@@ -456,18 +457,18 @@ std::optional<std::string> WithGame(
 }  // namespace
 
 std::vector<ReplayResult> ReplaySolutions(const LaunchOptions& options, const char* argv0,
-                                          const std::vector<ReplayLevel>& levels,
-                                          int firstNumber) {
+                                          const std::vector<ReplayLevel>& levels, int firstNumber) {
     std::vector<ReplayResult> results(levels.size());
-    const auto failure = WithGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
-        for (size_t i = 0; i < levels.size(); ++i) {
-            const int64_t before = runner.backend().FramesRun();
-            results[i] =
-                LevelPlay(runner, err, *levels[i].puzzle, firstNumber + static_cast<int>(i))
-                    .Play(levels[i].solution->moves);
-            results[i].frames = runner.backend().FramesRun() - before;
-        }
-    });
+    const auto failure =
+        WithGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
+            for (size_t i = 0; i < levels.size(); ++i) {
+                const int64_t before = runner.backend().FramesRun();
+                results[i] =
+                    LevelPlay(runner, err, *levels[i].puzzle, firstNumber + static_cast<int>(i))
+                        .Play(levels[i].solution->moves);
+                results[i].frames = runner.backend().FramesRun() - before;
+            }
+        });
     if (failure) {
         for (ReplayResult& result : results) result.failure = *failure;
     }
@@ -478,16 +479,17 @@ std::vector<HintResult> ReplayHints(const LaunchOptions& options, const char* ar
                                     const std::vector<const model::Puzzle*>& levels,
                                     int firstNumber, const HintPlan& plan) {
     std::vector<HintResult> results(levels.size());
-    const auto failure = WithGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
-        // Every run starts the level afresh, which a player pays a heart for: hearts for all.
-        Lines hearts;
-        hearts.Call("HeartManager.ActivateInfiniteHeart", {"1000000"}).Frames(1);
-        runner.Run(hearts.Take(), nullptr);
-        for (size_t i = 0; i < levels.size(); ++i) {
-            results[i] = LevelPlay(runner, err, *levels[i], firstNumber + static_cast<int>(i))
-                             .PlayHints(plan);
-        }
-    });
+    const auto failure =
+        WithGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
+            // Every run starts the level afresh, which a player pays a heart for: hearts for all.
+            Lines hearts;
+            hearts.Call("HeartManager.ActivateInfiniteHeart", {"1000000"}).Frames(1);
+            runner.Run(hearts.Take(), nullptr);
+            for (size_t i = 0; i < levels.size(); ++i) {
+                results[i] = LevelPlay(runner, err, *levels[i], firstNumber + static_cast<int>(i))
+                                 .PlayHints(plan);
+            }
+        });
     if (failure) {
         for (HintResult& result : results) result.failure = *failure;
     }

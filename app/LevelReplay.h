@@ -48,8 +48,8 @@ struct HintResult {
     std::string failure;  // why not, naming the run and the drag
     int runs = 0;         // positions played to the win by hints
     int dragsFollowed = 0;
-    int deadEnds = 0;     // random positions with no way to the win, where the hint said so
-    int undecided = 0;    // random positions passed over: the solver could not settle them
+    int deadEnds = 0;   // random positions with no way to the win, where the hint said so
+    int undecided = 0;  // random positions passed over: the solver could not settle them
 };
 
 // Plays each level through the game by the Hint button alone: a tap on the button, then the

@@ -62,8 +62,7 @@ TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
                 if (placement.cells[b] == model::kGone) continue;
                 const int block = static_cast<int>(b);
                 for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
-                    if (model::ReleaseAt(puzzle, occupancy, block, cell).result !=
-                        Release::Rests) {
+                    if (model::ReleaseAt(puzzle, occupancy, block, cell).result != Release::Rests) {
                         continue;
                     }
                     next.push_back(placement);

@@ -51,9 +51,7 @@ class HintTest : public GameSceneTest {
 
     UIGame& InGame() const { return *Screens().uiGame; }
     int Hints() const { return PropManager::Instance()->GetPropUses(PropType::Hint); }
-    int PressHint() {
-        return ClicksOfATapOn(InGame().btnHint->GetComponent<Button>());
-    }
+    int PressHint() { return ClicksOfATapOn(InGame().btnHint->GetComponent<Button>()); }
 
     Vector2 CentreOf(int cell) const {
         return CellCentre(puzzle_.ColumnOf(cell), puzzle_.RowOf(cell), puzzle_.width,
@@ -250,7 +248,7 @@ TEST_F(HintTest, NoHintShownTakesNothing) {
         const UIToast& toast = *Screens().uiToast;
         EXPECT_EQ(toast.isShowing, c.expect == Expect::NoWayNotice);
         if (c.expect == Expect::NoWayNotice) {
-            EXPECT_EQ(toast.uiTxt->text, "从这里无法清空棋盘，提示未使用");
+            EXPECT_EQ(toast.uiTxt->text, "从这里无法过关");
         }
         TearDown();
         SetUp();
