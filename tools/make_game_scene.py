@@ -300,7 +300,7 @@ SHOP_ROWS = [
     ("Hammer", "booster_hammer", "锤子", "锤子", ("Buy", 2)),
     ("Magic", "booster_magic", "飞碟", "飞碟", ("Buy", 3)),
     ("Heart", "heart", "体力", "体力", ("Buy", 4)),
-    ("Hint", "booster_hint", "提示", "提示", ("Buy", 5)),
+    ("Hint", "booster_hint", "提示", "提示", ("BuyHint", 0)),
 ]
 
 

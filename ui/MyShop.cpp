@@ -28,18 +28,22 @@ void AddOneHeart() {
     if (HeartManager* hearts = HeartManager::Instance()) hearts->SetHeart(hearts->GetHeart() + 1);
 }
 
+// The game manager when it holds the price; otherwise none, and the short-of-coins notice.
+GameManager* ManagerThatCanPay() {
+    GameManager* game = GameManager::Instance();
+    if (!game || game->CurrentCoins >= MyShop::kPrice) return game;
+    ShowNotEnough::ShowMoneyNoyEnoughUI();
+    return nullptr;
+}
+
 }  // namespace
 
 void MyShop::Describe(FieldTable<MyShop>& /*fields*/) {}
 
 void MyShop::OnBuyClick(int32_t index) {
-    if (index < 1 || index > 5) return;
-    GameManager* game = GameManager::Instance();
+    if (index < 1 || index > 4) return;
+    GameManager* game = ManagerThatCanPay();
     if (!game) return;
-    if (game->CurrentCoins < kPrice) {
-        ShowNotEnough::ShowMoneyNoyEnoughUI();
-        return;
-    }
     // The price and what it buys (or its refund) reach the disk in one write.
     PreferenceStore::Batch batch;
     game->SpendCoins(kPrice);
@@ -51,10 +55,16 @@ void MyShop::OnBuyClick(int32_t index) {
         AddOneHeart();
         return;
     }
-    // The hint came after the heart's index: it is 5, not 4.
     static constexpr PropType kBoosters[] = {PropType::Freezing, PropType::Hammer, PropType::Magic};
-    const PropType type = index == 5 ? PropType::Hint : kBoosters[index - 1];
-    if (PropManager* props = PropManager::Instance()) props->AddPropUses(type, 1);
+    if (PropManager* props = PropManager::Instance()) props->AddPropUses(kBoosters[index - 1], 1);
+}
+
+void MyShop::OnBuyHintClick() {
+    GameManager* game = ManagerThatCanPay();
+    if (!game) return;
+    PreferenceStore::Batch batch;  // the price and the hint in one write
+    game->SpendCoins(kPrice);
+    if (PropManager* props = PropManager::Instance()) props->AddPropUses(PropType::Hint, 1);
 }
 
 // The offer stays for the next video: taking it away after one use would leave the shop

@@ -16,15 +16,18 @@
 #include "game/GameManager.h"
 #include "game/PropManager.h"
 #include "game/support/GameScene.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tools/solver/Solver.h"
+#include "ui/MyShopButton.h"
 #include "ui/UIBuyItem.h"
 #include "ui/UIGame.h"
 #include "ui/UIManager.h"
+#include "ui/UIShop.h"
 #include "ui/UIToast.h"
 #include "ui/UITutorial.h"
 
@@ -253,6 +256,23 @@ TEST_F(HintTest, NoHintShownTakesNothing) {
         TearDown();
         SetUp();
     }
+}
+
+// The shop's Hint row, pressed as a finger presses it: 1000 coins for one hint.
+TEST_F(HintTest, TheShopsHintRowSellsAHint) {
+    PreferenceStore::Instance().SetInt("player_coins", 1500);
+    ASSERT_NO_FATAL_FAILURE(LoadAndStart("../hint"));
+    Screens().uiShop->Show();
+    Frames(30);
+    MyShopButton* row = nullptr;
+    for (MyShopButton* button : Engine::Get().FindComponents<MyShopButton>()) {
+        if (button->operation == MyShopButton::Operation::BuyHint) row = button;
+    }
+    ASSERT_NE(row, nullptr) << "the shop has a Hint row";
+    EXPECT_EQ(ClicksOfATapOn(row->GetComponent<Button>()), 1);
+    EXPECT_EQ(Hints(), 4);
+    EXPECT_EQ(Game().CurrentCoins, 500);
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("Prop_Hint", -1), 4);
 }
 
 }  // namespace
