@@ -346,6 +346,7 @@ SHOP_ROWS = [
     ("Hammer", "booster_hammer", "锤子", "锤子", ("Buy", 2)),
     ("Magic", "booster_magic", "飞碟", "飞碟", ("Buy", 3)),
     ("Heart", "heart", "体力", "体力", ("Buy", 4)),
+    ("Hint", "booster_hint", "提示", "提示", ("BuyHint", 0)),
 ]
 
 
@@ -361,7 +362,7 @@ def shop_offer(name, oid, operation, index, children, color=ORANGE):
 
 def shop_row(i, row):
     name, sprite, caption_text, info, (operation, index) = row
-    y = 1230 - i * 190
+    y = 1270 - i * 180
     counter = "当前持有:0" if info != "体力" else "0"
     return obj(name, [rect((0.5, 0), None, (0, y), (960, 170)),
                       image("card", "#FFFFFF", sliced=True, raycast=False)], [
@@ -452,13 +453,14 @@ def booster(name, oid, prop, sprite, level):
     ], oid)
 
 
-BOOSTER_POS = {"Freezing": (-250, 190), "Hammer": (0, 190), "Magic": (250, 190)}
+BOOSTER_POS = {"Freezing": (-375, 190), "Hammer": (-125, 190), "Magic": (125, 190),
+               "Hint": (375, 190)}
 
 
 def game():
     return obj("UIGame", [stretch(), group(), {"type": "UIGame", "fields": {
         "txtLevel": "@gameLevel", "btnFreezing": "@btnFreezing", "btnHammer": "@btnHammer",
-        "btnMagic": "@btnMagic", "btnSetting": "@gameSetting", "replayBtn": "@gameReplay",
+        "btnMagic": "@btnMagic", "btnHint": "@btnHint", "btnSetting": "@gameSetting", "replayBtn": "@gameReplay",
         "timerText": "@gameTime", "freezingBackground": "@freezeBackground",
         "freezingBanner": "@freezeBanner", "boosterPanel": "@boosterPanel",
         "boosterText": "@boosterText", "boosterIcon": "@boosterIcon",
@@ -485,6 +487,7 @@ def game():
         booster("BtnFreezing", "btnFreezing", "Freezing", "booster_freeze", 1),
         booster("BtnHammer", "btnHammer", "Hammer", "booster_hammer", 2),
         booster("BtnMagic", "btnMagic", "Magic", "booster_magic", 3),
+        booster("BtnHint", "btnHint", "Hint", "booster_hint", 4),
         obj("BoosterPanel", [rect((0.5, 0), None, (0, 190), (960, 230)),
                              image("card", "#FFFFFF", sliced=True)], [
             obj("Icon", [rect((0, 0.5), None, (110, 0), (150, 150)),
@@ -503,11 +506,12 @@ def tutorial():
         {"path": "Hand", "property": "AnchoredPosition", "smooth": True, "keys": [
             {"time": 0, "value": [40, -60]}, {"time": 0.8, "value": [40, 200]},
             {"time": 1.6, "value": [40, -60]}]}]}
-    return obj("UITutorial", [stretch(), group(), {"type": "UITutorial"},
+    return obj("UITutorial", [stretch(), group(), {"type": "UITutorial",
+                                                   "fields": {"label": "@tutorialLabel"}},
                               {"type": "Animation", "fields": {"clip": hand_path}}], [
         obj("Hint", [rect((0.5, 0), None, (0, 400), (900, 90)),
                      image("button", "#1B2433C0", sliced=True, raycast=False)],
-            [label("按住方块, 拖到同色的门", 46)]),
+            [label("按住方块, 拖到同色的门", 46)], "tutorialLabel"),
         obj("Hand", [rect((0.5, 0.5), None, (40, -60), (150, 190), (0.2, 0.9)),
                      image("hand", raycast=False, aspect=True)]),
     ], "uiTutorial")
@@ -707,7 +711,8 @@ def main():
                 "freezingBoosterIcon": "sprites/ui/booster_freeze",
                 "hammerBoosterIcon": "sprites/ui/booster_hammer",
                 "magicBoosterIcon": "sprites/ui/booster_magic",
-                "propBtn": ["@btnFreezing", "@btnHammer", "@btnMagic"]}}]
+                "hintBoosterIcon": "sprites/ui/booster_hint",
+                "propBtn": ["@btnFreezing", "@btnHammer", "@btnMagic", "@btnHint"]}}]
     scene["objects"] = keep + [confetti("Confetti1", "confetti1", -2.5, "#FFD66B"),
                                confetti("Confetti2", "confetti2", 2.5, "#FF7AA8"),
                                canvas()]

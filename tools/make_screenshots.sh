@@ -14,4 +14,5 @@ run() {
 run loop boosters
 run lose timeout
 run shop boosters
+run hint hint
 ls "$out"
