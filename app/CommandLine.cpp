@@ -20,6 +20,7 @@ constexpr std::string_view kUsage =
   huegates script FILE [OPTIONS]         run the scenario FILE headless
   huegates levels check [FILE...]        validate level files
   huegates levels solve FILE             print a shortest solution of a level
+  huegates levels hint FILE              print the hint the game shows at a level's start
   huegates levels render FILE OUT.png    draw a level's board as a picture
 
 Options for every command:
@@ -54,6 +55,8 @@ Options for levels:
                       (default 2000000; for the measures 300000)
   --measure           levels solve: also walk every reachable placement for the dead ends
                       and the branching (within the budget)
+  --hints             levels check: also play each level by the Hint button alone, from its
+                      start and from random positions, each won in the fewest drags
 
 Exit codes: 0 success; 1 a failed expect or a failed run (levels solve: the level has no
 solution); 2 a usage error or a malformed script or level; 3 levels solve gave up at its
@@ -90,6 +93,7 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--window", false, kScript},
     {"--max-states", true, kLevels},
     {"--measure", false, kLevels},
+    {"--hints", false, kLevels},
 });
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -198,6 +202,11 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
             return UsageError{"--measure is an option of levels solve"};
         }
         line.measure = true;
+    } else if (name == "--hints") {
+        if (line.subcommand != Subcommand::LevelsCheck) {
+            return UsageError{"--hints is an option of levels check"};
+        }
+        line.hints = true;
     }
     return std::nullopt;
 }
@@ -219,7 +228,7 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
     }
     if (words[0] == "levels") {
         command = kLevels;
-        if (words.size() < 2) return UsageError{"levels needs check, solve or render"};
+        if (words.size() < 2) return UsageError{"levels needs check, solve, hint or render"};
         for (size_t i = 2; i < words.size(); ++i) line.levelFiles.emplace_back(words[i]);
         if (words[1] == "check") {
             line.subcommand = Subcommand::LevelsCheck;
@@ -229,6 +238,12 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
             line.subcommand = Subcommand::LevelsSolve;
             if (line.levelFiles.size() != 1)
                 return UsageError{"levels solve needs exactly one FILE"};
+            return std::nullopt;
+        }
+        if (words[1] == "hint") {
+            line.subcommand = Subcommand::LevelsHint;
+            if (line.levelFiles.size() != 1)
+                return UsageError{"levels hint needs exactly one FILE"};
             return std::nullopt;
         }
         if (words[1] == "render") {
@@ -311,8 +326,10 @@ int RunCommandLine(int argc, char** argv) {
             std::cout << UsageText();
             return 0;
         case Subcommand::LevelsCheck:
-            return RunLevelsCheck(line.launch, line.levelFiles, line.maxStates, argv0, std::cout,
-                                  std::cerr);
+            return RunLevelsCheck(line.launch, line.levelFiles, line.maxStates, line.hints, argv0,
+                                  std::cout, std::cerr);
+        case Subcommand::LevelsHint:
+            return RunLevelsHint(line.levelFiles.front(), line.maxStates, std::cout, std::cerr);
         case Subcommand::LevelsSolve:
             return RunLevelsSolve(line.levelFiles.front(), {line.maxStates, line.measure},
                                   std::cout, std::cerr);

@@ -13,7 +13,7 @@
 
 namespace hg {
 
-enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, LevelsRender, Help };
+enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, LevelsHint, LevelsRender, Help };
 
 // A command line that has been read and checked, before anything runs.
 struct CommandLine {
@@ -33,7 +33,9 @@ struct CommandLine {
     std::filesystem::path picture;
     // levels solve: also walk every reachable placement for the difficulty measures.
     bool measure = false;
-    // levels check / solve: the search's budget in placements, instead of the default.
+    // levels check: also play every level by the hint alone.
+    bool hints = false;
+    // levels check / solve / hint: the search's budget in placements, instead of the default.
     std::optional<int64_t> maxStates;
 };
 

@@ -104,10 +104,23 @@ json PropsState() {
     const PropManager* props = PropManager::Instance();
     if (!props) return nullptr;
     json state = json::object();
-    for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
+    for (PropType type : kPropTypes) {
         state[std::string(EnumName(type))] = props->GetPropUses(type);
     }
     return state;
+}
+
+// The drag the hint's hand shows: the block among board.blocks, where the hand presses and
+// lets go, and its way with every turn; null while no hint shows.
+json HintState() {
+    const UIGame* screen = Engine::Get().FindComponent<UIGame>();
+    if (!screen || !screen->Hint() || screen->Hint()->way.empty()) return nullptr;
+    const UIGame::ShownHint& hint = *screen->Hint();
+    json way = json::array();
+    for (const Vector2& point : hint.way) way.push_back({point.x, point.y});
+    return {{"block", hint.block},         {"fromX", hint.way.front().x},
+            {"fromY", hint.way.front().y}, {"toX", hint.way.back().x},
+            {"toY", hint.way.back().y},    {"path", std::move(way)}};
 }
 
 // A panel inside another screen (the coin counter of the in-game screen) is part of it.
@@ -167,6 +180,7 @@ void RegisterProviders() {
     ScenarioState::RegisterProvider("board", BoardState);
     ScenarioState::RegisterProvider("props", PropsState);
     ScenarioState::RegisterProvider("screens", ScreensState);
+    ScenarioState::RegisterProvider("hint", HintState);
     ScenarioState::RegisterProvider("freezing", [] {
         const UIGame* screen = Engine::Get().FindComponent<UIGame>();
         return screen ? json(screen->isFreezing) : json(nullptr);
@@ -214,14 +228,14 @@ void RegisterOperations() {
         [](const OperationArguments& args) {
             PropManager* props = PropManager::Instance();
             if (!props) return OperationResult::Fail("there is no PropManager in this scene");
-            for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
+            for (PropType type : kPropTypes) {
                 if (EnumName(type) == args.Text(0)) {
                     props->AddPropUses(type, args.Int(1));
                     return OperationResult::Ok();
                 }
             }
             return OperationResult::Fail("unknown booster " + args.Text(0) +
-                                         "; the boosters are Freezing, Hammer and Magic");
+                                         "; the boosters are Freezing, Hammer, Magic and Hint");
         });
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/LevelReplay.h"
+#include "board/BoardManager.h"
 #include "board/Catalogues.h"
 #include "board/model/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
@@ -34,6 +35,12 @@ constexpr int64_t kCheckStateLimit = 2'000'000;
 constexpr int64_t kMeasureStateLimit = 300'000;
 // `levels solve` when the search reached its budget: neither solved nor proved unsolvable.
 constexpr int kGaveUpExit = 3;
+// The Hint booster opens at level 4: the replays number the checked levels from there, after
+// copies of the first one.
+constexpr int kFirstReplayNumber = 4;
+// `levels check --hints`: random positions per level, each this many random drags from the
+// start. The whole check of the shipped levels stays within a couple of minutes on two cores.
+constexpr HintPlan kHintPlan{.randomStarts = 5, .randomDrags = 3};
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -67,6 +74,7 @@ struct Checked {
     double solveSeconds = 0;
     std::string failure;
     ReplayResult replay;
+    HintResult hints;
 };
 
 // A level file as the solver's grid model; the error names the file, as a level file's own
@@ -77,6 +85,14 @@ model::PuzzleBuild ReadPuzzle(const std::string& file) {
     model::PuzzleBuild built = model::MakePuzzle(*loaded.data);
     if (!built.Ok()) return model::PuzzleBuild::Failure(file + ": " + built.error);
     return built;
+}
+
+// The level as the model, or none once the reason is told on `err`.
+std::optional<model::Puzzle> ReadPuzzleOrSay(const std::string& file, std::ostream& err) {
+    model::PuzzleBuild read = ReadPuzzle(file);
+    if (read.Ok()) return std::move(*read.data);
+    err << "huegates: " << read.error << '\n';
+    return std::nullopt;
 }
 
 void SolveOne(const std::string& file, int64_t maxStates, Checked& level) {
@@ -133,7 +149,20 @@ void PrintCheckLine(const Checked& level, std::ostream& out) {
     out << "ok: " << Plural(level.solution.moves.size(), "drag") << ", "
         << level.solution.statesSearched << " states searched, won with " << std::fixed
         << std::setprecision(1) << level.replay.timeLeft << " of " << level.replay.limit
-        << " s left" << std::defaultfloat << '\n';
+        << " s left" << std::defaultfloat;
+    if (level.hints.runs > 0) {
+        out << "; won by hints " << Plural(static_cast<size_t>(level.hints.runs), "time") << " in "
+            << Plural(static_cast<size_t>(level.hints.dragsFollowed), "drag");
+        if (level.hints.deadEnds > 0) {
+            out << ", " << Plural(static_cast<size_t>(level.hints.deadEnds), "dead end")
+                << " said so";
+        }
+        if (level.hints.undecided > 0) {
+            out << ", " << Plural(static_cast<size_t>(level.hints.undecided), "position")
+                << " too big to judge passed over";
+        }
+    }
+    out << '\n';
 }
 
 Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0) {
@@ -172,8 +201,8 @@ Loaded<std::map<int32_t, levelart::Rgb>> ReadColours(const fs::path& root) {
 }  // namespace
 
 int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
-                   std::optional<int64_t> maxStates, const char* argv0, std::ostream& out,
-                   std::ostream& err) {
+                   std::optional<int64_t> maxStates, bool hints, const char* argv0,
+                   std::ostream& out, std::ostream& err) {
     const auto start = Clock::now();
     std::vector<std::string> names = files;
     if (names.empty()) {
@@ -199,10 +228,15 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
     std::vector<Checked*> replayed;
     for (Checked& level : levels) {
         if (!level.failure.empty()) continue;
-        char name[32];
-        std::snprintf(name, sizeof name, "%05zu.json", replays.size() + 1);
+        // The levels before the first checked one are copies of it, never played.
+        const size_t copies = replays.empty() ? kFirstReplayNumber : 1;
         std::error_code error;
-        fs::copy_file(level.name, folder.Path() / name, error);
+        for (size_t copy = 0; copy < copies && !error; ++copy) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%05zu.json",
+                          replays.size() + kFirstReplayNumber - (copies - 1 - copy));
+            fs::copy_file(level.name, folder.Path() / name, error);
+        }
         if (error) {
             level.failure = "cannot copy it for the replay: " + error.message();
             continue;
@@ -212,10 +246,22 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
     }
     LaunchOptions game = launch;
     game.levels = folder.Path();
-    const std::vector<ReplayResult> results = ReplaySolutions(game, argv0, replays);
+    const std::vector<ReplayResult> results =
+        ReplaySolutions(game, argv0, replays, kFirstReplayNumber);
     for (size_t i = 0; i < results.size(); ++i) {
         replayed[i]->replay = results[i];
         if (!results[i].won) replayed[i]->failure = "the replay failed: " + results[i].failure;
+    }
+    if (hints) {
+        std::vector<const model::Puzzle*> puzzles;
+        for (const ReplayLevel& replay : replays) puzzles.push_back(replay.puzzle);
+        const std::vector<HintResult> played =
+            ReplayHints(game, argv0, puzzles, kFirstReplayNumber, kHintPlan);
+        for (size_t i = 0; i < played.size(); ++i) {
+            replayed[i]->hints = played[i];
+            if (!played[i].passed && replayed[i]->failure.empty())
+                replayed[i]->failure = "the hints failed " + played[i].failure;
+        }
     }
 
     size_t failed = 0;
@@ -242,12 +288,9 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
 
 int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostream& out,
                    std::ostream& err) {
-    const model::PuzzleBuild read = ReadPuzzle(file);
-    if (!read.Ok()) {
-        err << "huegates: " << read.error << '\n';
-        return 2;
-    }
-    const model::Puzzle& puzzle = *read.data;
+    const std::optional<model::Puzzle> read = ReadPuzzleOrSay(file, err);
+    if (!read) return 2;
+    const model::Puzzle& puzzle = *read;
     solver::SolveOptions options{.maxStates = limits.maxStates.value_or(kCheckStateLimit)};
     options.progress = [&](int64_t expanded) {
         err << "huegates: " << file << ": " << expanded << " placements searched so far\n";
@@ -275,13 +318,36 @@ int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostr
     return 0;
 }
 
+int RunLevelsHint(const std::string& file, std::optional<int64_t> maxStates, std::ostream& out,
+                  std::ostream& err) {
+    const std::optional<model::Puzzle> read = ReadPuzzleOrSay(file, err);
+    if (!read) return 2;
+    const model::Puzzle& puzzle = *read;
+    const int64_t budget = maxStates.value_or(BoardManager::kHintBudget);
+    const auto start = Clock::now();
+    const solver::Solution solution = solver::SolveFrom(puzzle, model::StartPlacement(puzzle),
+                                                        {.maxStates = budget, .guided = true});
+    const double seconds = SecondsSince(start);
+    if (solution.gaveUp) {
+        out << file << ": no hint: the search reached its budget of " << budget
+            << " placements first (the game says so and takes no hint)\n";
+        return kGaveUpExit;
+    }
+    if (!solution.solved || solution.moves.empty()) {
+        out << file << ": no hint: no chain of drags clears the board\n";
+        return 1;
+    }
+    out << file << ": hint: " << solver::DescribeMove(puzzle, solution.moves.front())
+        << " (the first of " << Plural(solution.moves.size(), "drag") << "; "
+        << solution.statesSearched << " placements searched in " << std::fixed
+        << std::setprecision(3) << seconds << " s)" << std::defaultfloat << '\n';
+    return 0;
+}
+
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const fs::path& picture,
                     const char* argv0, std::ostream& out, std::ostream& err) {
-    const model::PuzzleBuild puzzle = ReadPuzzle(file);
-    if (!puzzle.Ok()) {
-        err << "huegates: " << puzzle.error << '\n';
-        return 2;
-    }
+    const std::optional<model::Puzzle> puzzle = ReadPuzzleOrSay(file, err);
+    if (!puzzle) return 2;
     const std::optional<fs::path> root = FindGameAssets(launch, argv0);
     if (!root) {
         err << "huegates: no assets folder to take the colours from\n";
@@ -293,7 +359,7 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
         return 2;
     }
     if (const auto notSaved =
-            levelart::SavePng(levelart::DrawLevel(*puzzle.data, *colours.data), picture)) {
+            levelart::SavePng(levelart::DrawLevel(*puzzle, *colours.data), picture)) {
         err << "huegates: " << *notSaved << '\n';
         return 1;
     }

@@ -9,7 +9,8 @@
 
 #include "app/Launch.h"
 
-// The designer's level commands: `levels check`, `levels solve` and `levels render`.
+// The designer's level commands: `levels check`, `levels solve`, `levels hint` and
+// `levels render`.
 
 namespace hg {
 
@@ -18,9 +19,11 @@ namespace hg {
 // summary. Without files it checks every level of the shipped index. Exit 0 when every level
 // passed, 1 when any failed, 2 when the list itself cannot be read. `maxStates` is the
 // solver's budget for each level (a default that every shipped level fits many times over).
+// With `hints` each solved level is also played by the Hint button alone (ReplayHints), from
+// its start and from random positions, and must be won in the fewest drags from each.
 int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& files,
-                   std::optional<int64_t> maxStates, const char* argv0, std::ostream& out,
-                   std::ostream& err);
+                   std::optional<int64_t> maxStates, bool hints, const char* argv0,
+                   std::ostream& out, std::ostream& err);
 
 // How far `levels solve` searches.
 struct SolveLimits {
@@ -34,6 +37,12 @@ struct SolveLimits {
 // first (it neither found a solution nor proved there is none).
 int RunLevelsSolve(const std::string& file, const SolveLimits& limits, std::ostream& out,
                    std::ostream& err);
+
+// Prints the hint the game shows at the level's start: the first drag of a shortest solution,
+// found by the game's own search within the game's budget (or `maxStates`). Exit codes as for
+// RunLevelsSolve.
+int RunLevelsHint(const std::string& file, std::optional<int64_t> maxStates, std::ostream& out,
+                  std::ostream& err);
 
 // Draws the level's board as a PNG picture: floor, walls, gates and blocks in their colours.
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file,

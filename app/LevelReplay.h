@@ -28,10 +28,36 @@ struct ReplayResult {
     int64_t frames = 0;
 };
 
-// Replays level n of the game's level list (1-based, in the order of `levels`) with levels[n-1].
-// `launch.levels` must name the folder the list comes from. The results come in the same order;
-// when the game cannot start at all every result says so.
+// Replays level firstNumber + i of the game's level list (1-based) with levels[i]. `launch.levels`
+// must name the folder the list comes from. The results come in the same order; when the game
+// cannot start at all every result says so.
 std::vector<ReplayResult> ReplaySolutions(const LaunchOptions& launch, const char* argv0,
-                                          const std::vector<ReplayLevel>& levels);
+                                          const std::vector<ReplayLevel>& levels,
+                                          int firstNumber = 1);
+
+// How `levels check --hints` plays each level: from its start, then from `randomStarts`
+// positions, each reached from the start by `randomDrags` drags picked at random (by a source
+// seeded with the level's place in the list, so runs repeat).
+struct HintPlan {
+    int randomStarts = 2;
+    int randomDrags = 3;
+};
+
+struct HintResult {
+    bool passed = false;
+    std::string failure;  // why not, naming the run and the drag
+    int runs = 0;         // positions played to the win by hints
+    int dragsFollowed = 0;
+    int deadEnds = 0;   // random positions with no way to the win, where the hint said so
+    int undecided = 0;  // random positions passed over: the solver could not settle them
+};
+
+// Plays each level through the game by the Hint button alone: a tap on the button, then the
+// drag its hand shows, from where the hand presses to where it lets go, until the board is
+// clear; each run must be won in exactly as many drags as the solver's breadth-first search
+// finds shortest from where it started. Levels are numbered as in ReplaySolutions.
+std::vector<HintResult> ReplayHints(const LaunchOptions& launch, const char* argv0,
+                                    const std::vector<const model::Puzzle*>& levels,
+                                    int firstNumber, const HintPlan& plan);
 
 }  // namespace hg

@@ -21,11 +21,10 @@ using nlohmann::json;
 
 // The keys every state has, in print order. The engine's are built in; the game's come from
 // providers.
-constexpr std::array<std::string_view, 22> kStandardKeys{
-    "frame", "time",     "unscaledTime", "timeScale",  "scene",          "state",
-    "level", "coins",    "hearts",       "heartTimer", "infiniteHearts", "props",
-    "timer", "freezing", "board",        "screens",    "lang",           "prefs",
-    "log",   "sounds",   "haptics",      "host"};
+constexpr std::array<std::string_view, 23> kStandardKeys{
+    "frame",   "time",       "unscaledTime",   "timeScale", "scene",  "state",    "level", "coins",
+    "hearts",  "heartTimer", "infiniteHearts", "props",     "timer",  "freezing", "hint",  "board",
+    "screens", "lang",       "prefs",          "log",       "sounds", "haptics",  "host"};
 
 constexpr std::array<std::string_view, 10> kBuiltInKeys{
     "frame", "time", "unscaledTime", "timeScale", "scene",

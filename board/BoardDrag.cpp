@@ -114,6 +114,7 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
         isDragging && previous && previous != &block) {
         SettleBlock(*previous);
     }
+    ++blockPresses_;
     currentDraggingBlock = &block;
     currentBlock = &block;
     const Vector2 position = block.transform().position().xy();

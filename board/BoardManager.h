@@ -106,6 +106,34 @@ class BoardManager final : public Component {
     };
     std::optional<DragHint> TutorialDrag() const;
 
+    // The hint (BoardHint.cpp): the first drag of a shortest way to clear the board from where
+    // every block rests now, found by the solver over the level model.
+    struct HintDrag {
+        enum class Answer : uint8_t {
+            Drag,        // the drag below
+            NotAtRest,   // a block is dragged, sliding out or springing back: ask again later
+            NoSolution,  // no chain of drags clears the board from here
+            GaveUp,      // the search reached its budget first
+            NoModel,     // the level cannot be read into the model (never a shipped level)
+        };
+        Answer answer = Answer::NoModel;
+        int block = -1;  // among the blocks on the board, in the order they were built
+        Ref<Block> blockObject;
+        // The block's anchor in world points: where it is pressed, each turn, where it is let go.
+        std::vector<Vector2> path;
+        int drags = 0;  // of a shortest solution from here, this drag included
+        int64_t statesSearched = 0;
+    };
+    // The search expands at most `budget` placements, so a press never stalls the frame long.
+    HintDrag FindHint(int64_t budget) const;
+    // The game's budget for it: placements the search may expand before it says it found no
+    // way in time, which bounds what a press can cost.
+    static constexpr int64_t kHintBudget = 20'000;
+    // No block dragged, sliding out or springing back, every block on its cell.
+    bool BlocksAtRest() const;
+    // Presses that picked up a block, so a hint can tell that the player took one.
+    uint64_t BlockPresses() const { return blockPresses_; }
+
     // The orthographic size for a W x H board: the last of the sizing rules that holds.
     static float CameraSizeFor(int32_t width, int32_t height);
 
@@ -163,6 +191,7 @@ class BoardManager final : public Component {
     RoutineId tutorialHint_ = 0;
     // Where the block being dragged was picked up: a cell it held, so one it may go back to.
     Vector2 dragStart_{};
+    uint64_t blockPresses_ = 0;
 };
 
 }  // namespace hg

@@ -26,6 +26,8 @@ std::string_view EnumName(PropType type) {
             return "Hammer";
         case PropType::Magic:
             return "Magic";
+        case PropType::Hint:
+            return "Hint";
     }
     return "Unknown";
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (backup) fuzz::WriteFile(backupFile, *backup);
 
     PreferenceStore store(file);
-    const bool loaded = store.Load();
+    const bool loaded = !store.Load();
     // Whatever was not loaded as it stands was kept byte for byte, in place or moved aside.
     if (!loaded) {
         const bool kept = Exists(file) ? fuzz::ReadFile(file) == main
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!saved) return 0;
     PreferenceStore reloaded(file);
-    fuzz::Require(reloaded.Load(), "a saved store loads");
+    fuzz::Require(!reloaded.Load(), "a saved store loads");
     fuzz::Require(reloaded.ToJson() == store.ToJson(), "a saved store loads back equal",
                   store.ToJson().dump());
     return 0;

@@ -101,6 +101,22 @@ void GameManager::SaveCurrentLevel(int32_t currentLevel) {
     Store().Save();
 }
 
+std::optional<int32_t> GameManager::GetBestTime(int32_t level) const {
+    const std::string key = Format(kBestTimeKey, level);
+    if (!Store().HasKey(key)) return std::nullopt;
+    // A damaged save below zero reads as no time rather than an impossible one.
+    const int32_t seconds = Store().GetInt(key, -1);
+    if (seconds < 0) return std::nullopt;
+    return seconds;
+}
+
+void GameManager::SaveBestTime(int32_t level, int32_t seconds) {
+    const std::optional<int32_t> best = GetBestTime(level);
+    if (best && *best <= seconds) return;
+    Store().SetInt(Format(kBestTimeKey, level), seconds);
+    Store().Save();
+}
+
 int32_t GameManager::GetCurrentHardLevel() const {
     return Store().GetInt(kHardLevelKey, 1);
 }
@@ -133,6 +149,7 @@ void GameManager::LoadGame() {
 
     gameTimeLimit = static_cast<float>(record->limitTime);
     currentGameTime = gameTimeLimit;
+    extendedSeconds_ = 0;
     isTimerRunning = true;
     // Over the level's first moment, while its clock still reads the full time.
     if (screens && levelManager) {

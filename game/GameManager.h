@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ class GameManager final : public Component, public BoardHost {
   public:
     static constexpr std::string_view COIN_KEY = "player_coins";
     static constexpr std::string_view kCurrentLevelKey = "CurrentLevel";
+    // A won level's best time on the clock, whole seconds, under "BestTime_{0}" with the level
+    // number for {0}.
+    static constexpr std::string_view kBestTimeKey = "BestTime_{0}";
     static constexpr std::string_view kColorSymbolsKey = "ColorSymbols";
     // Texts told on screen when the play button finds no level to start.
     static constexpr std::string_view kAllLevelsClearedKey = "all_levels_cleared";
@@ -85,6 +89,11 @@ class GameManager final : public Component, public BoardHost {
     void AdvanceLevel();
     void LoadNextLevel();
     void ReturnToHome();
+    // The best time of a won level, none before its first win.
+    std::optional<int32_t> GetBestTime(int32_t level) const;
+    // Keeps the lower of the stored time and `seconds`, and saves; the win screen does it with
+    // the win's pay, in one write.
+    void SaveBestTime(int32_t level, int32_t seconds);
     void GameWin();
     // Refuses to move a won level on: only loading a level or going home leaves
     // LevelComplete. A pause never replaces a level that is over (won, out of time, lost), and play
@@ -112,6 +121,9 @@ class GameManager final : public Component, public BoardHost {
     void ResetTimer();
     void ExtendTimer(int32_t seconds);
     std::string GetFormattedTime() const;
+    // The seconds the clock has counted in this level, more time bought included, rounded up:
+    // after a win, the time it took (the clock stops at the win).
+    int32_t LevelTimeUsed() const;
 
     // The wallet (Wallet.cpp).
     void LoadCoin();
@@ -182,6 +194,8 @@ class GameManager final : public Component, public BoardHost {
     static inline Ref<GameManager> instance_;
     uint32_t levelRun_ = 0;
     uint8_t clockHolds_ = 0;
+    // More time bought for the level being played: the clock's start is its limit plus this.
+    int32_t extendedSeconds_ = 0;
     uint8_t pausedBy_ = 0;
     // What the last pausing dialog to close gives back.
     GameState resumeState_ = GameState::Playing;

@@ -48,6 +48,8 @@ class GameScreens {
     virtual void OnFreezing() = 0;
     virtual void OnHammer() = 0;
     virtual void OnMagic() = 0;
+    // The hint: the next drag of a shortest way to clear the board, shown by the hand.
+    virtual void OnHint() = 0;
     // No use of the booster left: the coin display and the booster's purchase dialog, when
     // the scene has one.
     virtual bool HasBuyItem() const = 0;

@@ -1,6 +1,7 @@
 // GameManager's level clock: it counts down game time while the level is played, and runs out
 // into the out-of-time dialog.
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameManager.h"
@@ -52,8 +53,16 @@ void GameManager::ResetTimer() {
 
 void GameManager::ExtendTimer(int32_t seconds) {
     currentGameTime += static_cast<float>(seconds);
+    extendedSeconds_ += seconds;
     isTimerRunning = true;
     OnTimerChanged.Invoke(currentGameTime);
+}
+
+int32_t GameManager::LevelTimeUsed() const {
+    const double used = static_cast<double>(gameTimeLimit) + extendedSeconds_ -
+                        static_cast<double>(currentGameTime);
+    // A hair over a whole second still took that second; float noise below it did not.
+    return static_cast<int32_t>(std::clamp(std::ceil(used - 1e-3), 0.0, 1e9));
 }
 
 std::string GameManager::GetFormattedTime() const {

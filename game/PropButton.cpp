@@ -117,6 +117,9 @@ void PropButton::OnButtonClick() {
         case PropType::Magic:
             screens->OnMagic();
             break;
+        case PropType::Hint:
+            screens->OnHint();
+            break;
     }
 }
 

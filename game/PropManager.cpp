@@ -25,6 +25,7 @@ void PropManager::Describe(FieldTable<PropManager>& fields) {
     fields.Add("freezingBoosterIcon", &PropManager::freezingBoosterIcon);
     fields.Add("hammerBoosterIcon", &PropManager::hammerBoosterIcon);
     fields.Add("magicBoosterIcon", &PropManager::magicBoosterIcon);
+    fields.Add("hintBoosterIcon", &PropManager::hintBoosterIcon);
     fields.Add("propBtn", &PropManager::propBtn);
 }
 
@@ -41,6 +42,7 @@ void PropManager::InitializeProps() {
     props[PropType::Freezing] = PropData{PropType::Freezing, "Freezing", freezingBoosterIcon};
     props[PropType::Hammer] = PropData{PropType::Hammer, "Hammer", hammerBoosterIcon};
     props[PropType::Magic] = PropData{PropType::Magic, "Magic", magicBoosterIcon};
+    props[PropType::Hint] = PropData{PropType::Hint, "Hint", hintBoosterIcon};
     LoadPropUses();
 }
 

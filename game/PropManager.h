@@ -27,7 +27,7 @@ struct PropData {
     int32_t coinPrice = 1000;
 };
 
-// Owns the three booster stocks, keeps them in the preference store under "Prop_<name>" and
+// Owns the booster stocks, keeps them in the preference store under "Prop_<name>" and
 // announces every change.
 class PropManager final : public Component {
   public:
@@ -36,6 +36,7 @@ class PropManager final : public Component {
     std::shared_ptr<const Sprite> freezingBoosterIcon;
     std::shared_ptr<const Sprite> hammerBoosterIcon;
     std::shared_ptr<const Sprite> magicBoosterIcon;
+    std::shared_ptr<const Sprite> hintBoosterIcon;
     std::vector<Ref<PropButton>> propBtn;
     std::map<PropType, PropData> props;
     Event<PropType, int32_t> OnPropUsesChanged;

@@ -31,12 +31,15 @@ GATES = {"Gate1": 1, "Gate2": 2, "Gate3": 3}
 BRICKS = ["TopLeftCorner", "TopSide", "TopRightCorner", "RightSide",
           "BottomRightCorner", "BottomSide", "BottomLeftCorner", "LeftSide"]
 
-# Okabe-Ito colours, told apart under the common colour-vision deficiencies, then two more
-# kept far from them in lightness.
+# Every board keeps its colours, and the floor, at least a CIEDE2000 of 20 apart for normal
+# eyes and under simulated protanopia, deuteranopia and tritanopia (tools/colour/, enforced by
+# the level generator). Started from the Okabe-Ito colours and moved until ids 1, 3, 4, 5, 7
+# and 8 keep 21 from each other and the floor, so a board can show six; 2, 6 and 9 go with
+# some of them and never sit close to the light floor.
 COLORS = [
-    ("Vermillion", "#D55E00"), ("SkyBlue", "#56B4E9"), ("BluishGreen", "#009E73"),
-    ("Yellow", "#F0E442"), ("Blue", "#0072B2"), ("Orange", "#E69F00"),
-    ("ReddishPurple", "#CC79A7"), ("Graphite", "#4D4D4D"), ("White", "#F2F2F2"),
+    ("Vermillion", "#D25A00"), ("SteelBlue", "#3C87B4"), ("BluishGreen", "#02A47C"),
+    ("Yellow", "#F0E442"), ("Blue", "#16609A"), ("Orange", "#E69F00"),
+    ("Violet", "#C876F9"), ("Graphite", "#4D4D4D"), ("Peach", "#FFE1C3"),
 ]
 
 # A block's colliders stop this far inside its outer edge, so neighbouring blocks and walls

@@ -198,11 +198,56 @@ def safe(name, children):
 
 # ---- the screens ----
 
+# The home screen's strip of levels: five cards, two done before the one to play next.
+PATH_CARDS = 5
+PATH_CARD = (176, 240)
+PATH_STEP = 200
+DONE_GREEN = "#2F8F57"
+AHEAD_GREY = "#3A4660"
+
+
+def level_card(index):
+    """One card of the level path: the number over the look of its stage (done: the best
+    time; the one to play next: bright and pressable; ahead: locked), and the stretch of path
+    from the card before."""
+    p = f"homeCard{index}"
+    x = (index - (PATH_CARDS - 1) / 2) * PATH_STEP
+    gap = PATH_STEP - PATH_CARD[0]
+    look = lambda name, colour, children: obj(
+        name, [stretch(), image("button", colour, sliced=True, raycast=False)], children,
+        p + name)
+    return obj(f"Card{index}", [rect((0.5, 0.5), None, (x, 0), PATH_CARD), image(
+        color="#00000000"), {"type": "Button"}, {"type": "UILevelCard", "fields": {
+            "button": "@" + p, "numberText": "@" + p + "Number", "timeText": "@" + p + "Time",
+            "doneLook": "@" + p + "Done", "currentLook": "@" + p + "Current",
+            "aheadLook": "@" + p + "Ahead", "link": "@" + p + "Link"}}], [
+        obj("Link", [rect((0, 0.5), None, (-gap / 2, 0), (gap + 8, 14)),
+                     image(color=GOLD, raycast=False)], oid=p + "Link"),
+        look("Done", DONE_GREEN, [
+            caption("Best", "最佳", (0, -40), (160, 44), 30, PALE, amin=(0.5, 0.5)),
+            caption("Time", "", (0, -84), (168, 48), 36, "#FFFFFF", p + "Time",
+                    amin=(0.5, 0.5))]),
+        look("Current", ORANGE, [
+            caption("Play", "开始", (0, -70), (168, 56), 40, "#FFFFFF", amin=(0.5, 0.5))]),
+        look("Ahead", AHEAD_GREY, [icon("Lock", "lock", (0, -66), (64, 64))]),
+        caption("Number", "", (0, 40), (168, 96), 72, "#FFFFFF", p + "Number",
+                amin=(0.5, 0.5)),
+    ], p)
+
+
+def level_path():
+    cards = [level_card(i) for i in range(PATH_CARDS)]
+    return obj("LevelPath", [rect((0.5, 0), None, (0, 836), (PATH_CARDS * PATH_STEP, 260)),
+                             {"type": "UILevelPath", "fields": {
+                                 "cards": [f"@homeCard{i}" for i in range(PATH_CARDS)],
+                                 "doneShown": 2}}], cards, "homePath")
+
+
 def home():
     return obj("UIHome", [stretch(), group(), {"type": "UIHome", "fields": {
         "levelText": "@homeLevel", "coinText": "@homeCoins", "playButton": "@homePlay",
         "btnSetting": "@homeSetting", "btnHeart": "@homeHeart", "addHeartObj": "@homeAddHeart",
-        "btnCoin": "@homeCoin"}}], [
+        "btnCoin": "@homeCoin", "levelPath": "@homePath"}}], [
         safe("Safe", [
             pill("CoinPill", "coin", "homeCoins", "homeCoin", pressable=True),
             # Over the heart bar: the whole strip asks for more hearts while some are missing.
@@ -217,8 +262,9 @@ def home():
             caption("Subtitle", "把方块滑出同色的门", (0, -580), (900, 80), 52, PALE,
                     amin=(0.5, 1)),
         ]),
-        caption("LevelCaption", "关卡", (0, 860), (400, 70), 48),
-        caption("TxtLevel", "", (0, 770), (400, 110), 96, "#FFFFFF", "homeLevel"),
+        caption("LevelCaption", "关卡", (0, 1120), (400, 64), 44),
+        caption("TxtLevel", "", (0, 1040), (400, 100), 84, "#FFFFFF", "homeLevel"),
+        level_path(),
         button("PlayButton", "homePlay", "开始", (0, 540), (560, 190), GREEN, caption_size=88),
         *host_buttons(),
     ], "uiHome")
@@ -302,6 +348,7 @@ SHOP_ROWS = [
     ("Hammer", "booster_hammer", "锤子", "锤子", ("Buy", 2)),
     ("Magic", "booster_magic", "飞碟", "飞碟", ("Buy", 3)),
     ("Heart", "heart", "体力", "体力", ("Buy", 4)),
+    ("Hint", "booster_hint", "提示", "提示", ("BuyHint", 0)),
 ]
 
 
@@ -317,7 +364,7 @@ def shop_offer(name, oid, operation, index, children, color=ORANGE):
 
 def shop_row(i, row):
     name, sprite, caption_text, info, (operation, index) = row
-    y = 1230 - i * 190
+    y = 1270 - i * 180
     counter = "当前持有:0" if info != "体力" else "0"
     return obj(name, [rect((0.5, 0), None, (0, y), (960, 170)),
                       image("card", "#FFFFFF", sliced=True, raycast=False)], [
@@ -418,13 +465,14 @@ def freeze_countdown():
     ], "freezeCountdown", active=False)
 
 
-BOOSTER_POS = {"Freezing": (-250, 190), "Hammer": (0, 190), "Magic": (250, 190)}
+BOOSTER_POS = {"Freezing": (-375, 190), "Hammer": (-125, 190), "Magic": (125, 190),
+               "Hint": (375, 190)}
 
 
 def game():
     return obj("UIGame", [stretch(), group(), {"type": "UIGame", "fields": {
         "txtLevel": "@gameLevel", "btnFreezing": "@btnFreezing", "btnHammer": "@btnHammer",
-        "btnMagic": "@btnMagic", "btnSetting": "@gameSetting", "replayBtn": "@gameReplay",
+        "btnMagic": "@btnMagic", "btnHint": "@btnHint", "btnSetting": "@gameSetting", "replayBtn": "@gameReplay",
         "timerText": "@gameTime", "freezingBackground": "@freezeBackground",
         "freezingBanner": "@freezeBanner", "freezingCountdown": "@freezeCountdown",
         "freezingSecondsText": "@freezeSeconds", "boosterPanel": "@boosterPanel",
@@ -456,6 +504,7 @@ def game():
         booster("BtnFreezing", "btnFreezing", "Freezing", "booster_freeze", 1),
         booster("BtnHammer", "btnHammer", "Hammer", "booster_hammer", 2),
         booster("BtnMagic", "btnMagic", "Magic", "booster_magic", 3),
+        booster("BtnHint", "btnHint", "Hint", "booster_hint", 4),
         obj("BoosterPanel", [rect((0.5, 0), None, (0, 190), (960, 230)),
                              image("card", "#FFFFFF", sliced=True)], [
             obj("Icon", [rect((0, 0.5), None, (110, 0), (150, 150)),
@@ -474,11 +523,12 @@ def tutorial():
         {"path": "Hand", "property": "AnchoredPosition", "smooth": True, "keys": [
             {"time": 0, "value": [40, -60]}, {"time": 0.8, "value": [40, 200]},
             {"time": 1.6, "value": [40, -60]}]}]}
-    return obj("UITutorial", [stretch(), group(), {"type": "UITutorial"},
+    return obj("UITutorial", [stretch(), group(), {"type": "UITutorial",
+                                                   "fields": {"label": "@tutorialLabel"}},
                               {"type": "Animation", "fields": {"clip": hand_path}}], [
         obj("Hint", [rect((0.5, 0), None, (0, 400), (900, 90)),
                      image("button", "#1B2433C0", sliced=True, raycast=False)],
-            [label("按住方块, 拖到同色的门", 46)]),
+            [label("按住方块, 拖到同色的门", 46)], "tutorialLabel"),
         obj("Hand", [rect((0.5, 0.5), None, (40, -60), (150, 190), (0.2, 0.9)),
                      image("hand", raycast=False, aspect=True)]),
     ], "uiTutorial")
@@ -692,14 +742,17 @@ def confetti(name, oid, corner, toward):
 
 def main():
     scene = json.loads(SCENE.read_text(encoding="utf-8"))
-    keep = [o for o in scene["objects"] if o.get("name") != "Canvas"]
+    # The win's confetti were once particles beside the Canvas; they are widgets in it now.
+    keep = [o for o in scene["objects"] if o.get("name") not in ("Canvas", "Confetti1",
+                                                                  "Confetti2")]
     for o in keep:
         if o.get("name") == "PropManager":
             o["components"] = [{"type": "PropManager", "fields": {
                 "freezingBoosterIcon": "sprites/ui/booster_freeze",
                 "hammerBoosterIcon": "sprites/ui/booster_hammer",
                 "magicBoosterIcon": "sprites/ui/booster_magic",
-                "propBtn": ["@btnFreezing", "@btnHammer", "@btnMagic"]}}]
+                "hintBoosterIcon": "sprites/ui/booster_hint",
+                "propBtn": ["@btnFreezing", "@btnHammer", "@btnMagic", "@btnHint"]}}]
     scene["objects"] = keep + [canvas()]
     SCENE.write_text(json_layout.dumps(scene) + "\n", encoding="utf-8")
 

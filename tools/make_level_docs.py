@@ -124,6 +124,18 @@ def main():
         f"The hardest search is level {hardest + 1}: {levels[hardest][1]} states for "
         f"{levels[hardest][0]} drags.",
         "",
+        "## Hints",
+        "",
+        "From level 4 the Hint booster shows, by the tutorial's hand, the first drag of a",
+        "shortest solution from the board as the player left it (3 on a fresh install, then",
+        "1000 coins or a rewarded video each, in its dialog or the shop). It searches with the",
+        "solver, guided by the blocks left, within a budget of placements: at the starts above it",
+        "looks at a few hundred placements at most. `huegates levels hint FILE` prints the hint",
+        "at a level's start, and `huegates levels check --hints` (run by CI) plays every level by",
+        "hints alone, from its start and from random positions, each won in exactly as many",
+        "drags as the breadth-first solver finds shortest from there. A level a designer makes",
+        "needs nothing more for its hints: a level that `levels check` passes has them.",
+        "",
         "## What each level brings in",
         "",
     ]

@@ -14,6 +14,7 @@ run() {
 run loop boosters
 run lose timeout
 run shop boosters
+run hint hint
 run tip game/tips
 run symbols game/classic
 ls "$out"

@@ -634,6 +634,20 @@ def magic_image():
     ])
 
 
+def hint_image():
+    """A lit bulb, the booster that shows the next drag of a shortest way to the win."""
+    c = ICON / 2
+    glass = union(circle(c, c - 12, 34), polygon([(c - 22, c + 8), (c + 22, c + 8),
+                                                  (c + 14, c + 28), (c - 14, c + 28)], 2))
+    base = union(box(c - 16, c + 26, c + 16, c + 36, 4), box(c - 14, c + 38, c + 14, c + 48, 4))
+    glint = capsule(c - 16, c - 24, c - 8, c - 34, 4)
+    return render(ICON, ICON, [
+        Layer(glass, GOLD, bevel=9),
+        Layer(base, STEEL, bevel=4),
+        Layer(glint, WHITE, outline=0, flat=True),
+    ])
+
+
 def lock_image():
     c = ICON / 2
     shackle = minus(ring(c, c - 14, 24, 7), box(0, c - 8, ICON, ICON, 0.01))
@@ -829,6 +843,7 @@ def save_screens_art():
     save("ui/booster_freeze", freeze_image())
     save("ui/booster_hammer", hammer_image())
     save("ui/booster_magic", magic_image())
+    save("ui/booster_hint", hint_image())
     save("ui/lock", lock_image())
     save("ui/hand", hand_image())
     save("ui/card", card_image(), border=(CARD_BORDER,) * 4)

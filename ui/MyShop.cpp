@@ -28,18 +28,22 @@ void AddOneHeart() {
     if (HeartManager* hearts = HeartManager::Instance()) hearts->SetHeart(hearts->GetHeart() + 1);
 }
 
+// The game manager when it holds the price; otherwise none, and the short-of-coins notice.
+GameManager* ManagerThatCanPay() {
+    GameManager* game = GameManager::Instance();
+    if (!game || game->CurrentCoins >= MyShop::kPrice) return game;
+    ShowNotEnough::ShowMoneyNoyEnoughUI();
+    return nullptr;
+}
+
 }  // namespace
 
 void MyShop::Describe(FieldTable<MyShop>& /*fields*/) {}
 
 void MyShop::OnBuyClick(int32_t index) {
     if (index < 1 || index > 4) return;
-    GameManager* game = GameManager::Instance();
+    GameManager* game = ManagerThatCanPay();
     if (!game) return;
-    if (game->CurrentCoins < kPrice) {
-        ShowNotEnough::ShowMoneyNoyEnoughUI();
-        return;
-    }
     // The price and what it buys (or its refund) reach the disk in one write.
     PreferenceStore::Batch batch;
     game->SpendCoins(kPrice);
@@ -53,6 +57,14 @@ void MyShop::OnBuyClick(int32_t index) {
     }
     static constexpr PropType kBoosters[] = {PropType::Freezing, PropType::Hammer, PropType::Magic};
     if (PropManager* props = PropManager::Instance()) props->AddPropUses(kBoosters[index - 1], 1);
+}
+
+void MyShop::OnBuyHintClick() {
+    GameManager* game = ManagerThatCanPay();
+    if (!game) return;
+    PreferenceStore::Batch batch;  // the price and the hint in one write
+    game->SpendCoins(kPrice);
+    if (PropManager* props = PropManager::Instance()) props->AddPropUses(PropType::Hint, 1);
 }
 
 // The offer stays for the next video: taking it away after one use would leave the shop
@@ -85,9 +97,7 @@ void MyShop::Temp() {
     GiveCoins(1);
     if (HeartManager* hearts = HeartManager::Instance()) hearts->ActivateInfiniteHeart(1);
     if (PropManager* props = PropManager::Instance()) {
-        for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
-            props->AddPropUses(type, 1);
-        }
+        for (PropType type : kPropTypes) props->AddPropUses(type, 1);
     }
 }
 

@@ -22,6 +22,8 @@ class MyShop final : public Component {
     // 1 Freezing, 2 Hammer, 3 Magic, 4 a heart (refunded when hearts are full); other indices
     // do nothing.
     void OnBuyClick(int32_t index);
+    // A Hint for 1000 coins: an offer of its own, so the indices above keep their meaning.
+    void OnBuyHintClick();
     // Can be taken again after its video has paid.
     void OnAddMoneyClick();
     // Only below a full stock of hearts.

@@ -17,6 +17,8 @@ std::string_view EnumName(MyShopButton::Operation operation) {
             return "AddHeart";
         case MyShopButton::Operation::Temp:
             return "Temp";
+        case MyShopButton::Operation::BuyHint:
+            return "BuyHint";
     }
     return "?";
 }
@@ -45,6 +47,9 @@ void MyShopButton::OnPress() {
             break;
         case Operation::Temp:
             shop->Temp();
+            break;
+        case Operation::BuyHint:
+            shop->OnBuyHintClick();
             break;
     }
 }

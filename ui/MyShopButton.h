@@ -14,7 +14,7 @@ class FieldTable;
 // this object runs `operation` (with `index` for a purchase) on the MyShop of this object.
 class MyShopButton final : public Component {
   public:
-    enum class Operation : int32_t { Buy = 0, AddMoney = 1, AddHeart = 2, Temp = 3 };
+    enum class Operation : int32_t { Buy = 0, AddMoney = 1, AddHeart = 2, Temp = 3, BuyHint = 4 };
 
     Operation operation = Operation::Buy;
     int32_t index = 1;

@@ -16,6 +16,7 @@ std::optional<PropType> BoosterNamed(std::string_view name) {
     if (name == "冻结") return PropType::Freezing;
     if (name == "锤子") return PropType::Hammer;
     if (name == "飞碟") return PropType::Magic;
+    if (name == "提示") return PropType::Hint;
     return std::nullopt;
 }
 

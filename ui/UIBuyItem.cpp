@@ -24,6 +24,8 @@ BoosterTexts TextsOf(PropType type) {
             return {"booster_freeze_name", "booster_freeze_desc"};
         case PropType::Hammer:
             return {"booster_hammer_name", "booster_hammer_desc"};
+        case PropType::Hint:
+            return {"booster_clue_name", "booster_clue_desc"};
         default:
             return {"booster_magic_name", "booster_magic_desc"};
     }

@@ -3,14 +3,18 @@
 #include <cmath>
 #include <string>
 
+#include "board/Block.h"
+#include "board/BoardManager.h"
 #include "game/GameManager.h"
 #include "game/HeartManager.h"
+#include "game/PropManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "ui/ScreenSupport.h"
 #include "ui/UIManager.h"
+#include "ui/UITutorial.h"
 
 namespace hg {
 
@@ -20,6 +24,7 @@ void UIGame::Describe(FieldTable<UIGame>& fields) {
     fields.Add("btnFreezing", &UIGame::btnFreezing);
     fields.Add("btnHammer", &UIGame::btnHammer);
     fields.Add("btnMagic", &UIGame::btnMagic);
+    fields.Add("btnHint", &UIGame::btnHint);
     fields.Add("btnSetting", &UIGame::btnSetting);
     fields.Add("replayBtn", &UIGame::replayBtn);
     fields.Add("bannerAd", &UIGame::bannerAd);
@@ -83,6 +88,62 @@ void UIGame::ArmBooster(GameState state, const char* hintKey,
     DisableBoosterBtn();
 }
 
+// A second press while a hint is on its way or showing changes nothing and takes nothing.
+void UIGame::OnHint() {
+    if (hintRoutine_ != 0) return;
+    hintRoutine_ = StartRoutine(ShowHintOnceAtRest());
+}
+
+Routine UIGame::ShowHintOnceAtRest() {
+    GameManager* game = GameManager::Instance();
+    const Ref<BoardManager> board = game ? game->boardManager : Ref<BoardManager>();
+    // A block being dragged, sliding out or springing back has no cell yet: the hint starts
+    // from where it comes to rest. A level that stops playing meanwhile gets no hint.
+    while (board && !board->BlocksAtRest() && game->currentState == GameState::Playing) {
+        co_await NextFrame{};
+    }
+    if (!board || game->currentState != GameState::Playing) {
+        hintRoutine_ = 0;
+        co_return;
+    }
+    const BoardManager::HintDrag hint = board->FindHint(BoardManager::kHintBudget);
+    UIManager* ui = Manager();
+    using Answer = BoardManager::HintDrag::Answer;
+    if (hint.answer != Answer::Drag) {
+        if (hint.answer == Answer::NoSolution && ui) ui->ShowNotice("hint_no_way");
+        if (hint.answer == Answer::GaveUp && ui) ui->ShowNotice("hint_gave_up");
+        if (hint.answer == Answer::NoModel) Log::Info("The hint cannot read this board");
+        hintRoutine_ = 0;
+        co_return;
+    }
+    PropManager* props = PropManager::Instance();
+    UITutorial* hand = ui ? ui->uiTutorial.Get() : nullptr;
+    if (!props || !hand || !props->UseProp(PropType::Hint)) {
+        hintRoutine_ = 0;
+        co_return;
+    }
+    shownHint_ = ShownHint{hint.block, hint.path};
+    hand->ShowDrag(hint.path);
+    const uint64_t presses = board->BlockPresses();
+    while (HintStands(hint.blockObject.Get(), presses)) co_await NextFrame{};
+    HideHint();
+}
+
+bool UIGame::HintStands(const Block* block, uint64_t presses) const {
+    const GameManager* game = GameManager::Instance();
+    const BoardManager* board = game ? game->boardManager.Get() : nullptr;
+    return board && block && !block->HasLeftBoard() && board->BlockPresses() == presses &&
+           game->currentState == GameState::Playing &&
+           !game->IsClockHeldBy(GameManager::ClockHold::Prompt);
+}
+
+void UIGame::HideHint() {
+    hintRoutine_ = 0;
+    if (!shownHint_) return;
+    shownHint_.reset();
+    if (UIManager* ui = Manager(); ui && ui->uiTutorial) ui->uiTutorial->Hide();
+}
+
 // The panel gives play back only from the booster it was opened for: a level that ended while
 // it stood (out of time, won by the booster) keeps its ending.
 void UIGame::OnCloseBoosterPanel() {
@@ -107,6 +168,7 @@ void UIGame::SetBoosterButtonsActive(bool active) {
     SetActive(btnFreezing, active);
     SetActive(btnHammer, active);
     SetActive(btnMagic, active);
+    SetActive(btnHint, active);
 }
 
 void UIGame::OnFreezing() {

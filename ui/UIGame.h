@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "board/GameState.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "ui/UIPanel.h"
@@ -11,6 +15,7 @@ namespace hg {
 
 template <class T>
 class FieldTable;
+class Block;
 class Button;
 class GameObject;
 class Image;
@@ -18,17 +23,24 @@ struct Sprite;
 class Text;
 
 // The screen over a level: the level and the clock, the booster buttons, the settings and
-// replay buttons, the freeze of the clock and the hint panel while Hammer or Magic waits for
-// the player's block.
+// replay buttons, the freeze of the clock, the hint panel while Hammer or Magic waits for the
+// player's block, and the Hint booster's hand.
 class UIGame final : public UIPanel {
   public:
     // Real seconds, so a slowed or paused game does not lengthen a freeze.
     static constexpr float kFreezeSeconds = 20;
+    // The drag the hand shows: the block, among those on the board in the order they were
+    // built, and its anchor's way in world points from the press to the release.
+    struct ShownHint {
+        int block = -1;
+        std::vector<Vector2> way;
+    };
 
     Ref<Text> txtLevel;
     Ref<GameObject> btnFreezing;
     Ref<GameObject> btnHammer;
     Ref<GameObject> btnMagic;
+    Ref<GameObject> btnHint;
     Ref<Button> btnSetting;
     Ref<Button> replayBtn;
     Ref<GameObject> bannerAd;
@@ -57,6 +69,11 @@ class UIGame final : public UIPanel {
     void Hide() override;
     void OnHammer();
     void OnMagic();
+    // Once every block rests: the next drag of a shortest way to clear the board from here, by
+    // the hand, until the player presses a block or anything stops the play; the use is taken
+    // when it shows. No way, or none found within the budget, says so and takes nothing.
+    void OnHint();
+    const std::optional<ShownHint>& Hint() const { return shownHint_; }
     void OnCloseBoosterPanel();
     void OnFreezing();
     void StopFreezing();
@@ -72,11 +89,19 @@ class UIGame final : public UIPanel {
 
   private:
     Routine DoFreezing();
+    Routine ShowHintOnceAtRest();
+    // Whether the shown hint still stands: the level plays on, no dialog holds it, its block
+    // is on the board and the player has taken no block since.
+    bool HintStands(const Block* block, uint64_t presses) const;
+    void HideHint();
     void ArmBooster(GameState state, const char* hintKey,
                     const std::shared_ptr<const Sprite>& icon);
     void EndFreeze();
     void ShowFreezeLeft(float seconds);
     void SetBoosterButtonsActive(bool active);
+
+    RoutineId hintRoutine_ = 0;
+    std::optional<ShownHint> shownHint_;
 };
 
 }  // namespace hg

@@ -150,14 +150,18 @@ bool UIGameSuccess::IsPaymentOpen() const {
 
 // One payment per win, at the click: the coins then fly from the continue button, and the
 // buttons stay off until the next win screen. The level number moves on with the payment, in
-// the same write, so a player who goes home while the coins fly keeps both, and a kill during
-// the flight neither pays the level again nor loses the pay.
+// the same write, and so does the level's best time, so a player who goes home while the coins
+// fly keeps them all, and a kill during the flight neither pays the level again nor loses the
+// pay.
 void UIGameSuccess::Pay(int32_t coins) {
     paidRun_ = wonRun_;
     if (GameManager* game = GameManager::Instance()) {
         PreferenceStore::Batch batch;
         game->AddCoins(coins);
-        if (OnTheWonLevel() && game->GetCurrentLevel() == wonLevel_) game->AdvanceLevel();
+        if (OnTheWonLevel()) {
+            game->SaveBestTime(wonLevel_, game->LevelTimeUsed());
+            if (game->GetCurrentLevel() == wonLevel_) game->AdvanceLevel();
+        }
     }
     if (btnContinue) PlayCoinAnimation(CanvasCentreOf(btnContinue->gameObject()));
     SetPaymentButtonsInteractable(false);

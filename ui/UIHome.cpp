@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "board/LevelManager.h"
 #include "game/GameManager.h"
 #include "game/HeartManager.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Log.h"
 #include "ui/ScreenSupport.h"
+#include "ui/UILevelCard.h"
+#include "ui/UILevelPath.h"
 #include "ui/UIManager.h"
 
 namespace hg {
@@ -20,6 +23,7 @@ void UIHome::Describe(FieldTable<UIHome>& fields) {
     fields.Add("btnHeart", &UIHome::btnHeart);
     fields.Add("addHeartObj", &UIHome::addHeartObj);
     fields.Add("btnCoin", &UIHome::btnCoin);
+    fields.Add("levelPath", &UIHome::levelPath);
 }
 
 void UIHome::Start() {
@@ -27,10 +31,20 @@ void UIHome::Start() {
     Bind(btnSetting, this, &UIHome::OnSetting);
     Bind(btnHeart, this, &UIHome::OnMoreHeart);
     Bind(btnCoin, this, &UIHome::OnShowShop);
+    if (levelPath) {
+        for (const Ref<UILevelCard>& card : levelPath->cards) {
+            if (card) Bind(card->button, this, &UIHome::OnPlayButtonClicked);
+        }
+    }
 }
 
 void UIHome::InitUI() {
-    UpdateLevelText(CurrentLevel());
+    const int level = CurrentLevel();
+    UpdateLevelText(level);
+    if (levelPath) {
+        const LevelManager* levels = LevelManager::Instance();
+        levelPath->Refresh(level, levels ? static_cast<int32_t>(levels->LevelCount()) : 0);
+    }
     UpdateHeartUI();
 }
 

@@ -12,9 +12,10 @@ class FieldTable;
 class Button;
 class GameObject;
 class Text;
+class UILevelPath;
 
-// The home screen between levels: the level to play next, the coins, the play button and
-// the buttons for settings, hearts and the shop.
+// The home screen between levels: the level to play next on the way through the levels, the
+// coins, the play button and the buttons for settings, hearts and the shop.
 class UIHome final : public UIPanel {
   public:
     Ref<Text> levelText;
@@ -24,6 +25,8 @@ class UIHome final : public UIPanel {
     Ref<Button> btnHeart;
     Ref<GameObject> addHeartObj;
     Ref<Button> btnCoin;
+    // The strip of levels round the one to play next; its card of that level plays it too.
+    Ref<UILevelPath> levelPath;
 
     static void Describe(FieldTable<UIHome>& fields);
 

@@ -158,6 +158,10 @@ void UIManager::OnMagic() {
     if (uiGame) uiGame->OnMagic();
 }
 
+void UIManager::OnHint() {
+    if (uiGame) uiGame->OnHint();
+}
+
 void UIManager::ShowBuyItem(PropType type) {
     if (uiCoinDisplay) uiCoinDisplay->Show();
     if (uiBuyItem) uiBuyItem->Show(type);

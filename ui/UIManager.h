@@ -91,6 +91,7 @@ class UIManager final : public Component, public GameScreens {
     void OnFreezing() override;
     void OnHammer() override;
     void OnMagic() override;
+    void OnHint() override;
     bool HasBuyItem() const override { return static_cast<bool>(uiBuyItem); }
     void ShowBuyItem(PropType type) override;
 

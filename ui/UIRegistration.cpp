@@ -9,6 +9,8 @@
 #include "ui/ShowInfo1.h"
 #include "ui/ShowMoneyNotEnoygh.h"
 #include "ui/UIConfetti.h"
+#include "ui/UILevelCard.h"
+#include "ui/UILevelPath.h"
 #include "ui/UIManager.h"
 
 namespace hg {
@@ -18,6 +20,8 @@ void RegisterUITypes() {
     registry.Register<UIPanel>("UIPanel");
     registry.Register<UIDialog>("UIDialog");
     registry.Register<UIHome>("UIHome");
+    registry.Register<UILevelPath>("UILevelPath");
+    registry.Register<UILevelCard>("UILevelCard");
     registry.Register<UIHeartDisplay>("UIHeartDisplay");
     registry.Register<BarHeartManager>("BarHeartManager");
     registry.Register<UIHeartInfo>("UIHeartInfo");

@@ -269,7 +269,7 @@ PreferenceStore& PreferenceStore::Instance() {
     return instance;
 }
 
-bool PreferenceStore::Open(std::filesystem::path file) {
+std::optional<std::string> PreferenceStore::Open(std::filesystem::path file) {
     Instance() = PreferenceStore(std::move(file));
     return Instance().Load();
 }
@@ -419,18 +419,18 @@ void PreferenceStore::Refuse(const fs::path& file, const std::string& problem) {
                "; it is left as it is, and the game runs on defaults without saving");
 }
 
-bool PreferenceStore::Load() {
-    if (IsInMemory()) return true;
+std::optional<std::string> PreferenceStore::Load() {
+    if (IsInMemory()) return std::nullopt;
     refusal_.clear();
     saveProblem_.clear();
-    if (RefuseOddFiles()) return false;
+    if (RefuseOddFiles()) return refusal_;
     // A temporary file is only ever the start of a save that did not finish.
     ::unlink(TemporaryFileOf(file_).c_str());
 
     ReadResult main = ReadStoreFile(file_);
     if (main.status == ReadStatus::Loaded) {
         values_ = std::move(main.values);
-        return true;
+        return std::nullopt;
     }
     const fs::path backupFile = WithSuffix(file_, ".bak");
     ReadResult backup = ReadStoreFile(backupFile);
@@ -438,11 +438,13 @@ bool PreferenceStore::Load() {
     for (const auto& [file, read] : {std::pair{file_, &main}, std::pair{backupFile, &backup}}) {
         if (read->status == ReadStatus::Refused) {
             Refuse(file, read->problem);
-            return false;
+            return refusal_;
         }
     }
+    std::optional<std::string> problem;
     if (main.status == ReadStatus::Unusable) {
-        Log::Error("PreferenceStore: " + QuotedPath(file_) + " " + main.problem);
+        problem = QuotedPath(file_) + " " + main.problem;
+        Log::Error("PreferenceStore: " + *problem);
         MoveAside(file_);
     }
     if (backup.status == ReadStatus::Loaded) {
@@ -450,16 +452,18 @@ bool PreferenceStore::Load() {
                   (main.status == ReadStatus::Missing ? "missing" : "unusable") +
                   "; using the backup " + QuotedPath(backupFile));
         values_ = std::move(backup.values);
-        return main.status == ReadStatus::Missing;
+        return problem;
     }
     values_.clear();
     if (backup.status == ReadStatus::Unusable) {
-        Log::Error("PreferenceStore: " + QuotedPath(backupFile) + " " + backup.problem);
+        const std::string backupProblem = QuotedPath(backupFile) + " " + backup.problem;
+        Log::Error("PreferenceStore: " + backupProblem);
         MoveAside(backupFile);
+        if (!problem) problem = backupProblem;
     }
-    if (main.status == ReadStatus::Missing && backup.status == ReadStatus::Missing) return true;
+    if (!problem) return std::nullopt;
     Log::Error("PreferenceStore: starting with an empty store");
-    return false;
+    return problem;
 }
 
 }  // namespace hg

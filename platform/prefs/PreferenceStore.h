@@ -83,11 +83,11 @@ class PreferenceStore final {
     // The process-wide store the game uses. Until the app calls Open() it is in memory, so code
     // that runs without an app (tools, tests) still has a working store.
     static PreferenceStore& Instance();
-    // Points the process-wide store at `file` and loads it; returns what Load() returns.
+    // Points the process-wide store at `file` and loads it; answers what Load() answers.
     // The app calls this once at start. On a clean exit it must call Instance().Save() so values
     // written without an immediate save are kept; values changed after the last Save() are lost
     // if the process dies.
-    static bool Open(std::filesystem::path file);
+    static std::optional<std::string> Open(std::filesystem::path file);
     // Makes the process-wide store an empty in-memory store.
     static void UseInMemory();
 
@@ -104,10 +104,10 @@ class PreferenceStore final {
     // (logged at the first of a run of failures); the previous file is then left as it was. A
     // refused store never saves and returns false. In memory: true.
     bool Save();
-    // Replaces the values in memory with the file's (see above). Returns true when the store
-    // holds the file's values or no file exists yet, false when the file could not be used.
-    // In memory: does nothing and returns true.
-    bool Load();
+    // Replaces the values in memory with the file's (see above). Answers none when the store
+    // holds the file's values or no file exists yet, else why the file could not be used (also
+    // logged). In memory: does nothing and answers none.
+    std::optional<std::string> Load();
 
     // For tests that kill an operation at each of its writes: the store acts as if the process
     // died after `writes` more file writes. Every later Save() writes nothing and returns

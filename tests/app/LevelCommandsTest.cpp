@@ -97,6 +97,34 @@ TEST(LevelsCheck, ReplaysEachSolutionAndReportsTheUnsolvable) {
     EXPECT_NE(bad.out.find("1 passed, 1 failed"), std::string::npos) << bad.out;
 }
 
+TEST(LevelsHint, PrintsTheStartsHintAndSaysWhenThereIsNone) {
+    const ProgramRun hint = Huegates("levels hint '" + kData + "tools/three_blocks.json'");
+    EXPECT_EQ(hint.code, 0) << hint.out;
+    EXPECT_NE(hint.out.find("hint: I2 colour 1 at (4, 2) to (4, 1), leaves through the top wall "
+                            "(the first of 3 drags;"),
+              std::string::npos)
+        << hint.out;
+    const ProgramRun none = Huegates("levels hint '" + kData + "tools/unsolvable.json'");
+    EXPECT_EQ(none.code, 1) << none.out;
+    EXPECT_NE(none.out.find("no hint: no chain of drags clears the board"), std::string::npos)
+        << none.out;
+    const ProgramRun stopped =
+        Huegates("levels hint --max-states 1 '" + kData + "tools/open_floor.json'");
+    EXPECT_EQ(stopped.code, 3) << stopped.out;
+    EXPECT_EQ(Huegates("levels solve --hints '" + kData + "tools/three_blocks.json'").code, 2)
+        << "--hints is for check";
+}
+
+// Played by hints alone: from the start and from random positions, each won in the fewest
+// drags, and a level with no solution is not played.
+TEST(LevelsCheck, WithHintsPlaysEachLevelByTheHintButton) {
+    const ProgramRun run = Huegates("levels check --hints '" + kData +
+                                    "tools/three_blocks.json' '" + kData + "notch/level001.json'");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("three_blocks.json: ok: 3 drags"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; won by hints 6 times in"), std::string::npos) << run.out;
+}
+
 // The notch level played through the game with hand-made move lists: the T first springs back
 // from the block in its notch, as the solver says, and a list that claims otherwise fails at
 // the drag where the game disagrees.

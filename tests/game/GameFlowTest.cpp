@@ -548,14 +548,14 @@ TEST_F(GameFlowTest, TheLevelNumberIsOnDiskTheMomentItChanges) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::filesystem::path file = folder / "prefs.json";
-        ASSERT_TRUE(PreferenceStore::Open(file));
+        ASSERT_EQ(PreferenceStore::Open(file), std::nullopt);
         Store().SetInt("CurrentLevel", c.before);
         Store().Save();
         ASSERT_NO_FATAL_FAILURE(LoadAndStart("no_blocks"));
         c.change(Game());
 
         PreferenceStore onDisk(file);  // what a restart after a kill would read
-        ASSERT_TRUE(onDisk.Load());
+        ASSERT_EQ(onDisk.Load(), std::nullopt);
         EXPECT_EQ(onDisk.GetInt("CurrentLevel", -1), c.onDisk);
         EXPECT_EQ(Game().GetCurrentLevel(), c.onDisk);
         TearDown();

@@ -67,14 +67,14 @@ TEST_F(LevelManagerTest, CompleteLevelStoresTheNextNumberOnDiskAtOnce) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.json";
-    ASSERT_TRUE(PreferenceStore::Open(file));
+    ASSERT_EQ(PreferenceStore::Open(file), std::nullopt);
     LoadAndStart();
     Levels().CompleteLevel();
     EXPECT_EQ(Levels().GetCurrentLevel(), 1) << "absent reads 0, so the first completion stores 1";
     Levels().CompleteLevel();
 
     PreferenceStore onDisk(file);
-    ASSERT_TRUE(onDisk.Load());
+    ASSERT_EQ(onDisk.Load(), std::nullopt);
     EXPECT_EQ(onDisk.GetInt("CurrentLevel", -1), 2);
     PreferenceStore::UseInMemory();
     std::filesystem::remove_all(folder);

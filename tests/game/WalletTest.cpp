@@ -39,7 +39,7 @@ class WalletTest : public GameSceneTest {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         const std::filesystem::path file = folder_ / "prefs.json";
-        EXPECT_TRUE(PreferenceStore::Open(file));
+        EXPECT_EQ(PreferenceStore::Open(file), std::nullopt);
         return file;
     }
     void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(WalletTest, EarningAndSpendingAreSavedToDiskAtOnce) {
     ASSERT_NO_FATAL_FAILURE(LoadAndStart());
     auto onDisk = [&file] {
         PreferenceStore copy(file);
-        EXPECT_TRUE(copy.Load());
+        EXPECT_EQ(copy.Load(), std::nullopt);
         return copy.GetInt("player_coins", -1);
     };
 
@@ -182,7 +182,7 @@ TEST_F(WalletTest, EverySwitchIsOnDiskTheMomentItFlips) {
         SCOPED_TRACE(s.key);
         (Game().*s.toggle)();
         PreferenceStore onDisk(file);
-        ASSERT_TRUE(onDisk.Load());
+        ASSERT_EQ(onDisk.Load(), std::nullopt);
         EXPECT_EQ(onDisk.GetInt(s.key, -1), 0);
     }
 }

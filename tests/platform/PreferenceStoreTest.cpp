@@ -85,7 +85,7 @@ TEST_F(PreferenceStoreTest, ValuesSurviveSaveAndLoad) {
     ASSERT_TRUE(store.Save());
 
     PreferenceStore loaded(file_);
-    ASSERT_TRUE(loaded.Load());
+    ASSERT_EQ(loaded.Load(), std::nullopt);
     const nlohmann::json expected = {{"player_coins", 1000},
                                      {"min", std::numeric_limits<int32_t>::min()},
                                      {"max", std::numeric_limits<int32_t>::max()},
@@ -107,7 +107,7 @@ TEST_F(PreferenceStoreTest, ValuesSurviveSaveAndLoad) {
     EXPECT_EQ(loaded.ToJson(), nlohmann::json::object());
     ASSERT_TRUE(loaded.Save());
     PreferenceStore erased(file_);
-    ASSERT_TRUE(erased.Load());
+    ASSERT_EQ(erased.Load(), std::nullopt);
     EXPECT_EQ(erased.ToJson(), nlohmann::json::object());
 }
 
@@ -126,7 +126,7 @@ TEST_F(PreferenceStoreTest, KeyHoldsOneKindAndTheOtherReadsAsDefault) {
     ASSERT_TRUE(store.Save());
 
     PreferenceStore loaded(file_);
-    ASSERT_TRUE(loaded.Load());
+    ASSERT_EQ(loaded.Load(), std::nullopt);
     EXPECT_EQ(loaded.ToJson(), (nlohmann::json{{"k", 5}}));
     loaded.SetString("k", "back");
     EXPECT_EQ(loaded.GetInt("k", -1), -1);
@@ -151,7 +151,7 @@ TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStore) {
     PreferenceStore store(file_);
     store.SetInt("stale", 1);
     LogCapture log;
-    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.Load(), std::nullopt);
     EXPECT_EQ(store.ToJson(), nlohmann::json::object());
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -166,7 +166,7 @@ TEST_F(PreferenceStoreTest, MissingFileWithABackupUsesTheBackup) {
     fs::remove(file_);
 
     PreferenceStore loaded(file_);
-    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.Load(), std::nullopt);
     EXPECT_EQ(loaded.GetInt("player_coins"), 40);
 }
 
@@ -194,7 +194,7 @@ TEST_F(PreferenceStoreTest, UnusableFileIsLoggedMovedAsideAndTheStoreStartsEmpty
         PreferenceStore store(file_);
         store.SetInt("stale", 1);
         LogCapture log;
-        EXPECT_FALSE(store.Load());
+        EXPECT_NE(store.Load(), std::nullopt);
         EXPECT_EQ(store.ToJson(), nlohmann::json::object());
         EXPECT_TRUE(HasErrorLine(log));
         EXPECT_TRUE(log.Contains(file_.string())) << testing::PrintToString(log.Lines());
@@ -217,7 +217,7 @@ TEST_F(PreferenceStoreTest, UnusableFileFallsBackToTheBackupAndNoCorruptCopyIsOv
 
     WriteText(file_, "{garbage");
     PreferenceStore first(file_);
-    EXPECT_FALSE(first.Load());
+    EXPECT_NE(first.Load(), std::nullopt);
     EXPECT_EQ(first.GetInt("player_coins"), 40);
 
     // The recovered store saves normally; a second corruption gets its own copy.
@@ -225,7 +225,7 @@ TEST_F(PreferenceStoreTest, UnusableFileFallsBackToTheBackupAndNoCorruptCopyIsOv
     ASSERT_TRUE(first.Save());
     WriteText(file_, "{more garbage");
     PreferenceStore second(file_);
-    EXPECT_FALSE(second.Load());
+    EXPECT_NE(second.Load(), std::nullopt);
     EXPECT_EQ(second.GetInt("player_coins"), 40);
     EXPECT_EQ(ReadText(WithSuffix(".corrupt-1")), "{garbage");
     EXPECT_EQ(ReadText(WithSuffix(".corrupt-2")), "{more garbage");
@@ -260,7 +260,7 @@ TEST_F(PreferenceStoreTest, SaveThatCannotWriteReturnsFalseLogsAndKeepsTheOldFil
         if (!c.blocker.empty()) fs::remove_all(c.blocker);
     }
     PreferenceStore reloaded(file_);
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), std::nullopt);
     EXPECT_EQ(reloaded.GetInt("player_coins"), 40);
 }
 
@@ -366,7 +366,7 @@ TEST_F(PreferenceStoreTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
         }
         LogCapture log;
         PreferenceStore store(file);
-        EXPECT_FALSE(store.Load());
+        EXPECT_NE(store.Load(), std::nullopt);
         ExpectRefusedOnceAndNeverSaved(store, log, c.problem);
         for (const auto& [suffix, shot] : before) {
             EXPECT_EQ(Snapshot(file.string() + suffix), shot) << "touched " << file << suffix;
@@ -406,7 +406,7 @@ TEST_F(PreferenceStoreTest, AStoreOfANewerVersionAndItsBackupAreLeftAsTheyAre) {
         WriteText(WithSuffix(".bak"), c.backup);
         LogCapture log;
         PreferenceStore store(file_);
-        EXPECT_FALSE(store.Load());
+        EXPECT_NE(store.Load(), std::nullopt);
         EXPECT_EQ(store.ToJson(), nlohmann::json::object()) << "the game runs on defaults";
         ExpectRefusedOnceAndNeverSaved(store, log, c.problem);
         EXPECT_EQ(ReadText(file_), c.main);
@@ -421,7 +421,7 @@ TEST_F(PreferenceStoreTest, ABatchSavesOnceWhenTheOutermostBatchEnds) {
     PreferenceStore store(file_);
     auto onDisk = [this] {
         PreferenceStore copy(file_);
-        EXPECT_TRUE(copy.Load());
+        EXPECT_EQ(copy.Load(), std::nullopt);
         return copy.ToJson();
     };
     {
@@ -479,7 +479,7 @@ TEST_F(PreferenceStoreTest, FailingSaveIsReportedOnceAndRetried) {
     EXPECT_TRUE(log.Contains("works again"));
     EXPECT_TRUE(store.Problem().empty());
     PreferenceStore reloaded(file_);
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), std::nullopt);
     EXPECT_EQ(reloaded.GetInt("player_coins"), 44);
 }
 
@@ -499,18 +499,18 @@ TEST_F(PreferenceStoreTest, StorageThatKeepsNothingIsAProblemUntilItKeepsAgain) 
 TEST_F(PreferenceStoreTest, MissingFoldersAreCreatedAtSave) {
     const fs::path nested = dir_ / "new" / "deeper" / "prefs.json";
     PreferenceStore store(nested);
-    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.Load(), std::nullopt);
     store.SetInt("player_coins", 5);
     ASSERT_TRUE(store.Save());
     PreferenceStore reloaded(nested);
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), std::nullopt);
     EXPECT_EQ(reloaded.GetInt("player_coins"), 5);
 }
 
 TEST_F(PreferenceStoreTest, StaleTemporaryFileIsRemovedAtOpen) {
     WriteText(WithSuffix(".tmp"), R"({"version":1,"values":{"half":)");
     PreferenceStore store(file_);
-    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.Load(), std::nullopt);
     EXPECT_FALSE(fs::exists(WithSuffix(".tmp")));
 }
 
@@ -521,7 +521,7 @@ TEST_F(PreferenceStoreTest, DeeplyNestedStoreIsMovedAsideWhole) {
     WriteText(file_, deep);
     LogCapture log;
     PreferenceStore store(file_);
-    EXPECT_FALSE(store.Load());
+    EXPECT_NE(store.Load(), std::nullopt);
     EXPECT_TRUE(log.Contains("deeper than 64 levels")) << testing::PrintToString(log.Lines());
     EXPECT_EQ(ReadText(WithSuffix(".corrupt-1")), deep);
 }
@@ -532,7 +532,7 @@ TEST_F(PreferenceStoreTest, ProcessWideStoreOpensAFileAndCanGoBackToMemory) {
     ASSERT_TRUE(seed.Save());
 
     PreferenceStore& instance = PreferenceStore::Instance();
-    EXPECT_TRUE(PreferenceStore::Open(file_));
+    EXPECT_EQ(PreferenceStore::Open(file_), std::nullopt);
     EXPECT_EQ(&PreferenceStore::Instance(), &instance);  // references kept by callers stay valid
     EXPECT_EQ(instance.GetInt("player_coins"), 1000);
     instance.SetInt("player_coins", 960);
@@ -546,7 +546,7 @@ TEST_F(PreferenceStoreTest, ProcessWideStoreOpensAFileAndCanGoBackToMemory) {
     PreferenceStore::UseInMemory();
 
     PreferenceStore onDisk(file_);
-    ASSERT_TRUE(onDisk.Load());
+    ASSERT_EQ(onDisk.Load(), std::nullopt);
     EXPECT_EQ(onDisk.GetInt("player_coins"), 960);
 }
 
@@ -653,13 +653,13 @@ TEST_F(PreferenceStoreTest, KillAtAnyMomentLeavesOneWholeSave) {
 
         LogCapture log;
         PreferenceStore store(file_);
-        ASSERT_TRUE(store.Load()) << testing::PrintToString(log.Lines());
+        ASSERT_EQ(store.Load(), std::nullopt) << testing::PrintToString(log.Lines());
         EXPECT_FALSE(HasErrorLine(log)) << testing::PrintToString(log.Lines());
         const int32_t generation = GenerationOf(store);
         ASSERT_GE(generation, lastGeneration) << "a torn store or a lost save";
 
         PreferenceStore backup(WithSuffix(".bak"));
-        ASSERT_TRUE(backup.Load());
+        ASSERT_EQ(backup.Load(), std::nullopt);
         const int32_t backupGeneration = GenerationOf(backup);
         ASSERT_GE(backupGeneration, 0) << "a torn backup";
         ASSERT_LE(backupGeneration, generation);

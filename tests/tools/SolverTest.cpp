@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "board/model/LevelFile.h"
 #include "tools/solver/Solver.h"
 
@@ -25,6 +27,52 @@ TEST(Solver, FindsTheShortestOrderAndSaysWhenThereIsNone) {
     EXPECT_FALSE(none.solved);
     EXPECT_FALSE(none.gaveUp);
     EXPECT_EQ(none.deadEndStates, none.reachableStates);
+}
+
+// The guided search the hint runs answers with as few drags as breadth first, from every
+// shipped level's start and from positions a few random drags away, and says the same of a
+// board with no way out.
+TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
+    const auto files = ReadLevelIndex(HG_TEST_ASSETS "/levels/index.json");
+    ASSERT_TRUE(files.Ok()) << files.error;
+    std::mt19937 random(7);
+    for (const auto& file : *files.data) {
+        SCOPED_TRACE(file.string());
+        const LevelLoadResult level = LoadLevelFile(file.string());
+        ASSERT_TRUE(level.Ok()) << level.error;
+        const model::Puzzle puzzle = *MakePuzzle(*level.data).data;
+        model::Placement placement = model::StartPlacement(puzzle);
+        for (int drag = 0; drag < 3; ++drag) {
+            const Solution wide = SolveFrom(puzzle, placement);
+            const Solution guided = SolveFrom(puzzle, placement, {.guided = true});
+            ASSERT_FALSE(wide.gaveUp);
+            EXPECT_EQ(guided.solved, wide.solved);
+            EXPECT_EQ(guided.moves.size(), wide.moves.size());
+            EXPECT_LE(guided.statesSearched, wide.statesSearched);
+            // Played out in the model, the guided solution clears the board.
+            model::Placement played = placement;
+            for (const Move& move : guided.moves) {
+                played = model::ApplyDrag(puzzle, played, {move.block, move.path}).placement;
+            }
+            EXPECT_EQ(model::IsCleared(puzzle, played), guided.solved);
+            // On to a random resting neighbour that keeps the board solvable within reach.
+            const std::vector<int8_t> occupancy = model::Occupancy(puzzle, placement);
+            std::vector<model::Placement> next;
+            for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
+                if (placement.cells[b] == model::kGone) continue;
+                const int block = static_cast<int>(b);
+                for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
+                    if (model::ReleaseAt(puzzle, occupancy, block, cell).result != Release::Rests) {
+                        continue;
+                    }
+                    next.push_back(placement);
+                    next.back().cells[b] = static_cast<uint8_t>(cell);
+                }
+            }
+            if (next.empty()) break;
+            placement = next[std::uniform_int_distribution<size_t>(0, next.size() - 1)(random)];
+        }
+    }
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(ColorSymbolsTest, OffOnAFreshInstallAndSavedWhenFlipped) {
     const std::filesystem::path folder = testing_support::ScratchFolder("color_symbols");
     std::filesystem::create_directories(folder);
     const std::filesystem::path saves = folder / "prefs.json";
-    ASSERT_TRUE(PreferenceStore::Open(saves));
+    ASSERT_EQ(PreferenceStore::Open(saves), std::nullopt);
     const auto onDisk = [&] {
         PreferenceStore disk(saves);
         disk.Load();

@@ -29,7 +29,7 @@ constexpr int64_t kNow = 1'766'400'000;
 
 nlohmann::json OnDisk(const fs::path& file) {
     PreferenceStore copy(file);
-    EXPECT_TRUE(copy.Load());
+    EXPECT_EQ(copy.Load(), std::nullopt);
     return copy.ToJson();
 }
 
@@ -80,7 +80,7 @@ class KillAtEachWriteTest : public GameSceneTest {
         }
         EXPECT_TRUE(seed.Save());
         Run run;
-        EXPECT_TRUE(PreferenceStore::Open(file_));
+        EXPECT_EQ(PreferenceStore::Open(file_), std::nullopt);
         LoadAndStart(c.levels);
         if (testing::Test::HasFatalFailure()) return run;
         c.before();
@@ -126,7 +126,7 @@ class KillAtEachWriteTest : public GameSceneTest {
 TEST_F(KillAtEachWriteTest, AKillAtAnyWriteOfAnActionLeavesAllOfItOrNone) {
     const std::string timer = std::to_string(kNow - 60);
     const std::vector<Case> cases = {
-        {"a win's continue: its coins and the next level",
+        {"a win's continue: its coins, the next level and the level's time",
          {{"player_coins", 5}},
          "../loop",
          [this] { WinLevel(); },
@@ -134,7 +134,7 @@ TEST_F(KillAtEachWriteTest, AKillAtAnyWriteOfAnActionLeavesAllOfItOrNone) {
              Ui().uiGameSuccess->OnContinueClicked();
              RunFor(2.5);  // the coins land and the next level loads
          },
-         {{"player_coins", 45}, {"CurrentLevel", 2}}},
+         {{"player_coins", 45}, {"CurrentLevel", 2}, {"BestTime_1", 1}}},
         {"a win doubled by a video",
          {},
          "../loop",
@@ -143,7 +143,7 @@ TEST_F(KillAtEachWriteTest, AKillAtAnyWriteOfAnActionLeavesAllOfItOrNone) {
              Ui().uiGameSuccess->OnX2CoinClicked();
              RunFor(2.5);
          },
-         {{"player_coins", 80}, {"CurrentLevel", 2}}},
+         {{"player_coins", 80}, {"CurrentLevel", 2}, {"BestTime_1", 1}}},
         {"the booster dialog: its price and the booster",
          {{"player_coins", 1000}, {"Prop_Hammer", 0}},
          "../boosters",

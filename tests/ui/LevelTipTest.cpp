@@ -82,7 +82,7 @@ TEST_F(LevelTipTest, TheTipIsShownOnceAcrossARestartOfTheGame) {
     const fs::path saves = folder / "prefs.json";
     const auto start = [&] {
         Engine::Get().ResetForTest();
-        ASSERT_TRUE(PreferenceStore::Open(saves));
+        ASSERT_EQ(PreferenceStore::Open(saves), std::nullopt);
         ASSERT_NO_FATAL_FAILURE(LoadAndStart("tips"));
         ASSERT_NO_FATAL_FAILURE(OpenLevel(2));
     };

@@ -149,6 +149,7 @@ TEST_F(ShopAndSettingsTest, ABoosterVideoPaysOnlyWhenWatchedAndOnlyOnce) {
 }
 
 TEST_F(ShopAndSettingsTest, TheShopSellsForAThousandCoinsAndRefundsAHeartWhenHeartsAreFull) {
+    constexpr int32_t kHintOffer = -1;  // OnBuyHintClick rather than an index
     struct Case {
         const char* name;
         int32_t index;
@@ -156,31 +157,37 @@ TEST_F(ShopAndSettingsTest, TheShopSellsForAThousandCoinsAndRefundsAHeartWhenHea
         int32_t hearts;
         int32_t coinsAfter;
         int32_t heartsAfter;
-        std::vector<int32_t> usesAfter;  // Freezing, Hammer, Magic
+        std::vector<int32_t> usesAfter;  // Freezing, Hammer, Magic, Hint
         size_t notices;
     };
     const Case cases[] = {
-        {"Freezing", 1, 1000, 5, 0, 5, {4, 3, 3}, 0},
-        {"Hammer", 2, 1500, 5, 500, 5, {3, 4, 3}, 0},
-        {"Magic", 3, 1000, 5, 0, 5, {3, 3, 4}, 0},
-        {"a heart", 4, 1000, 3, 0, 4, {3, 3, 3}, 0},
-        {"a heart while full", 4, 1000, 5, 1000, 5, {3, 3, 3}, 0},
-        {"short of coins", 1, 999, 5, 999, 5, {3, 3, 3}, 1},
-        {"no such offer", 5, 1000, 5, 1000, 5, {3, 3, 3}, 0},
-        {"index 0", 0, 1000, 5, 1000, 5, {3, 3, 3}, 0},
+        {"Freezing", 1, 1000, 5, 0, 5, {4, 3, 3, 3}, 0},
+        {"Hammer", 2, 1500, 5, 500, 5, {3, 4, 3, 3}, 0},
+        {"Magic", 3, 1000, 5, 0, 5, {3, 3, 4, 3}, 0},
+        {"a heart", 4, 1000, 3, 0, 4, {3, 3, 3, 3}, 0},
+        {"a heart while full", 4, 1000, 5, 1000, 5, {3, 3, 3, 3}, 0},
+        {"Hint, its own offer", kHintOffer, 1000, 5, 0, 5, {3, 3, 3, 4}, 0},
+        {"Hint short of coins", kHintOffer, 999, 5, 999, 5, {3, 3, 3, 3}, 1},
+        {"short of coins", 1, 999, 5, 999, 5, {3, 3, 3, 3}, 1},
+        {"no such offer", 5, 1000, 5, 1000, 5, {3, 3, 3, 3}, 0},
+        {"index 0", 0, 1000, 5, 1000, 5, {3, 3, 3, 3}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(LoadAndStart("../boosters"));
         SetCoins(c.coins);
         Hearts().SetHeart(c.hearts);
-        Shop().OnBuyClick(c.index);
+        if (c.index == kHintOffer) {
+            Shop().OnBuyHintClick();
+        } else {
+            Shop().OnBuyClick(c.index);
+        }
         Frames(1);
         EXPECT_EQ(Game().CurrentCoins, c.coinsAfter);
         EXPECT_EQ(PreferenceStore::Instance().GetInt("player_coins"), c.coinsAfter);
         EXPECT_EQ(Hearts().GetHeart(), c.heartsAfter);
         EXPECT_EQ((std::vector<int32_t>{Uses(PropType::Freezing), Uses(PropType::Hammer),
-                                        Uses(PropType::Magic)}),
+                                        Uses(PropType::Magic), Uses(PropType::Hint)}),
                   c.usesAfter);
         EXPECT_EQ(Notices().size(), c.notices);
         TearDown();

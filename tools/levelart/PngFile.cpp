@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/files/WholeFile.h"
 
@@ -19,6 +20,49 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
     out += body;
     PutBig32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
                                               static_cast<uInt>(body.size()))));
+}
+
+uint32_t Big32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+int Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// Undoes one row's filter in place, given the row above (zeros for the first).
+bool Unfilter(uint8_t filter, std::string& row, const std::string& above, size_t pixelBytes) {
+    for (size_t x = 0; x < row.size(); ++x) {
+        const int a = x >= pixelBytes ? static_cast<uint8_t>(row[x - pixelBytes]) : 0;
+        const int b = static_cast<uint8_t>(above[x]);
+        const int c = x >= pixelBytes ? static_cast<uint8_t>(above[x - pixelBytes]) : 0;
+        int add = 0;
+        switch (filter) {
+            case 0:
+                break;
+            case 1:
+                add = a;
+                break;
+            case 2:
+                add = b;
+                break;
+            case 3:
+                add = (a + b) / 2;
+                break;
+            case 4:
+                add = Paeth(a, b, c);
+                break;
+            default:
+                return false;
+        }
+        row[x] = static_cast<char>(static_cast<uint8_t>(row[x]) + add);
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,6 +108,70 @@ std::optional<std::string> SavePng(const Picture& picture, const std::filesystem
 
     // An interrupted run leaves the old picture whole rather than half a new one.
     return ReplaceFileAtomically(file, png);
+}
+
+std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file,
+                                                   std::string& error) {
+    const FileRead read = ReadWholeFile(file);
+    const std::string name = file.string();
+    if (!read) {
+        error = name + ": cannot read it";
+        return std::nullopt;
+    }
+    const std::string& png = read.text;
+    if (png.size() < 33 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0) {
+        error = name + ": not a PNG file";
+        return std::nullopt;
+    }
+    const uint32_t width = Big32(png, 16), height = Big32(png, 20);
+    const auto depth = static_cast<uint8_t>(png[24]), type = static_cast<uint8_t>(png[25]);
+    const auto interlace = static_cast<uint8_t>(png[28]);
+    if (depth != 8 || (type != 2 && type != 6) || interlace != 0 || width == 0 || height == 0 ||
+        width > 8192 || height > 8192) {
+        error = name + ": only 8-bit RGB or RGBA without interlacing is read";
+        return std::nullopt;
+    }
+    std::string packed;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = Big32(png, at);
+        if (length > png.size() - at - 12) break;
+        if (png.compare(at + 4, 4, "IDAT") == 0) packed += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    const size_t pixelBytes = type == 6 ? 4 : 3;
+    const size_t rowBytes = width * pixelBytes;
+    uLongf rawSize = static_cast<uLongf>((rowBytes + 1) * height);
+    std::string raw(rawSize, '\0');
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                   reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        rawSize != raw.size()) {
+        error = name + ": its pixel data is damaged";
+        return std::nullopt;
+    }
+    std::array<double, 3> sum{};
+    double weight = 0;
+    std::string above(rowBytes, '\0');
+    for (uint32_t y = 0; y < height; ++y) {
+        std::string row = raw.substr(y * (rowBytes + 1) + 1, rowBytes);
+        if (!Unfilter(static_cast<uint8_t>(raw[y * (rowBytes + 1)]), row, above, pixelBytes)) {
+            error = name + ": unknown row filter";
+            return std::nullopt;
+        }
+        for (size_t x = 0; x < rowBytes; x += pixelBytes) {
+            const double alpha = pixelBytes == 4 ? static_cast<uint8_t>(row[x + 3]) / 255.0 : 1;
+            for (size_t k = 0; k < 3; ++k)
+                sum[k] += alpha * static_cast<uint8_t>(row[x + k]) / 255.0;
+            weight += alpha;
+        }
+        above = std::move(row);
+    }
+    if (weight <= 0) {
+        error = name + ": every pixel is transparent";
+        return std::nullopt;
+    }
+    return std::array<double, 3>{sum[0] / weight, sum[1] / weight, sum[2] / weight};
 }
 
 }  // namespace hg::levelart

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-// An RGB picture in memory and its PNG file, written without any drawing library.
+// An RGB picture in memory and its PNG file, written and read without any drawing library.
 
 namespace hg::levelart {
 
@@ -26,5 +27,10 @@ struct Picture {
 
 // Why the picture could not be written, or nothing.
 std::optional<std::string> SavePng(const Picture& picture, const std::filesystem::path& file);
+
+// The mean colour of a PNG's pixels, each weighted by its alpha; 8-bit RGB or RGBA, not
+// interlaced (what our tools write). None, with the reason in `error`, for any other file.
+std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file,
+                                                   std::string& error);
 
 }  // namespace hg::levelart

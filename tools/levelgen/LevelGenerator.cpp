@@ -338,12 +338,19 @@ WantedBlock SpecFor(Random& random, const LevelPlan& plan, int index,
     return wanted;
 }
 
-std::optional<BoardData> Candidate(const LevelPlan& plan, Random& random) {
-    std::vector<int32_t> colors{1, 2, 3, 4, 5, 6, 7, 8, 9};
+std::optional<BoardData> Candidate(const LevelPlan& plan, const colour::BoardColours& palette,
+                                   Random& random) {
+    std::vector<int32_t> colors = palette.Ids();
+    if (colors.empty()) return std::nullopt;
     for (size_t i = colors.size() - 1; i > 0; --i) {
         std::swap(colors[i], colors[static_cast<size_t>(random.Below(static_cast<int>(i) + 1))]);
     }
-    colors.resize(static_cast<size_t>(std::clamp(plan.colors, 1, 9)));
+    // The first colours of the shuffle that players tell apart on the floor and from each
+    // other; the draws stay the same, so a board whose first colours were apart is unchanged.
+    const auto apart = palette.FirstFarApartSet(
+        colors, static_cast<size_t>(std::clamp(plan.colors, 1, static_cast<int>(colors.size()))));
+    if (!apart) return std::nullopt;
+    colors = *apart;
     Draft draft(plan);
     for (int i = 0; i < plan.blocks; ++i) {
         if (!draft.PlaceBlock(random, SpecFor(random, plan, i, colors))) return std::nullopt;
@@ -491,7 +498,7 @@ std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index) {
     std::optional<MadeLevel> best;
     for (int attempt = 0; attempt < plan.candidates; ++attempt) {
         Random random(level.seed * 1000003ull + static_cast<uint64_t>(attempt));
-        std::optional<BoardData> data = Candidate(level, random);
+        std::optional<BoardData> data = Candidate(level, plan.colours, random);
         if (!data) continue;
         model::PuzzleBuild built = model::MakePuzzle(*data);
         if (!built.data) continue;

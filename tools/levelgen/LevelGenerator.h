@@ -7,6 +7,7 @@
 
 #include "board/model/BoardData.h"
 #include "platform/core/Loaded.h"
+#include "tools/colour/BoardColours.h"
 #include "tools/solver/Solver.h"
 
 // Makes levels to a plan. Each planned level names its board, how many blocks and colours,
@@ -47,6 +48,8 @@ struct Plan {
     double marginLast = 1.6;
     int roundTo = 5;
     std::vector<LevelPlan> levels;
+    // The colour ids a board may use and how they look on the floor, from the assets.
+    colour::BoardColours colours{{}, {}};
 };
 
 // Reads the plan; an error names the level and the field.

@@ -1,6 +1,7 @@
-// hg_levelgen PLAN OUT_DIR: makes every level of the plan and writes OUT_DIR/levelNNN.json,
-// OUT_DIR/index.json, OUT_DIR/tips.json (the tip each level that brings something in opens
-// with) and OUT_DIR/README.md (the solutions). Run from the repository root:
+// hg_levelgen PLAN OUT_DIR [ASSETS_DIR]: makes every level of the plan and writes
+// OUT_DIR/levelNNN.json, OUT_DIR/index.json, OUT_DIR/tips.json (the tip each level that brings
+// something in opens with) and OUT_DIR/README.md (the solutions). The board colours come from
+// ASSETS_DIR's colour catalogue and floor (OUT_DIR/.. by default). Run from the repository root:
 //     build-tests/tools/levelgen/hg_levelgen tools/levelgen/levels.json assets/levels
 #include <cstdio>
 #include <filesystem>
@@ -49,17 +50,26 @@ A block that "stays" is only moved out of another's way.
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: hg_levelgen PLAN OUT_DIR\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: hg_levelgen PLAN OUT_DIR [ASSETS_DIR]\n";
         return 2;
     }
-    const Loaded<levelgen::Plan> loaded = levelgen::ReadPlan(argv[1]);
+    Loaded<levelgen::Plan> loaded = levelgen::ReadPlan(argv[1]);
     if (!loaded.Ok()) {
         std::cerr << "hg_levelgen: " << loaded.error << '\n';
         return 2;
     }
-    const levelgen::Plan& plan = *loaded.data;
     const fs::path out = argv[2];
+    fs::path outDir = fs::absolute(out).lexically_normal();
+    if (!outDir.has_filename()) outDir = outDir.parent_path();  // written with a trailing /
+    const fs::path assets = argc == 4 ? fs::path(argv[3]) : outDir.parent_path();
+    Loaded<colour::BoardColours> colours = colour::LoadBoardColours(assets);
+    if (!colours.Ok()) {
+        std::cerr << "hg_levelgen: " << colours.error << '\n';
+        return 2;
+    }
+    loaded.data->colours = std::move(*colours.data);
+    const levelgen::Plan& plan = *loaded.data;
     std::error_code ignored;
     fs::create_directories(out, ignored);
     std::string index = "{\n  \"levels\": [\n";

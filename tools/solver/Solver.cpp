@@ -72,13 +72,19 @@ struct Node {
 // Every placement reached, in breadth-first order, with the edges between them.
 class Search final {
   public:
-    Search(const Puzzle& puzzle, const SolveOptions& options) : puzzle_(puzzle), options_(options) {
+    Search(const Puzzle& puzzle, const Placement& from, const SolveOptions& options)
+        : puzzle_(puzzle), options_(options), from_(from) {
         WorkOutAnchors();
     }
 
     Solution Run() {
+        return options_.guided && !options_.exploreAll ? RunGuided() : RunBreadthFirst();
+    }
+
+  private:
+    Solution RunBreadthFirst() {
         Solution solution;
-        Add(StartPlacement(puzzle_), -1, 0, 0);
+        Add(from_, -1, 0, 0);
         int32_t goal = IsCleared(puzzle_, nodes_[0].placement) ? 0 : -1;
         size_t next = 0;
         for (; next < nodes_.size(); ++next) {
@@ -104,7 +110,85 @@ class Search final {
         return solution;
     }
 
-  private:
+    // A* over the placements with the blocks left as the bound, which never overestimates and
+    // grows by at most one a drag. The open placements are kept in buckets by their bound;
+    // within one, the last added comes first, so a drag that lets a block out (the bound stays)
+    // is followed at once. A placement reached again by fewer drags takes the shorter way and
+    // is opened again; its earlier entry is stale and skipped. The first cleared placement
+    // found is reached in as few drags as any: it is found from the lowest open bucket, and a
+    // clearing drag lets a block out, so it lands in that same bucket.
+    Solution RunGuided() {
+        Solution solution;
+        Add(from_, -1, 0, 0);
+        drags_.assign(1, 0);
+        std::vector<std::vector<int32_t>> open;
+        const auto bound = [&](int32_t node) {
+            return static_cast<size_t>(drags_[static_cast<size_t>(node)]) +
+                   static_cast<size_t>(BlocksLeft(nodes_[static_cast<size_t>(node)].placement));
+        };
+        const auto push = [&](int32_t node) {
+            const size_t f = bound(node);
+            if (open.size() <= f) open.resize(f + 1);
+            open[f].push_back(node);
+        };
+        push(0);
+        int32_t goal = IsCleared(puzzle_, from_) ? 0 : -1;
+        int64_t expanded = 0;
+        for (size_t f = 0; f < open.size() && goal < 0 && !solution.gaveUp; ++f) {
+            while (!open[f].empty() && goal < 0) {
+                const int32_t index = open[f].back();
+                open[f].pop_back();
+                if (bound(index) != f) continue;
+                if (expanded >= options_.maxStates) {
+                    solution.gaveUp = true;
+                    break;
+                }
+                ReportProgress(expanded);
+                ++expanded;
+                const Placement placement = nodes_[static_cast<size_t>(index)].placement;
+                const int32_t drags = drags_[static_cast<size_t>(index)] + 1;
+                FindSuccessors(placement);
+                Reserve(nodes_.size() + successors_.size());
+                for (const Successor& next : successors_) {
+                    const size_t before = nodes_.size();
+                    const int32_t reached =
+                        Add(next.placement, HashOf(next.placement), index, next.block, next.cell);
+                    if (nodes_.size() > before) {
+                        drags_.push_back(drags);
+                    } else if (drags_[static_cast<size_t>(reached)] > drags) {
+                        Node& shorter = nodes_[static_cast<size_t>(reached)];
+                        shorter.parent = index;
+                        shorter.block = next.block;
+                        shorter.to = next.cell;
+                        drags_[static_cast<size_t>(reached)] = drags;
+                    } else {
+                        continue;
+                    }
+                    if (IsCleared(puzzle_, next.placement)) {
+                        goal = reached;
+                        break;
+                    }
+                    push(reached);
+                }
+            }
+        }
+        solution.statesSearched = expanded;
+        if (goal >= 0) {
+            solution.solved = true;
+            solution.gaveUp = false;
+            solution.moves = MovesTo(goal);
+        }
+        return solution;
+    }
+
+    int BlocksLeft(const Placement& placement) const {
+        int left = 0;
+        for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
+            left += placement.cells[block] != kGone ? 1 : 0;
+        }
+        return left;
+    }
+
     // Adds the placements one drag away; returns a cleared one when found.
     int32_t Expand(int32_t index) {
         const Placement placement = nodes_[static_cast<size_t>(index)].placement;
@@ -333,7 +417,9 @@ class Search final {
 
     const Puzzle& puzzle_;
     SolveOptions options_;
+    Placement from_;
     std::vector<Node> nodes_;
+    std::vector<int32_t> drags_;  // guided: by node, the fewest drags it was reached in so far
     std::vector<std::vector<int32_t>> edges_;  // by expanded node, the nodes one drag away
     std::vector<uint64_t> slots_;              // the open-addressed index of nodes_ by placement
     std::vector<Anchor> anchors_;              // by block, then anchor cell
@@ -345,7 +431,11 @@ class Search final {
 }  // namespace
 
 Solution Solve(const Puzzle& puzzle, const SolveOptions& options) {
-    return Search(puzzle, options).Run();
+    return Search(puzzle, StartPlacement(puzzle), options).Run();
+}
+
+Solution SolveFrom(const Puzzle& puzzle, const Placement& from, const SolveOptions& options) {
+    return Search(puzzle, from, options).Run();
 }
 
 }  // namespace hg::solver

@@ -26,6 +26,12 @@ struct SolveOptions {
     // Go on after the first solution, over every reachable placement, for the dead ends and
     // the branching; then the budget also bounds the placements reached.
     bool exploreAll = false;
+    // Take the placements in order of a lower bound on the drags a solution through them
+    // needs (drags so far plus blocks left: each block leaves on a drag of its own) rather
+    // than breadth first. The solution is as short, the search far smaller, but it may be
+    // another shortest solution and it counts other placements: the hint asks for it, the
+    // level measures keep breadth first. Ignored with exploreAll.
+    bool guided = false;
     // Told the placements expanded so far, every `progressEvery` of them, on long searches.
     std::function<void(int64_t expanded)> progress;
     int64_t progressEvery = 100'000;
@@ -43,5 +49,8 @@ struct Solution {
 };
 
 Solution Solve(const model::Puzzle& puzzle, const SolveOptions& options = {});
+// From another placement of the puzzle's blocks than its start (kGone for a block that left).
+Solution SolveFrom(const model::Puzzle& puzzle, const model::Placement& from,
+                   const SolveOptions& options = {});
 
 }  // namespace hg::solver

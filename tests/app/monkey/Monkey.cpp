@@ -25,6 +25,7 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/UIPointerTarget.h"
 #include "ui/MyShopButton.h"
+#include "ui/UILevelCard.h"
 #include "ui/UIManager.h"
 
 namespace hg::test {
@@ -176,6 +177,10 @@ void Monkey::LearnButtons() {
         known.emplace_back(offer->gameObject().GetComponent<Button>(),
                            ButtonRole{kOps[static_cast<int>(offer->operation)], offer->index});
         shopOffers_.emplace_back(&offer->gameObject());
+    }
+    // The current level's card on the home screen plays as the play button does.
+    for (UILevelCard* card : Engine::Get().FindComponents<UILevelCard>()) {
+        known.emplace_back(card->button, ButtonRole{Op::HomePlay});
     }
     for (PropButton* booster : Engine::Get().FindComponents<PropButton>()) {
         known.emplace_back(booster->button,
