@@ -108,8 +108,13 @@ def obj(name, components, children=(), oid=None, active=True):
     return o
 
 
+# A caption keeps clear of the rounded ends of its button or strip.
+LABEL_MARGIN = 20
+
+
 def label(value, size=64, color="#FFFFFF", pos=(0, 0), key=None):
-    return obj("Label", [rect((0, 0), (1, 1), pos, (0, 0)), text(value, size, color, key)])
+    return obj("Label", [rect((0, 0), (1, 1), pos, (-2 * LABEL_MARGIN, 0)),
+                         text(value, size, color, key)])
 
 
 def button(name, oid, caption, pos, size, color=ORANGE, amin=(0.5, 0), caption_size=64,
