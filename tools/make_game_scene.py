@@ -109,7 +109,7 @@ def obj(name, components, children=(), oid=None, active=True):
 
 
 # A caption keeps clear of the rounded ends of its button or strip.
-LABEL_MARGIN = 20
+LABEL_MARGIN = 32
 
 
 def label(value, size=64, color="#FFFFFF", pos=(0, 0), key=None):

@@ -328,8 +328,8 @@ TEST_F(SdlBackendTest, ATextTooLongForItsBoxIsDrawnInsideIt) {
     rect->sizeDelta = {300, 200};  // 150 x 100 pixels in the middle of the picture
     auto* text = label->AddComponent<Text>();
     text->fontSize = 60;
-    for (const char* shown : {"Choose the colour you want to clear", "Watch a video",
-                              "选择一个方块清除全部同色"}) {
+    for (const char* shown :
+         {"Choose the colour you want to clear", "Watch a video", "选择一个方块清除全部同色"}) {
         text->text = shown;
         const Picture picture = offscreen->Capture();
         int left = picture.width;

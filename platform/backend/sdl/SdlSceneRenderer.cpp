@@ -731,8 +731,8 @@ void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& pl
     if (alpha < kInvisible) return;
     const int pixels = TextPixels(text.fontSize, view.ShapeScale());
     const SDL_FRect box = view.ToPixels(place.rect);
-    const TextImage* image = texts_.For(text.text, pixels, static_cast<int>(box.w),
-                                        static_cast<int>(box.h));
+    const TextImage* image =
+        texts_.For(text.text, pixels, static_cast<int>(box.w), static_cast<int>(box.h));
     if (!image) return;
     // On whole pixels: a picture of glyphs copied between pixels is resampled and blurs.
     const PixelOrigin origin =
