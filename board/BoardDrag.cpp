@@ -79,7 +79,9 @@ void BoardManager::HandlePress() {
         Log::Error("BoardManager: no main camera to read the pointer with");
         return;
     }
-    const Vector2 pointer = PointerWorldPoint(*camera);
+    // Where the finger went down, not where this frame's later moves took it: those are the
+    // drag's, which the drag step of this same frame follows.
+    const Vector2 pointer = WorldPointOf(*camera, Input::pointerDownPosition());
 
     Block* picked = nullptr;
     if (const RaycastHit2D hit = Physics2D::Raycast(pointer, Vector2{})) {
@@ -152,7 +154,7 @@ void BoardManager::SettleBlock(Block& block) {
 void BoardManager::StepDrag(Block& block) {
     Camera* camera = MainCamera();
     if (!camera) return;
-    const Vector2 pointer = PointerWorldPoint(*camera);
+    const Vector2 pointer = WorldPointOf(*camera, Input::pointerPosition());
     const Vector2 current = block.transform().position().xy();
     const Vector2 target = OnAxisOf(block, pointer + dragOffset, current);
     const SmoothedStep step =

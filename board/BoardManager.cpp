@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace hg {
@@ -53,8 +52,8 @@ Camera* BoardManager::MainCamera() {
     return mainCamera.Get();
 }
 
-Vector2 BoardManager::PointerWorldPoint(Camera& camera) const {
-    return camera.ScreenToWorldPoint(Vector3(Input::pointerPosition())).xy();
+Vector2 BoardManager::WorldPointOf(Camera& camera, Vector2 screen) {
+    return camera.ScreenToWorldPoint(Vector3(screen)).xy();
 }
 
 void BoardManager::RemoveBlockObject(Block& block) {

@@ -112,7 +112,8 @@ class BoardManager final : public Component {
   private:
     // The scene's main camera; taken again when the one found on waking has gone.
     Camera* MainCamera();
-    Vector2 PointerWorldPoint(Camera& camera) const;
+    // A pointer position in screen pixels as a point on the board.
+    static Vector2 WorldPointOf(Camera& camera, Vector2 screen);
 
     // Building, one kind of object at a time.
     void SizeCamera(const BoardData& data);

@@ -5,6 +5,8 @@
 #include "platform/assets/FieldTable.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/render/Material.h"
 
 namespace hg {
@@ -26,6 +28,24 @@ const Entry* FirstMatching(const std::vector<Entry>& entries, Matches matches) {
     return nullptr;
 }
 
+// A board object turns only about z. A turn about x or y that a designer entered would vanish
+// unseen, so the catalogue says which entries hold one, in one line when it is read (a
+// catalogue is read once a run).
+template <class Entry>
+void ReportTurnsOffThePlane(const std::vector<Entry>& list, const AssetContext& asset,
+                            std::string_view arrayName) {
+    std::string entries;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Vector3 turn = list[i].transform.rotation;
+        if (turn.x == 0 && turn.y == 0) continue;
+        entries += Format("{0}/{1}/{2}/transform/rotation ({3}, {4}, {5})",
+                          entries.empty() ? "" : ", ", arrayName, i, turn.x, turn.y, turn.z);
+    }
+    if (entries.empty()) return;
+    Log::Error(asset.File() + ": a board object turns only about z; the x and y turns of " +
+               entries + " are not used");
+}
+
 // An entry without a template would only show up as a missing object on some board much
 // later; refusing the catalogue names the entry while the designer is looking at it.
 template <class Catalogue, class Entry>
@@ -42,6 +62,7 @@ std::shared_ptr<Catalogue> LoadTemplateCatalogue(const nlohmann::json& json,
                               "every entry needs a template");
         }
     }
+    ReportTurnsOffThePlane(list, asset, arrayName);
     return catalogue;
 }
 

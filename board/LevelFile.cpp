@@ -687,18 +687,41 @@ std::optional<std::string> IndexEntryProblem(const std::string& entry) {
     return std::nullopt;
 }
 
+// Why an entry whose text stays in the folder still leads out of it, through a symbolic link
+// to a file or to a folder on its way, or none. The folder is `realFolder` with its own links
+// followed.
+std::optional<std::string> IndexLinkProblem(const std::string& entry, const fs::path& realFolder,
+                                            const fs::path& file) {
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(file, error);
+    const std::string quoted = "\"" + Excerpt(entry) + "\"";
+    if (error) return quoted + " cannot be followed: " + error.message();
+    const auto [folderEnd, realEnd] =
+        std::mismatch(realFolder.begin(), realFolder.end(), real.begin(), real.end());
+    if (folderEnd != realFolder.end() || realEnd == real.end()) {
+        return quoted + " is a link to a place outside the levels folder";
+    }
+    return std::nullopt;
+}
+
 std::vector<fs::path> ReadIndexEntries(const json& value, const fs::path& folder) {
     ExpectObject(value, "", {"levels"});
     if (!value.contains("levels")) Fail("levels", "required field is missing");
     const json& levels = ExpectArray(value["levels"], "levels");
     std::vector<fs::path> files;
     files.reserve(levels.size());
+    std::error_code error;
+    const fs::path realFolder = fs::weakly_canonical(folder, error);
+    if (error) Fail("", "its folder cannot be followed: " + error.message());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string where = Item("levels", i);
         if (!levels[i].is_string()) FailType(where, "a file name string", levels[i]);
         const std::string entry = levels[i].get<std::string>();
         if (const auto problem = IndexEntryProblem(entry)) Fail(where, *problem);
         files.push_back(folder / fs::path(entry));
+        if (const auto problem = IndexLinkProblem(entry, realFolder, files.back())) {
+            Fail(where, *problem);
+        }
     }
     return files;
 }

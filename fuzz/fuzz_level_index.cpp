@@ -17,10 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::RequireShortMessageNaming(files.error, index.string() + ": ", fuzz::Text(data, size));
         return 0;
     }
+    const std::string realFolder = fs::weakly_canonical(folder).string() + "/";
     for (const fs::path& file : *files.data) {
         const std::string inside = file.lexically_normal().string();
         fuzz::Require(inside.starts_with(folder.string() + "/"), "entries stay in the folder",
                       inside);
+        std::error_code error;
+        const std::string real = fs::weakly_canonical(file, error).string();
+        fuzz::Require(!error && real.starts_with(realFolder),
+                      "entries stay in the folder with their links followed", inside);
         fuzz::Require(file.extension() == ".json", "entries are .json files", inside);
     }
     return 0;

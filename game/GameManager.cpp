@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "board/BoardManager.h"
@@ -88,7 +89,9 @@ GameScreens* GameManager::Screens() const {
 }
 
 int32_t GameManager::GetCurrentLevel() const {
-    return Store().GetInt(kCurrentLevelKey, 1);
+    // Levels count from 1: a damaged or hand-edited save below that starts the player again at
+    // the first level instead of leaving them with no level to play.
+    return std::max(Store().GetInt(kCurrentLevelKey, 1), 1);
 }
 
 void GameManager::SaveCurrentLevel(int32_t currentLevel) {

@@ -4,6 +4,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextBounds.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace hg {
@@ -47,6 +48,12 @@ LocalizationManager::Table LocalizationManager::Parse(std::string_view text) {
     const std::vector<std::string_view> lines = Split(text, '\n');
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t number = i + 1;
+        if (lines[i].size() > kMaxTextLineBytes) {
+            table.faults.push_back("line " + std::to_string(number) + " is " +
+                                   std::to_string(lines[i].size()) + " bytes long, past the " +
+                                   std::to_string(kMaxTextLineBytes) + " a line may hold");
+            continue;
+        }
         const std::vector<std::string_view> fields = Split(lines[i], '=');
         if (fields.size() < 3) {
             table.faults.push_back("line " + std::to_string(number) +

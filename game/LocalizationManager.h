@@ -15,8 +15,9 @@ namespace hg {
 // The asset has one line per key: key=中文=English. Lines are split at line feeds only and
 // fields at every "=", nothing trimmed (a carriage return stays on the English text); fields
 // after the third are ignored. A line with fewer than three fields (an empty line, also the one
-// after a final line feed) or a repeated key breaks the format: the faults are reported once,
-// in one message, every valid line is still used, and for a repeated key the first line wins.
+// after a final line feed), a line longer than 4 KiB or a repeated key breaks the format: the
+// faults are reported once, in one message, every valid line is still used, and for a repeated
+// key the first line wins.
 class LocalizationManager final {
   public:
     static constexpr const char* chinese = "zh";

@@ -18,10 +18,16 @@ int32_t SaturatedBalance(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A balance is never below 0: a damaged or hand-edited save that says so holds no coins, and
+// the first reward then pays in full.
+int32_t StoredBalance() {
+    return std::max(PreferenceStore::Instance().GetInt(GameManager::COIN_KEY, 0), 0);
+}
+
 }  // namespace
 
 void GameManager::LoadCoin() {
-    CurrentCoins = PreferenceStore::Instance().GetInt(COIN_KEY, 0);
+    CurrentCoins = StoredBalance();
     UpdateAllCoinDisplays();
 }
 
@@ -46,7 +52,7 @@ bool GameManager::SpendCoins(int32_t amount) {
 }
 
 int32_t GameManager::GetCoin() const {
-    return PreferenceStore::Instance().GetInt(COIN_KEY, 0);
+    return StoredBalance();
 }
 
 void GameManager::RegisterCoinDisplay(Component* display) {

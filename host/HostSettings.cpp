@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetsFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextBounds.h"
 #include "platform/files/WholeFile.h"
 #include "platform/system/Browser.h"
 
@@ -34,6 +35,12 @@ std::optional<HostSettings> Refuse(const std::string& why) {
 std::optional<HostSettings> HostSettings::Load(const std::filesystem::path& assetsRoot) {
     const FileRead read = ReadWholeFile(assetsRoot / kFile);
     if (!read) return Refuse("cannot be opened in " + assetsRoot.string());
+    // Every setting ends up on screen or in the host's dialog: none may run to megabytes.
+    if (const auto line = FirstLineLongerThan(read.text)) {
+        return Refuse("have a line " + std::to_string(line->number) + " of " +
+                      std::to_string(line->bytes) + " bytes, past the " +
+                      std::to_string(kMaxTextLineBytes) + " a line may hold");
+    }
     const auto json = nlohmann::json::parse(read.text, nullptr, false, true);
     if (json.is_discarded() || !json.is_object()) return Refuse("are not a JSON object");
     HostSettings settings;

@@ -66,6 +66,7 @@ void Input::BeginFrame() {
                 state_.down = true;
                 state_.held = true;
                 state_.position = e.position;
+                state_.downPosition = e.position;
                 break;
             case Event::Kind::Move:
                 state_.position = e.position;

@@ -15,7 +15,9 @@ std::optional<Key> KeyFromName(std::string_view name);
 
 // The primary pointer (first mouse button or first touch) and key-down tests. Backends and
 // scripts queue events; they take effect at the start of the next frame, so every component
-// sees the same input for a whole frame.
+// sees the same input for a whole frame. Several events can fall in one frame: the position is
+// where the pointer ended, and the press keeps where it went down, so a quick flick picks what
+// was under the finger and not what lies where it got to.
 class Input final {
   public:
     static bool GetPointerDown() { return state_.down; }
@@ -23,6 +25,11 @@ class Input final {
     static bool GetPointer() { return state_.held; }
     // Screen pixels, origin at the bottom left.
     static Vector2 pointerPosition() { return state_.position; }
+    // Where the pointer went down in this frame (the last press, when it went down twice);
+    // the current position while no press came in this frame.
+    static Vector2 pointerDownPosition() {
+        return state_.down ? state_.downPosition : state_.position;
+    }
     static bool GetKeyDown(Key key);
 
     static void QueuePointerDown(Vector2 screen);
@@ -45,6 +52,7 @@ class Input final {
         bool up = false;
         bool held = false;
         Vector2 position;
+        Vector2 downPosition;
         std::vector<Key> keysDown;
     };
     static State state_;

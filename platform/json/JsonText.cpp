@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/TextBounds.h"
+
 namespace hg {
 namespace {
 
 using nlohmann::json;
-
-// The number of bytes of `text` that hold whole UTF-8 characters and come to at most `limit`.
-std::size_t CharacterBoundary(std::string_view text, std::size_t limit) {
-    std::size_t end = std::min(limit, text.size());
-    // Step back over continuation bytes so a character is never cut in two.
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return end;
-}
 
 std::string Place(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());

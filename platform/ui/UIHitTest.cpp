@@ -137,9 +137,9 @@ void UIPointer::OnFrameStage(FrameStage stage) {
         pressTaken_ = false;
     }
     // A press and its release can come in one frame (a quick tap between two frames): the
-    // press is handled first, at the release's position, which is all the frame knows.
+    // press is handled first, where the pointer went down.
     if (Input::GetPointerDown()) {
-        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerPosition());
+        const Vector2 at = CanvasLayout::ScreenToCanvas(Input::pointerDownPosition());
         pressed_ = UIHitTest::ButtonAt(at);
         pressTaken_ = UIHitTest::BlockerAt(at) != nullptr;
     }

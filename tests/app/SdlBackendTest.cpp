@@ -94,9 +94,11 @@ class SdlBackendTest : public testing::Test {
     void SetUp() override {
         Engine::Get().ResetForTest();
         previousRoot = Assets::Root();
+        // The process id too: another checkout's suite may run the same test at the same time.
         folder = fs::temp_directory_path() /
                  ("hg-sdl-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "sprites");
         Assets::SetRoot(folder);
@@ -387,6 +389,26 @@ TEST_F(SdlBackendTest, TextOfAHiddenPanelDoesNotDraw) {
     }
     EXPECT_GT(upper, 0);
     EXPECT_EQ(lower, 0);
+}
+
+// SDL_ttf copies a wrapped text onto the stack: 8 MiB of text would overflow it and end the
+// game. The drawing keeps to its first 16 KiB and says so.
+TEST_F(SdlBackendTest, ATextOfMegabytesIsCutBeforeTheFontLibraryDrawsIt) {
+    if (!FindUiFont(Assets::Root())) GTEST_SKIP() << "no CJK font installed (fonts-noto-cjk)";
+    LogCapture log;
+    AddCamera({0, 0, 0, 1});
+    GameObject* label = GameObject::Create("Label");
+    label->AddComponent<RectTransform>();
+    auto* text = label->AddComponent<Text>();
+    for (int i = 0; i < (1 << 20); ++i) text->text += "第1关\n";  // 8 bytes a line
+    ASSERT_EQ(text->text.size(), 8u << 20);
+    text->fontSize = 20;
+    EXPECT_GT(CountPixelsUnlike(offscreen->Capture(), {0, 0, 0, 255}), 20);
+    ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_NE(log.Lines()[0].find("is 8388608 bytes long; only its first 16384 are drawn"),
+              std::string::npos)
+        << log.Lines()[0];
+    EXPECT_LT(log.Lines()[0].size(), 300u) << "the message quotes only the start of the text";
 }
 
 TEST_F(SdlBackendTest, UiImagesDrawTheirSpriteShareOrAPlainRectangleOfTheirColour) {

@@ -290,6 +290,14 @@ const DragCase kPointerCases[] = {
       {{{'m', {2, 0}}}, 1.0 / 60, 30},
       {{{'u', {2, 0}}}}},
      kLeft},
+    // A quick flick: the finger went down on the block and had moved on, to empty floor or
+    // onto the other block, before the frame read it. The block under the press is dragged.
+    {"FlickInOneFrame",
+     {{{{'d', kLeft}, {'m', {-1, 0}}, {'m', {0, 0}}}, 1.0 / 60, 30}, {{{'u', {0, 0}}}}},
+     Cell75(3, 2)},
+    {"FlickOntoAnotherBlock",
+     {{{{'d', kLeft}, {'m', kRight}}, 1.0 / 60, 30}, {{{'u', kRight}}}},
+     Cell75(5, 2)},
     // The last drag's speed (the vertical block let go while still moving) does not push a
     // horizontal block held still off its row.
     {"VelocityOfTheLastDrag",

@@ -528,6 +528,35 @@ INSTANTIATE_TEST_SUITE_P(Entries, LevelIndexRefusal,
                                          json("pack//level.json"), json(""), json("pack/"),
                                          json("level.txt"), json(7), json(nullptr)));
 
+// The text of an entry stays inside the folder, but a symbolic link on its way may not.
+TEST(LevelIndex, EntryThatLinksOutOfTheFolderRefusesTheList) {
+    TempFolder outside;
+    const fs::path level = outside.Write("level.json", "{}");
+    TempFolder folder;
+    const fs::path levels = folder.Path() / "levels";
+    fs::create_directories(levels / "pack");
+    folder.Write("levels/level001.json", "{}");
+    fs::create_symlink(level, levels / "absolute.json");
+    fs::create_symlink("../../" + outside.Path().filename().string() + "/level.json",
+                       levels / "relative.json");
+    fs::create_symlink(outside.Path(), levels / "away");
+    fs::create_symlink("../level001.json", levels / "pack" / "inside.json");
+    const fs::path index = levels / "index.json";
+    for (const char* entry : {"absolute.json", "relative.json", "away/level.json"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(fs::exists(levels / entry)) << "the link leads to the level";
+        std::ofstream(index) << json{{"levels", {"level001.json", entry}}}.dump();
+        ExpectContainsAll(RefusalOf(ReadLevelIndex(index)),
+                          {index.string() + ": levels[1]: \"" + entry +
+                           "\" is a link to a place outside the levels folder"});
+    }
+    std::ofstream(index) << R"({"levels": ["level001.json", "pack/inside.json", "new.json"]})";
+    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(index);
+    ASSERT_TRUE(files.Ok()) << files.error;
+    EXPECT_EQ(files.data->at(1), levels / "pack/inside.json") << "a link inside the folder serves";
+    EXPECT_EQ(files.data->at(2), levels / "new.json") << "as does a file not there yet";
+}
+
 TEST(LevelIndex, MalformedIndexIsRefused) {
     TempFolder folder;
     ExpectContainsAll(RefusalOf(ReadLevelIndex(folder.Write("a.json", R"(["level001.json"])"))),

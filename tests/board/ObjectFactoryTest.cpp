@@ -2,6 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "board/Block.h"
 #include "board/Brick.h"
@@ -72,6 +76,44 @@ TEST_F(ObjectFactoryTest, CreateNewBrickIgnoresTheEntryPlacementAndMarksThePiece
     ASSERT_NE(brick, nullptr);
     EXPECT_EQ(brick->type, Brick::BrickType::TopSide);
     EXPECT_TRUE(brick->isNewGeneration);
+}
+
+// Board objects turn only about z; a catalogue's x or y turn is said once, when it is read.
+TEST_F(ObjectFactoryTest, ACatalogueTurnAboutXOrYIsReportedOnceWhenRead) {
+    ObjectFactory& factory = Factory();  // made from the shipped assets first
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("hg-catalogue-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "catalogues");
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "Wall.json") << R"({"name": "Wall"})";
+    std::ofstream(root / "catalogues" / "Tilted.json") << R"({"brickConfigs": [
+        {"type": "TopSide", "template": "templates/Wall",
+         "transform": {"rotation": [0, 0, 180], "offset": [0, 0, 0]}},
+        {"type": "LeftSide", "template": "templates/Wall",
+         "transform": {"rotation": [15, 0, 90], "offset": [0, 0, 0]}},
+        {"type": "RightSide", "template": "templates/Wall",
+         "transform": {"rotation": [0, -30, 0], "offset": [0, 0, 0]}}]})";
+    Resources::Clear();
+    Assets::SetRoot(root);
+    const auto catalogue = Resources::TryLoad<BrickConfigSO>("catalogues/Tilted");
+    ASSERT_TRUE(catalogue.Ok()) << catalogue.error;
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0],
+              "E catalogues/Tilted.json: a board object turns only about z; the x and y turns of "
+              "/brickConfigs/1/transform/rotation (15, 0, 90), /brickConfigs/2/transform/rotation "
+              "(0, -30, 0) are not used");
+    ClearLog();
+    ASSERT_TRUE(Resources::TryLoad<BrickConfigSO>("catalogues/Tilted").Ok());
+    EXPECT_TRUE(LogLines().empty()) << "said once";
+
+    factory.brickConfig = *catalogue.data;
+    GameObject* piece = factory.CreateBrick(Brick::BrickType::LeftSide, {0, 0}, nullptr);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_FLOAT_EQ(piece->transform().rotation(), 90) << "the z turn is used";
+    Resources::Clear();
+    Assets::SetRoot(HG_TEST_ASSETS);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(ObjectFactoryTest, MissingEntriesAreLoggedByNameAndMakeNothing) {

@@ -91,6 +91,26 @@ TEST_F(GameFlowTest, AFreshInstallPlaysLevelOne) {
     ExpectBoardOf(Record(1));
 }
 
+// A save can be damaged or edited by hand: a level number below 1 plays level 1, and the next
+// win moves on to level 2.
+TEST_F(GameFlowTest, AStoredLevelBelowOnePlaysLevelOne) {
+    for (int32_t stored : {0, -1, -7, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        Store().DeleteAll();
+        Store().SetInt("CurrentLevel", stored);
+        LoadAndStart();
+        EXPECT_EQ(Game().GetCurrentLevel(), 1);
+        Game().LoadGame();
+        EXPECT_EQ(Game().currentState, GameState::Playing);
+        ExpectBoardOf(Record(1));
+        Game().GameWin();
+        RunFor(1.1);
+        Game().LoadNextLevel();
+        EXPECT_EQ(Store().GetInt("CurrentLevel", -1), 2);
+        Engine::Get().ResetForTest();
+    }
+}
+
 TEST_F(GameFlowTest, LoadGameBuildsTheStoredLevelAndStartsItsFullClockSilently) {
     Store().SetInt("CurrentLevel", 3);
     LoadAndStart();

@@ -79,6 +79,19 @@ TEST(LocalizationParseTest, ShortLinesRepeatedKeysAndTheEmptyLastLineAreFaultsTh
     EXPECT_FALSE(table.chinese.contains("short"));
 }
 
+TEST(LocalizationParseTest, ALineLongerThan4KiBIsRefusedWithItsNumber) {
+    const std::string longest = "edge=" + std::string(4096 - 7, 'x') + "=e";  // 4096 bytes
+    const std::string tooLong = "long=" + std::string(4097 - 7, 'x') + "=e";
+    const Table table =
+        LocalizationManager::Parse("a=一=one\n" + longest + "\n" + tooLong + "\nb=二=two");
+    EXPECT_EQ(
+        table.faults,
+        (std::vector<std::string>{"line 3 is 4097 bytes long, past the 4096 a line may hold"}));
+    EXPECT_EQ(table.english.at("edge"), "e");
+    EXPECT_FALSE(table.english.contains("long"));
+    EXPECT_EQ(table.english.at("b"), "two") << "the lines after it still count";
+}
+
 TEST_F(LocalizationTest, AnInvalidTableIsReportedOnceAndItsValidLinesWork) {
     UseTable("a=一=one\nshort\na=三=three\n");
     EXPECT_EQ(Texts().GetValue("a"), "一");

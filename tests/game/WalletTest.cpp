@@ -102,12 +102,32 @@ TEST_F(WalletTest, TheBalanceSaturatesAtItsLimits) {
         int32_t balance;
         int32_t added;
         int32_t after;
-    } cases[] = {{kMax - 10, 100, kMax}, {kMax, kMax, kMax}, {kMin + 5, -10, kMin}};
+    } cases[] = {{kMax - 10, 100, kMax}, {kMax, kMax, kMax}, {0, kMin, kMin}};
     for (const auto& c : cases) {
         ASSERT_NO_FATAL_FAILURE(StartWith(c.balance));
         Game().AddCoins(c.added);
         EXPECT_EQ(Game().CurrentCoins, c.after) << c.balance << " + " << c.added;
         EXPECT_EQ(Store().GetInt("player_coins", 0), c.after);
+        Engine::Get().ResetForTest();
+        Store().DeleteAll();
+    }
+    ASSERT_NO_FATAL_FAILURE(StartWith(0));
+    Game().AddCoins(kMin + 5);
+    Game().AddCoins(-10);
+    EXPECT_EQ(Game().CurrentCoins, kMin) << "the low end holds too";
+}
+
+// A save can be damaged or edited by hand; a negative balance in it is no debt.
+TEST_F(WalletTest, AStoredNegativeBalanceReadsAsNoCoins) {
+    for (int32_t stored : {-1, -40, kMin}) {
+        Store().SetInt("player_coins", stored);
+        ASSERT_NO_FATAL_FAILURE(LoadAndStart());
+        EXPECT_EQ(Game().CurrentCoins, 0) << stored;
+        EXPECT_EQ(Game().GetCoin(), 0) << stored;
+        EXPECT_FALSE(Game().SpendCoins(1));
+        Game().AddCoins(40);
+        EXPECT_EQ(Game().CurrentCoins, 40) << "the next reward pays in full";
+        EXPECT_EQ(Store().GetInt("player_coins", 0), 40);
         Engine::Get().ResetForTest();
         Store().DeleteAll();
     }

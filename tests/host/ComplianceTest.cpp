@@ -211,5 +211,27 @@ TEST(HostSettingsTest, TheShippedSettingsLoadAndBadOnesAreRefusedNamingTheKey) {
     Log::SetStderrEnabled(true);
 }
 
+TEST(HostSettingsTest, ALineLongerThan4KiBIsRefusedWithItsNumber) {
+    LogCapture log;
+    Log::SetStderrEnabled(false);
+    const fs::path dir = fs::temp_directory_path() / ("hg-settings-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const auto settingsWithHolder = [&](const std::string& holder) {
+        std::ofstream(dir / HostSettings::kFile)
+            << "{\n  \"customerServiceAddress\": \"b\",\n  \"rightsHolder\": \"" << holder
+            << "\",\n  \"agreementAddress\": \"https://x\"\n}\n";
+        return HostSettings::Load(dir);
+    };
+    // The third line is `  "rightsHolder": "...",`: 21 bytes around the name.
+    const auto longest = settingsWithHolder(std::string(4096 - 21, 'x'));
+    ASSERT_TRUE(longest) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(longest->rightsHolder.size(), 4096u - 21);
+    EXPECT_FALSE(settingsWithHolder(std::string(8 << 20, 'x')));
+    EXPECT_TRUE(log.Contains("settings.json have a line 3 of 8388629 bytes, past the 4096"))
+        << testing::PrintToString(log.Lines());
+    fs::remove_all(dir);
+    Log::SetStderrEnabled(true);
+}
+
 }  // namespace
 }  // namespace hg

@@ -122,6 +122,30 @@ TEST_F(UIPointerTest, ThePressTheUITookIsKnownToEveryUpdateOfItsFrameUntilItsRel
     EXPECT_FALSE(UIPointer::PressTakenByUI());
 }
 
+// A flick that went down and moved on before the frame read it belongs to where it went down.
+TEST_F(UIPointerTest, AFlickInOneFrameIsJudgedWhereItWentDown) {
+    dim->raycastTarget = false;  // outside the card the board is open
+    const Vector2 button = CanvasLayout::CanvasToScreen({540, 600});
+    const Vector2 board = CanvasLayout::CanvasToScreen({100, 1800});
+
+    Input::QueuePointerDown(button);
+    Input::QueuePointerMove(board);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(watcher->pressesTakenByUI, 1) << "off the button onto the board: still the UI's";
+    Input::QueuePointerUp(board);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(clicks, 0) << "let go off the button";
+
+    Input::QueuePointerDown(board);
+    Input::QueuePointerMove(button);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(watcher->pressesSeen, 2);
+    EXPECT_EQ(watcher->pressesTakenByUI, 1) << "from the board onto the button: the board's";
+    Input::QueuePointerUp(button);
+    Engine::Get().Frame(kFrame);
+    EXPECT_EQ(clicks, 0) << "a press that began beside the button does not click it";
+}
+
 TEST(ScreenTest, SimulatedInsetsLeaveTheSafeAreaOnEverySize) {
     Screen::SetSize(1000, 2000);
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1000, 2000})) << "a desktop has no notch";

@@ -3,13 +3,22 @@
 #include <array>
 #include <charconv>
 
-#include "platform/assets/AssetsFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextBounds.h"
+#include "platform/json/JsonText.h"
 
 namespace hg {
 
 SdlTextImages::~SdlTextImages() {
     Drop(true);
+}
+
+const std::string& SdlTextImages::BoundedForDrawing(const std::string& text) {
+    if (text.size() <= kMaxDrawnTextBytes) return text;
+    Log::Error("The text \"" + Excerpt(text) + "\" is " + std::to_string(text.size()) +
+               " bytes long; only its first " + std::to_string(kMaxDrawnTextBytes) + " are drawn");
+    cut_.assign(text, 0, CharacterBoundary(text, kMaxDrawnTextBytes));
+    return cut_;
 }
 
 const TextImage* SdlTextImages::For(const std::string& text, int largestPixels, int boxWidth,
@@ -39,7 +48,9 @@ const TextImage* SdlTextImages::For(const std::string& text, int largestPixels, 
     slot->texture = nullptr;
     slot->used = true;
     slot->free = false;
-    FitText(text, largestPixels, boxWidth, boxHeight, font_, slot->fit);
+    // Laid out and drawn cut short: measuring and drawing a text of megabytes would stall the
+    // frame, and SDL_ttf would overflow its stack.
+    FitText(BoundedForDrawing(text), largestPixels, boxWidth, boxHeight, font_, slot->fit);
     Render(*slot);
     return slot->texture ? slot : nullptr;
 }
@@ -52,7 +63,8 @@ void SdlTextImages::Render(TextImage& slot) {
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, slot.fit.lines.c_str(),
                                                           SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
-        Log::Error("The text \"" + slot.fit.lines + "\" cannot be drawn: " + TTF_GetError());
+        Log::Error("The text \"" + Excerpt(slot.fit.lines) +
+                   "\" cannot be drawn: " + TTF_GetError());
         return;
     }
     slot.texture = SDL_CreateTextureFromSurface(renderer_, surface);

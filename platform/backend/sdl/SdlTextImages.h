@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,14 @@ class SdlTextImages final {
     // Ends a frame: drops the texts it did not draw.
     void DropUnused() { Drop(false); }
 
+    // SDL_ttf copies a wrapped text onto the stack to draw it, so a text of megabytes would
+    // overflow it. Nothing the game shows comes near this; a longer text is cut (between
+    // characters) and reported.
+    static constexpr std::size_t kMaxDrawnTextBytes = 16 * 1024;
+
   private:
+    // The text itself, or its cut into `cut_`.
+    const std::string& BoundedForDrawing(const std::string& text);
     void Render(TextImage& slot);
     void Drop(bool all);
 
@@ -47,6 +55,7 @@ class SdlTextImages final {
     // reused, so a text that changes (the clock) costs no allocation.
     std::vector<TextImage> texts_;
     std::string key_;  // scratch for the cache's key
+    std::string cut_;  // the drawn part of a text too long
 };
 
 }  // namespace hg
