@@ -13,6 +13,7 @@
 #include "host/OtherPP.h"
 #include "platform/backend/sdl/SdlLibraries.h"
 #include "platform/backend/sdl/SdlTextMeasure.h"
+#include "platform/backend/sdl/WindowGeometry.h"
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,8 +37,10 @@ struct Window {
 
 // The window a player opens by default and the smallest one the game allows, each also as a
 // notched phone's safe area.
-constexpr Window kWindows[] = {
-    {540, 960, false}, {180, 320, false}, {540, 960, true}, {180, 320, true}};
+constexpr Window kWindows[] = {{540, 960, false},
+                               {kSmallestWindowWidth, kSmallestWindowHeight, false},
+                               {540, 960, true},
+                               {kSmallestWindowWidth, kSmallestWindowHeight, true}};
 constexpr const char* kLanguages[] = {"zh", "en"};
 
 std::string Describe(const Window& window, const char* lang) {
