@@ -162,7 +162,8 @@ def pill(name, sprite, value_id, oid=None, components=(), pressable=False, icon_
                       image("button", PILL, sliced=True, raycast=pressable), *press,
                       *components],
                [icon("Icon", sprite, (62, 0), (96, 96), (0, 0.5), icon_id),
-                obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
+                # Clear of the icon: a six-digit balance shrinks rather than run under it.
+                obj("Value", [rect((0, 0), (1, 1), (51, 0), (-126, 0)), text("0", 56)],
                     oid=value_id)], oid)
 
 

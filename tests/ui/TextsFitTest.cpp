@@ -17,6 +17,7 @@
 #include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutCheck.h"
@@ -146,6 +147,8 @@ TEST_F(TextsFitTest, EveryTextOfEveryScreenFitsAndNothingShownOverlaps) {
 TEST_F(TextsFitTest, TextsTheScreensFillInFitToo) {
     for (const Window& window : kWindows) {
         for (const char* lang : kLanguages) {
+            // The longest numbers a player reaches: a coin balance of six digits.
+            PreferenceStore::Instance().SetInt("player_coins", 999999);
             ASSERT_TRUE(Load("Game", window, lang));
             Game().LoadGame();
             RunFor(0.5);
@@ -171,7 +174,7 @@ TEST_F(TextsFitTest, TextsTheScreensFillInFitToo) {
             Check("Game", "paused", window, lang);
             Screens().uiSetting->Hide();
             RunFor(0.5);
-            Screens().uiGameSuccess->ShowSuccess(12);
+            Screens().uiGameSuccess->ShowSuccess(9999);
             Screens().uiGameSuccess->Show();
             RunFor(1);
             Check("Game", "level won", window, lang);
