@@ -34,6 +34,5 @@ run hint hint "$out"
 run notch boosters "$out" --notch
 run_english loop boosters
 run_english lose timeout
-run_english hint hint
 run_english notch boosters --notch
 ls "$out"
