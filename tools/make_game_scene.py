@@ -108,8 +108,13 @@ def obj(name, components, children=(), oid=None, active=True):
     return o
 
 
+# A caption keeps clear of the rounded ends of its button or strip.
+LABEL_MARGIN = 32
+
+
 def label(value, size=64, color="#FFFFFF", pos=(0, 0), key=None):
-    return obj("Label", [rect((0, 0), (1, 1), pos, (0, 0)), text(value, size, color, key)])
+    return obj("Label", [rect((0, 0), (1, 1), pos, (-2 * LABEL_MARGIN, 0)),
+                         text(value, size, color, key)])
 
 
 def button(name, oid, caption, pos, size, color=ORANGE, amin=(0.5, 0), caption_size=64,
@@ -157,7 +162,8 @@ def pill(name, sprite, value_id, oid=None, components=(), pressable=False, icon_
                       image("button", PILL, sliced=True, raycast=pressable), *press,
                       *components],
                [icon("Icon", sprite, (62, 0), (96, 96), (0, 0.5), icon_id),
-                obj("Value", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("0", 56)],
+                # Clear of the icon: a six-digit balance shrinks rather than run under it.
+                obj("Value", [rect((0, 0), (1, 1), (51, 0), (-126, 0)), text("0", 56)],
                     oid=value_id)], oid)
 
 
@@ -261,6 +267,7 @@ def home():
             caption("Title", "HueGates", (0, -420), (900, 160), 120, GOLD, amin=(0.5, 1)),
             caption("Subtitle", "把方块滑出同色的门", (0, -580), (900, 80), 52, PALE,
                     amin=(0.5, 1)),
+            age_badge(),
         ]),
         caption("LevelCaption", "关卡", (0, 1120), (400, 64), 44),
         caption("TxtLevel", "", (0, 1040), (400, 100), 84, "#FFFFFF", "homeLevel"),
@@ -328,9 +335,10 @@ def buy_item():
         "uiTextTitle": "@buyTitle", "uiTextDesc": "@buyDesc", "rewardIcon": "@buyIcon",
         "uiBtnBuy": "@buyCoin", "uiBtnWatch": "@buyVideo", "uiBtnClose": "@buyClose"}, h, [
         caption("Title", "", (0, h / 2 - 110), (760, 120), 84, INK, "buyTitle", (0.5, 0.5)),
-        obj("Icon", [rect((0.5, 0), None, (0, 630), (200, 200)),
+        obj("Icon", [rect((0.5, 0), None, (0, 665), (200, 200)),
                      image("booster_freeze", raycast=False, aspect=True)], oid="buyIcon"),
-        caption("Desc", "", (0, 520), (800, 80), 46, GREY, "buyDesc"),
+        # Two lines of room: the English descriptions are long.
+        caption("Desc", "", (0, 495), (800, 110), 46, GREY, "buyDesc"),
         obj("BtnBuy", [rect((0.5, 0), None, (0, 360), (600, 140)),
                        image("button", ORANGE, sliced=True), {"type": "Button"}], [
             icon("Coin", "coin", (-150, 0), (84, 84)),
@@ -422,13 +430,18 @@ def host_buttons():
                         image("button", PILL, sliced=True), {"type": "Button"},
                         {"type": "ButtonMgr", "fields": {"name": "LANG"}},
                         {"type": "ChangeLangButton"}], [language_label(40)])
-    age = obj("AGE", [rect((0, 1), None, (40, -170), (140, 140), (0, 1)),
-                      {"type": "Image", "fields": {"sprite": "My/Textrues/8",
-                                                   "raycastTarget": False,
-                                                   "preserveAspect": True}},
-                      {"type": "ButtonMgr", "fields": {"name": "AGE"}}])
     # No REWARD button: its video pays nothing but a log line, so home offers none.
-    return row + [lang, age]
+    return row + [lang]
+
+
+def age_badge():
+    """The age rating under the heart bar; in the safe area, as the bar is, so a notch that
+    pushes the bar down pushes the badge with it."""
+    return obj("AGE", [rect((0, 1), None, (40, -170), (140, 140), (0, 1)),
+                       {"type": "Image", "fields": {"sprite": "My/Textrues/8",
+                                                    "raycastTarget": False,
+                                                    "preserveAspect": True}},
+                       {"type": "ButtonMgr", "fields": {"name": "AGE"}}])
 
 
 def booster(name, oid, prop, sprite, level):
@@ -600,8 +613,8 @@ def game_fail():
     return dialog("UIGameFail", "uiGameFail", "UIGameFail", {
         "btnReplay": "@failReplay", "btnHome": "@failHome"}, h, [
         title("挑战失败", h, "#D04A3A"),
-        icon("Heart", "heart", (-250, 500), (90, 90), (0.5, 0)),
-        caption("Caption", "-1  重玩或回家都将消耗", (40, 500), (520, 80), 46, INK,
+        icon("Heart", "heart", (-260, 500), (90, 90), (0.5, 0)),
+        caption("Caption", "-1  重玩或回家都将消耗", (50, 500), (500, 80), 46, INK,
                 amin=(0.5, 0)),
         button("BtnReplay", "failReplay", "重玩", (0, 260), (560, 150), ORANGE, caption_size=68),
         button("BtnHome", "failHome", "主页", (0, 90), (300, 100), BLUE, caption_size=52),
@@ -653,8 +666,8 @@ def heart_info():
             "infoTimer"),
         obj("BtnBuyHeart", [rect((0.5, 0), None, (0, 270), (640, 150)),
                             image("button", ORANGE, sliced=True), {"type": "Button"}], [
-            icon("Coin", "coin", (-200, 0), (84, 84)),
-            caption("Label", "1000  补满体力", (40, 0), (460, 80), 56, "#FFFFFF",
+            icon("Coin", "coin", (-240, 0), (84, 84)),
+            caption("Label", "1000  补满体力", (50, 0), (440, 80), 56, "#FFFFFF",
                     amin=(0.5, 0.5))], "infoCoin"),
         button("BtnAd", "infoAd", "看视频", (-150, 90), (280, 100), GREEN, caption_size=48),
         button("BtnClose", "infoClose", "关闭", (150, 90), (280, 100), GREY, caption_size=48),

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -315,6 +316,43 @@ TEST_F(SdlBackendTest, NoCameraStillDrawsTheUiOverBlack) {
     AddSquare(kRed);
     EXPECT_EQ(CountPixelsUnlike(offscreen->Capture(), {0, 0, 0, 255}), 0)
         << "without a camera there is no world view";
+}
+
+// A label too long for its box shrinks, then wraps, and what is drawn stays inside the box:
+// the ink on the picture, not only the layout's sums.
+TEST_F(SdlBackendTest, ATextTooLongForItsBoxIsDrawnInsideIt) {
+    Assets::SetRoot(HG_TEST_ASSETS);  // the shipped font
+    offscreen = OffscreenRenderer::Create(540, 960);
+    ASSERT_TRUE(offscreen);
+    AddCamera({0, 0, 0, 1});
+    GameObject* label = GameObject::Create("Label");
+    auto* rect = label->AddComponent<RectTransform>();
+    rect->sizeDelta = {300, 200};  // 150 x 100 pixels in the middle of the picture
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 60;
+    for (const char* shown :
+         {"Choose the colour you want to clear", "Watch a video", "选择一个方块清除全部同色"}) {
+        text->text = shown;
+        const Picture picture = offscreen->Capture();
+        int left = picture.width;
+        int right = -1;
+        int top = picture.height;
+        int bottom = -1;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.At(x, y).r < 64) continue;  // black, or the faintest smoothing
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        ASSERT_GE(right, left) << shown << ": nothing drawn";
+        EXPECT_GE(left, 195) << shown;  // the box: x 195..345, y 430..530
+        EXPECT_LE(right, 345) << shown;
+        EXPECT_GE(top, 430) << shown;
+        EXPECT_LE(bottom, 530) << shown;
+    }
 }
 
 TEST_F(SdlBackendTest, TextOfAHiddenPanelDoesNotDraw) {

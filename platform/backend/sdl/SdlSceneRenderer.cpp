@@ -20,6 +20,7 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace hg {
 namespace {
@@ -29,7 +30,6 @@ constexpr Color kNoCameraBackground{0, 0, 0, 1};
 // board can be read (and played) before its art exists.
 constexpr float kPlaceholderCornerRadius = 0.16f;
 constexpr int kPlaceholderCornerSegments = 4;
-constexpr int kLargestFontPixels = 512;
 // Below this opacity nothing shows in 8-bit colour; drawing it would only cost time.
 constexpr float kInvisible = 1.0f / 512;
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
@@ -1055,21 +1055,20 @@ void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& pl
     if (!text.enabled() || text.text.empty()) return;
     const float alpha = place.alpha * math::Clamp01(text.color.a);
     if (alpha < kInvisible) return;
-    const int pixels = std::clamp(
-        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * view.ShapeScale())), 1,
-        kLargestFontPixels);
-    const TextImage* image = texts_.For(text.text, pixels);
-    if (!image) return;
+    const int pixels = TextPixels(text.fontSize, view.ShapeScale());
     const SDL_FRect box = view.ToPixels(place.rect);
-    const float centreX = box.x + box.w / 2;
-    const float centreY = box.y + box.h / 2;
+    const TextImage* image =
+        texts_.For(text.text, pixels, static_cast<int>(box.w), static_cast<int>(box.h));
+    if (!image) return;
+    // On whole pixels: a picture of glyphs copied between pixels is resampled and blurs.
+    const PixelOrigin origin =
+        CentredOnWholePixels(box.x, box.y, box.w, box.h, image->fit.width, image->fit.height);
     DrawItem item;
     item.source = text.Id();
     item.texture = image->texture;
     item.isCopy = true;
-    item.target = {OnSubpixel(centreX - static_cast<float>(image->width) / 2),
-                   OnSubpixel(centreY - static_cast<float>(image->height) / 2),
-                   static_cast<float>(image->width), static_cast<float>(image->height)};
+    item.target = {static_cast<float>(origin.x), static_cast<float>(origin.y),
+                   static_cast<float>(image->fit.width), static_cast<float>(image->fit.height)};
     item.color = ToSdlColor({text.color.r, text.color.g, text.color.b, alpha});
     item.bounds = {item.target.x - kBoundsMargin, item.target.y - kBoundsMargin,
                    item.target.w + 2 * kBoundsMargin, item.target.h + 2 * kBoundsMargin};

@@ -3,20 +3,20 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/UiFont.h"
+#include "platform/backend/sdl/SdlTextMeasure.h"
+#include "platform/ui/TextLayout.h"
 
 namespace hg {
 
-// A text rendered once at one pixel size, white, to be tinted when drawn.
+// A text laid out in its box and rendered once, white, to be tinted when drawn.
 struct TextImage {
-    std::string key;  // the pixel size and the text
+    std::string key;  // the largest pixel size, the box and the text
+    TextFit fit;      // the size it is drawn at, its lines and where its ink lies
     SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
     bool used = false;  // drawn in the current frame; the rest are dropped after it
     bool free = false;  // dropped: the slot and its key's storage wait for the next text
 };
@@ -31,9 +31,10 @@ class SdlTextImages final {
     SdlTextImages(const SdlTextImages&) = delete;
     SdlTextImages& operator=(const SdlTextImages&) = delete;
 
-    // The text at that size, rendered now if it was not drawn in the last frame; nullptr when
-    // it cannot be drawn (no font, or a failed render, reported once).
-    const TextImage* For(const std::string& text, int pixels);
+    // The text laid out in a box of that many pixels, at `largestPixels` at most (see
+    // FitText), rendered now if it was not drawn in the last frame; nullptr when it cannot be
+    // drawn (no font, or a failed render, reported once).
+    const TextImage* For(const std::string& text, int largestPixels, int boxWidth, int boxHeight);
     // Ends a frame: drops the texts it did not draw.
     void DropUnused() { Drop(false); }
 
@@ -45,19 +46,16 @@ class SdlTextImages final {
   private:
     // The text itself, or its cut into `cut_`.
     const std::string& BoundedForDrawing(const std::string& text);
-    TTF_Font* FontFor(int pixels);
+    void Render(TextImage& slot);
     void Drop(bool all);
 
     SDL_Renderer* renderer_;
-    TTF_Font* font_ = nullptr;  // opened at the first text, at its size
-    int fontPixels_ = 0;
-    bool fontFailed_ = false;
+    SdlTextMeasure font_;
     // A screen shows a few texts, so a list searched in order serves; dropped slots are
     // reused, so a text that changes (the clock) costs no allocation.
     std::vector<TextImage> texts_;
-    std::string key_;                                  // scratch for the cache's key
-    std::string cut_;                                  // the drawn part of a text too long
-    std::optional<std::optional<FontFile>> fontFile_;  // looked up at the first text
+    std::string key_;  // scratch for the cache's key
+    std::string cut_;  // the drawn part of a text too long
 };
 
 }  // namespace hg

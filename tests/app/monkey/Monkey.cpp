@@ -172,8 +172,8 @@ void Monkey::LearnButtons() {
         {ui.uiBuyItem->uiBtnWatch, {Op::BuyItemVideo}},
     };
     for (MyShopButton* offer : Engine::Get().FindComponents<MyShopButton>()) {
-        static constexpr Op kOps[] = {Op::ShopBuy, Op::ShopVideoCoins, Op::ShopVideoHeart,
-                                      Op::None};
+        static constexpr Op kOps[] = {Op::ShopBuy, Op::ShopVideoCoins, Op::ShopVideoHeart, Op::None,
+                                      Op::ShopBuyHint};
         known.emplace_back(offer->gameObject().GetComponent<Button>(),
                            ButtonRole{kOps[static_cast<int>(offer->operation)], offer->index});
         shopOffers_.emplace_back(&offer->gameObject());
@@ -217,7 +217,7 @@ Snapshot Monkey::Observe() const {
     s.held.hearts = hearts.GetHeart();
     s.saved.coins = store.GetInt(GameManager::COIN_KEY, 0);
     s.saved.hearts = store.GetInt("PlayerHeart", MonkeyReferee::kMaxHearts);
-    for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic}) {
+    for (PropType type : {PropType::Freezing, PropType::Hammer, PropType::Magic, PropType::Hint}) {
         const auto at = static_cast<size_t>(type);
         s.held.props[at] = props.GetPropUses(type);
         s.saved.props[at] = store.GetInt("Prop_" + std::string(EnumName(type)), 3);

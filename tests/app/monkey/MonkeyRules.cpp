@@ -26,7 +26,7 @@ std::string ShowTime(float seconds) {
 }
 
 int32_t& PropOf(Holdings& held, int32_t type) {
-    return held.props[static_cast<size_t>(std::clamp(type, 0, 2))];
+    return held.props[static_cast<size_t>(std::clamp(type, 0, 3))];
 }
 
 void Dedupe(std::vector<Holdings>& outcomes) {
@@ -74,7 +74,8 @@ bool HeartRecoveryDue(const Snapshot& before, const Snapshot& after) {
 std::string Show(const Holdings& held) {
     return "coins " + std::to_string(held.coins) + ", hearts " + std::to_string(held.hearts) +
            ", Freezing " + std::to_string(held.props[0]) + ", Hammer " +
-           std::to_string(held.props[1]) + ", Magic " + std::to_string(held.props[2]);
+           std::to_string(held.props[1]) + ", Magic " + std::to_string(held.props[2]) + ", Hint " +
+           std::to_string(held.props[3]);
 }
 
 std::string_view EnumName(Op op) {
@@ -105,6 +106,8 @@ std::string_view EnumName(Op op) {
             return "hearts: refill for coins";
         case Op::ShopBuy:
             return "shop: buy";
+        case Op::ShopBuyHint:
+            return "shop: buy a hint";
         case Op::ShopVideoCoins:
             return "shop: coins for a video";
         case Op::ShopVideoHeart:
@@ -243,6 +246,14 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
                 });
             }
             break;
+        case Op::ShopBuyHint:
+            if (canPay) {
+                ForEach(outcomes, [](Holdings& held) {
+                    held.coins -= kPrice;
+                    held.props[3] += 1;
+                });
+            }
+            break;
         case Op::BuyItemCoins:
             if (canPay) {
                 const auto type = static_cast<int32_t>(before.buyItemType);
@@ -257,6 +268,10 @@ void MonkeyReferee::Apply(const FrameEvents::Click& click, const FrameEvents& ev
             if (index == static_cast<int32_t>(PropType::Freezing) &&
                 before.state == GameState::Playing && !before.freezing && had.props[0] >= 1) {
                 ForEach(outcomes, [](Holdings& held) { held.props[0] -= 1; });
+            }
+            if (index == static_cast<int32_t>(PropType::Hint) &&
+                before.state == GameState::Playing && had.props[3] >= 1) {
+                hintAsked_ = true;
             }
             break;
         case Op::ReviveCoins:
@@ -302,6 +317,13 @@ std::vector<Holdings> MonkeyReferee::Outcomes(const FrameEvents& events, const S
     // The heart counters refill the whole stock once the recovery time has passed.
     if (HeartRecoveryDue(before, after)) {
         Maybe(outcomes, [](Holdings& held) { held.hearts = kMaxHearts; });
+    }
+    if (hintAsked_) {
+        Maybe(outcomes, [](Holdings& held) { held.props[3] -= 1; });
+        // One press, one use at most: taken, or the level it was asked on has stopped playing.
+        if (after.held.props[3] < before.held.props[3] || after.state != GameState::Playing) {
+            hintAsked_ = false;
+        }
     }
     return outcomes;
 }

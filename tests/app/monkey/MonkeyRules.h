@@ -25,7 +25,7 @@ namespace test {
 struct Holdings {
     int32_t coins = 0;
     int32_t hearts = 0;
-    std::array<int32_t, 3> props{};  // by PropType
+    std::array<int32_t, 4> props{};  // by PropType
     bool operator==(const Holdings&) const = default;
     auto operator<=>(const Holdings&) const = default;
 };
@@ -68,6 +68,7 @@ enum class Op {
     ReplayReplay,
     HeartInfoBuy,
     ShopBuy,  // index 1..4
+    ShopBuyHint,
     ShopVideoCoins,
     ShopVideoHeart,
     BuyItemCoins,
@@ -176,6 +177,9 @@ class MonkeyReferee final {
     // Within one frame's check:
     bool extended_ = false;    // an extension of the clock was bought
     bool rewardLate_ = false;  // the reward that came found its screen gone, or none pending
+    // The Hint was pressed in play: its use is taken when the hand shows, which may be frames
+    // later (it waits for the blocks to rest), or not at all (no way found).
+    bool hintAsked_ = false;
     bool doublePaid_ = false;  // the doubled win reward is due in this frame
     int recoveryDueFrames_ = 0;
     std::string lastBroken_;  // the rule the previous frame broke, if any
