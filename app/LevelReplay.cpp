@@ -298,6 +298,7 @@ class LevelPlay final {
                 const model::ReleaseOutcome outcome =
                     model::ReleaseAt(puzzle_, occupancy, block, cell);
                 move.release = outcome.result;
+                move.gate = outcome.gate;
                 model::Placement after = placement_;
                 after.cells[b] =
                     outcome.result == Release::Leaves ? model::kGone : static_cast<uint8_t>(cell);
