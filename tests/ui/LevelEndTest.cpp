@@ -164,6 +164,25 @@ TEST_F(LevelEndTest, ALevelWonUnderItsOutOfTimeDialogIsPaidNotLost) {
     }
 }
 
+TEST_F(LevelEndTest, TheBoosterPanelGivesPlayBackOnlyToTheBoosterItWasOpenedFor) {
+    // The panel may still stand when the level has ended under it (the monkey found it up at
+    // 00:00): closing it then must not play on.
+    for (const GameState ended : {GameState::OutOfTimer, GameState::GameOver}) {
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        InGame().OnHammer();
+        ASSERT_EQ(Game().currentState, GameState::InHammer);
+        Game().currentState = ended;
+        InGame().OnCloseBoosterPanel();
+        EXPECT_EQ(Game().currentState, ended);
+        TearDown();
+        SetUp();
+    }
+    ASSERT_NO_FATAL_FAILURE(StartLevel());
+    InGame().OnMagic();
+    InGame().OnCloseBoosterPanel();
+    EXPECT_EQ(Game().currentState, GameState::Playing) << "closed while it waits: play goes on";
+}
+
 // What the earlier mends kept: a level started or left in that moment gets no end screen of
 // the level before.
 TEST_F(LevelEndTest, ALevelLeftInThatMomentGetsNoEndScreenOverIt) {
