@@ -4,7 +4,6 @@
 #include "board/BoardManager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "board/Block.h"
@@ -31,14 +30,10 @@ namespace {
 void AddCellsCoveredAt(const Block& block, Vector2 anchor, const MyArray2D& map,
                        std::vector<Vector2Int>& cells) {
     const Vector2 shift = anchor - block.transform().position().xy();
-    const float halfWidth = static_cast<float>(map.Width() - 1) * 0.5f;
-    const float halfHeight = static_cast<float>(map.Height() - 1) * 0.5f;
     for (const BoxCollider2D* box : block.gameObject().GetComponents<BoxCollider2D>()) {
         Vector2 centre{};
         for (const Vector2 corner : box->WorldCorners()) centre = centre + corner * 0.25f;
-        centre = centre + shift;
-        cells.push_back({static_cast<int32_t>(std::lround(centre.x + halfWidth)),
-                         static_cast<int32_t>(std::lround(halfHeight - centre.y))});
+        cells.push_back(NearestCell(centre + shift, map.Width(), map.Height()));
     }
 }
 

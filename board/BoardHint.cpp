@@ -51,10 +51,9 @@ bool SameKind(const model::PuzzleBlock& modelled, const Block& block) {
 // The anchor cell the block rests on; -1 when it is not on a cell centre of the grid.
 int CellUnder(const model::Puzzle& puzzle, const Block& block) {
     const Vector3 at = block.transform().position();
-    const auto column =
-        static_cast<int>(std::lround(at.x + static_cast<float>(puzzle.width - 1) * 0.5f));
-    const auto row =
-        static_cast<int>(std::lround(static_cast<float>(puzzle.height - 1) * 0.5f - at.y));
+    const Vector2Int cell = NearestCell(at.xy(), puzzle.width, puzzle.height);
+    const int column = cell.x;
+    const int row = cell.y;
     if (!puzzle.Inside(column, row)) return -1;
     const Vector2 centre = CellCentre(column, row, puzzle.width, puzzle.height);
     if (std::abs(centre.x - at.x) > kOnCell || std::abs(centre.y - at.y) > kOnCell) return -1;

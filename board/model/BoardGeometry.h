@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,6 +20,13 @@ namespace hg {
 constexpr Vector2 CellCentre(int32_t column, int32_t row, int32_t width, int32_t height) {
     return {static_cast<float>(1 - width) * 0.5f + static_cast<float>(column),
             static_cast<float>(height - 1) * 0.5f - static_cast<float>(row)};
+}
+
+// The cell (x column, y row) whose centre lies nearest to `position` on a width x height map:
+// CellCentre turned round. It may lie off the map.
+inline Vector2Int NearestCell(Vector2 position, int32_t width, int32_t height) {
+    return {static_cast<int32_t>(std::lround(position.x + static_cast<float>(width - 1) * 0.5f)),
+            static_cast<int32_t>(std::lround(static_cast<float>(height - 1) * 0.5f - position.y))};
 }
 
 // The side of a block that faces a gate of a given rotation, as the gate's rays and the exit
