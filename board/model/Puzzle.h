@@ -11,8 +11,10 @@
 
 // A level as the solver plays it: the floor grid, the blocks with the cells they cover and
 // the axis they may be dragged along, and the gates with the collider strips that a block's
-// rays look for. Built from a level record, refusing what the solver cannot model faithfully
-// (a hole in the wall ring, a wall inside it, a gate in a wall its rotation does not name).
+// rays look for. Inside the wall ring a cell is floor, a wall (-1) or a hole (below -1); walls
+// and holes alike are solid pieces no block enters or rests on, and only the picture of a
+// board tells them apart. Built from a level record, refusing what the solver cannot model
+// faithfully (a hole in the wall ring, a gate in a wall its rotation does not name).
 
 namespace hg::model {
 
@@ -50,6 +52,7 @@ struct Puzzle {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> floor;       // 1 for a floor cell, by cell index
+    std::vector<uint8_t> hole;        // 1 for a hole inside the ring, by cell index
     std::vector<PuzzleBlock> blocks;  // in the order the board creates them
     std::vector<PuzzleGate> gates;    // in the order absorption tries them
 
@@ -61,6 +64,9 @@ struct Puzzle {
     }
     bool IsFloor(int column, int row) const {
         return Inside(column, row) && floor[static_cast<size_t>(CellIndex(column, row))] != 0;
+    }
+    bool IsHole(int column, int row) const {
+        return Inside(column, row) && hole[static_cast<size_t>(CellIndex(column, row))] != 0;
     }
 };
 
