@@ -391,8 +391,8 @@ def wall_image(kind, seed):
     return image
 
 
-PIT = (0.040, 0.046, 0.062)
-PIT_WALL = (0.225, 0.250, 0.300)
+PIT = (0.035, 0.040, 0.055)
+PIT_WALL = (0.330, 0.360, 0.420)
 PIT_LIP = 9  # the floor left around the pit, as wide as the floor tile's own border
 
 
@@ -404,13 +404,13 @@ def hole_image():
         for x in range(CELL):
             px, py = x + 0.5, y + 0.5
             sd, nx, ny = rounded_rect(px, py, PIT_LIP, PIT_LIP, CELL - PIT_LIP, CELL - PIT_LIP,
-                                      16)
+                                      14)
             speck = 0.010 * (value_noise(px, py, 9, 7) - 0.5)
-            rim = [FLOOR_LINE[i] - 0.03 * (1 - smoothstep(0, 2.5, -sd)) + speck
-                   for i in range(3)]
+            # The floor darkens a little where it breaks off into the pit.
+            rim = [FLOOR[i] - 0.10 * (1 - smoothstep(0, 3.0, -sd)) + speck for i in range(3)]
             # The shaft's wall: a band inside the rim, lit where it faces up, fading to black.
-            wall = 1 - smoothstep(0, 22, sd)
-            light = 0.25 + 0.75 * max(0.0, -ny) - 0.2 * max(0.0, ny) + 0.1 * abs(nx)
+            wall = 1 - smoothstep(0, 26, sd)
+            light = 0.15 + 0.85 * max(0.0, -ny) - 0.15 * max(0.0, ny) + 0.3 * abs(nx)
             shaft = [PIT[i] + (PIT_WALL[i] - PIT[i]) * wall * clamp01(light) for i in range(3)]
             inside = coverage(sd)
             rgb = [rim[i] * (1 - inside) + shaft[i] * inside for i in range(3)]
