@@ -52,9 +52,11 @@ struct Puzzle {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> floor;       // 1 for a floor cell, by cell index
-    std::vector<uint8_t> hole;        // 1 for a hole inside the ring, by cell index
     std::vector<PuzzleBlock> blocks;  // in the order the board creates them
     std::vector<PuzzleGate> gates;    // in the order absorption tries them
+    // 1 for a hole inside the ring, by cell index. Only the board's picture reads it, so a
+    // puzzle put together by hand (a level generator's draft) may leave it empty.
+    std::vector<uint8_t> hole;
 
     int CellIndex(int column, int row) const { return row * width + column; }
     int ColumnOf(int cell) const { return cell % width; }
@@ -66,7 +68,9 @@ struct Puzzle {
         return Inside(column, row) && floor[static_cast<size_t>(CellIndex(column, row))] != 0;
     }
     bool IsHole(int column, int row) const {
-        return Inside(column, row) && hole[static_cast<size_t>(CellIndex(column, row))] != 0;
+        if (!Inside(column, row)) return false;
+        const auto cell = static_cast<size_t>(CellIndex(column, row));
+        return cell < hole.size() && hole[cell] != 0;
     }
 };
 
