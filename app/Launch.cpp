@@ -136,44 +136,37 @@ int PlayHeadless(const LaunchOptions& options, std::optional<int64_t> frames) {
 }
 
 std::optional<std::string> FirstScene() {
-    const auto settings = LoadProjectSettings(Assets::Root());
-    if (!settings) return std::nullopt;
-    return settings->firstScene;
+    const Loaded<ProjectSettings> settings = LoadProjectSettings(Assets::Root());
+    if (!settings.Ok()) {
+        Log::Error(settings.error);
+        return std::nullopt;
+    }
+    return settings.data->firstScene;
 }
 
 }  // namespace
 
-std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
+Loaded<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
     const std::string file = ProjectSettings::kFile;
+    const auto refuse = [&file](const std::string& problem) {
+        return Loaded<ProjectSettings>::Failure("The project settings " + file + problem);
+    };
     const FileRead read = ReadWholeFile(assetsRoot / file);
-    if (!read) {
-        Log::Error("The project settings " + file + " cannot be opened in " + assetsRoot.string());
-        return std::nullopt;
-    }
+    if (!read) return refuse(" cannot be opened in " + assetsRoot.string());
     const Loaded<nlohmann::json> loaded = ParseJsonText(read.text, {.comments = true});
-    if (!loaded.Ok()) {
-        Log::Error("The project settings " + file + ": " + loaded.error);
-        return std::nullopt;
-    }
+    if (!loaded.Ok()) return refuse(": " + loaded.error);
     const nlohmann::json& json = *loaded.data;
-    if (!json.is_object()) {
-        Log::Error("The project settings " + file + " are not a JSON object");
-        return std::nullopt;
-    }
+    if (!json.is_object()) return refuse(" are not a JSON object");
     for (const auto& [key, value] : json.items()) {
         if (key != "firstScene") {
-            Log::Error("The project settings " + file + " have an unknown key \"" + Excerpt(key) +
-                       "\"; the keys are firstScene");
-            return std::nullopt;
+            return refuse(" have an unknown key \"" + Excerpt(key) + "\"; the keys are firstScene");
         }
     }
     const auto first = json.find("firstScene");
     if (first == json.end() || !first->is_string() || first->get<std::string>().empty()) {
-        Log::Error("The project settings " + file +
-                   " need \"firstScene\": the name of the scene the game opens with");
-        return std::nullopt;
+        return refuse(" need \"firstScene\": the name of the scene the game opens with");
     }
-    return ProjectSettings{first->get<std::string>()};
+    return {ProjectSettings{first->get<std::string>()}, {}};
 }
 
 void AddLaunchHook(std::function<void()> hook) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // What the command line chose for this run, handed to PrepareGame and StartGame.
@@ -38,8 +40,8 @@ struct ProjectSettings {
     std::string firstScene;
 };
 
-// Reads assets/project.json; logs what is wrong (naming the file and field) and returns none.
-std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot);
+// Reads assets/project.json; the error names the file and what is wrong with it.
+Loaded<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot);
 
 // A hook that runs once the first scene has loaded, as a player's launch does (the compliance
 // screens register theirs from the app's registration). `script --scene NAME` skips them.
