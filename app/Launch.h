@@ -48,9 +48,8 @@ Loaded<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsR
 void AddLaunchHook(std::function<void()> hook);
 
 // The assets folder this run uses: --assets, then the usual places, then the source tree the
-// program was built from. Logs why and returns none when there is none.
-std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
-                                                    const char* argv0);
+// program was built from. The error says why there is none.
+Loaded<std::filesystem::path> FindGameAssets(const LaunchOptions& options, const char* argv0);
 
 // Everything the game needs before its first scene, shared by play and script: finds the
 // assets folder (--assets, then the usual places), registers the components and the scenario
@@ -63,9 +62,9 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0);
 bool StartGame(const LaunchOptions& options);
 
 // Where a player's preferences live: $XDG_DATA_HOME/huegates/prefs.json, or
-// ~/.local/share/huegates/prefs.json; the folder is created. None (logged) when there is no
+// ~/.local/share/huegates/prefs.json; the folder is created. The error says why there is no
 // home to put it in.
-std::optional<std::filesystem::path> DefaultPrefsPath();
+Loaded<std::filesystem::path> DefaultPrefsPath();
 
 // `huegates` without a subcommand: the game in a window until the game quits, the window is
 // closed, SIGINT or SIGTERM arrives, or `frames` frames have run; then it saves the

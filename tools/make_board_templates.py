@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the board's object templates and catalogues from the shape table.
 
-The table is board/model/shapes.json, which the level model is built from too.
+The table is board/model/shapes.json and the collider measures board/model/colliders.json,
+which the level model is built from too.
 
 Blocks: every shape in every rotation, its cells rotated clockwise on screen and moved so the
 bounding box starts at (0, 0). The root sits at the centre of the anchor cell (the first
@@ -42,16 +43,19 @@ COLORS = [
     ("Violet", "#C876F9"), ("Graphite", "#4D4D4D"), ("Peach", "#FFE1C3"),
 ]
 
+# Where the colliders stand, from the measures the level model is built from too.
+with open(os.path.join(os.path.dirname(SHAPE_TABLE), "colliders.json"), encoding="utf-8") as table:
+    MEASURES = json.load(table)
 # A block's colliders stop this far inside its outer edge, so neighbouring blocks and walls
 # never touch at rest; between two cells of the same block they meet, so a press anywhere on
 # the drawn cells picks the block.
-OUTER_INSET = 0.02
-GATE_NEAR, GATE_FAR = 0.02, 0.2
+OUTER_INSET = MEASURES["blockInset"]
+GATE_NEAR, GATE_FAR = MEASURES["gateStrip"]["near"], MEASURES["gateStrip"]["far"]
 # The strip reaches this far past each end of the opening. A block's middle ray runs exactly
 # along the seam of two gates set side by side, and a ray that only grazes a collider's edge
 # misses it; the overlap puts the seam inside both strips. It stays well under the 0.05 of a
 # cell between a block's outer ray and its edge, so no ray reaches a neighbouring gate.
-GATE_OVERHANG = 0.02
+GATE_OVERHANG = MEASURES["gateStrip"]["overhang"]
 
 
 def gate_layer():

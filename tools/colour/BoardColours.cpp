@@ -189,11 +189,10 @@ Loaded<BoardColours> LoadBoardColours(const std::filesystem::path& assets) {
         return Loaded<BoardColours>::Failure(planeFile.string() +
                                              ": no SpriteRenderer with a sprite and a colour");
     }
-    std::string error;
-    const auto mean = levelart::MeanPngColour(assets / (look->sprite + ".png"), error);
-    if (!mean) return Loaded<BoardColours>::Failure(error);
-    const Rgb floor{(*mean)[0] * look->tint.r, (*mean)[1] * look->tint.g,
-                    (*mean)[2] * look->tint.b};
+    const auto mean = levelart::MeanPngColour(assets / (look->sprite + ".png"));
+    if (!mean.Ok()) return Loaded<BoardColours>::Failure(mean.error);
+    const Rgb floor{(*mean.data)[0] * look->tint.r, (*mean.data)[1] * look->tint.g,
+                    (*mean.data)[2] * look->tint.b};
     return {BoardColours(std::move(colours), floor), {}};
 }
 
