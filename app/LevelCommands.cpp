@@ -173,7 +173,8 @@ Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, 
         Log::Error(root.error);
         return Names::Failure("no assets folder to take the level list from");
     }
-    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(*root.data / "levels" / "index.json");
+    const Loaded<std::vector<fs::path>> files =
+        ReadLevelIndex(*root.data / "levels" / "index.json");
     if (!files.Ok()) return Names::Failure(files.error);
     std::vector<std::string> names;
     for (const fs::path& file : *files.data) names.push_back(file.string());

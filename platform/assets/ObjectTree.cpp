@@ -398,8 +398,8 @@ class BuiltScope final : public RefScope {
 };
 
 // Whether the parser read the file whole; the plan stays where it is read into.
-bool ReadTemplate(const nlohmann::json& json, ParseContext& context,
-                  const std::string& defaultName, ObjectPlan& plan) {
+bool ReadTemplate(const nlohmann::json& json, ParseContext& context, const std::string& defaultName,
+                  ObjectPlan& plan) {
     TreeParser parser(context, plan, "template");
     if (!parser.ParseNode(json, -1, 0) || !parser.CheckReferences()) return false;
     if (!json.contains("name") && !json.contains("template"))
