@@ -182,6 +182,13 @@ def gate_geometry(rotation, length):
     return [0, r3(-along), 0], [r3(sign * inset), r3(-along)], [r3(depth), span]
 
 
+# The light rim every gate shows around its coloured tile (sprites/gate_rim under the tile's
+# sprites/gate, which stands inside it), so a dark gate stands out against the dark wall as
+# much as a light one does. tools/colour/ checks that it keeps its distance from the wall
+# and from every colour of the catalogue.
+GATE_RIM_COLOR = "#C4D2E8"
+
+
 def gate_template(name, rotation):
     length = GATES[name]
     centre, strip_offset, strip_size = gate_geometry(rotation, length)
@@ -199,7 +206,10 @@ def gate_template(name, rotation):
                              "fields": {"size": strip_size, "offset": strip_offset}}]},
             sprite("shadow", "Shadow", "sprites/gate", 1,
                    position=[centre[0] + 0.04, centre[1] - 0.06, 0], scale=scale),
-            sprite("body", "Body", "sprites/gate", 2, position=centre, scale=scale),
+            # A child of the body, so it swells with it when the gate pulses; drawn after the
+            # shadow at its sorting order, so above it.
+            {**sprite("body", "Body", "sprites/gate", 2, position=centre, scale=scale),
+             "children": [sprite("rim", "Rim", "sprites/gate_rim", 1, color=GATE_RIM_COLOR)]},
         ],
     }
 
