@@ -378,6 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "unknown component type \"TestPeice\""},
         MalformedCase{"bad/UnknownKey",
                       "scenes/bad/UnknownKey.json: /objects/0/postion: unknown key \"postion\""},
+        // A problem at the top of the file has no pointer to name.
+        MalformedCase{"bad/NoObjects",
+                      "scenes/bad/NoObjects.json: a scene needs its \"objects\" array"},
         MalformedCase{"bad/DanglingRef",
                       "scenes/bad/DanglingRef.json: /objects/0/components/0/fields/ui: no object "
                       "with id \"nowhere\" in this scene"},
