@@ -397,7 +397,7 @@ class BuiltScope final : public RefScope {
     const std::vector<GameObject*>& objects_;
 };
 
-// Whether the parser read the file whole; the plan stays where it is read into.
+// These read a file's trees into the plan; false at the first problem, which the context keeps.
 bool ReadTemplate(const nlohmann::json& json, ParseContext& context, const std::string& defaultName,
                   ObjectPlan& plan) {
     TreeParser parser(context, plan, "template");

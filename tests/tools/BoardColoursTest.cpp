@@ -190,19 +190,18 @@ TEST(BoardColours, EveryGateStandsOutAgainstTheWalls) {
     const Loaded<GateSurround> surround = LoadGateSurround(HG_TEST_ASSETS);
     ASSERT_TRUE(surround.Ok()) << surround.error;
     ASSERT_FALSE(surround.data->walls.empty());
-    ASSERT_FALSE(surround.data->rims.empty());
-    for (const DrawnPart& rim : surround.data->rims) {
+    ASSERT_FALSE(surround.data->gates.empty());
+    for (const GateLook& gate : surround.data->gates) {
         for (const DrawnPart& wall : surround.data->walls) {
-            const Closeness apart = WorstCase(rim.colour, wall.colour);
+            const Closeness apart = WorstCase(gate.rim, wall.colour);
             EXPECT_GE(apart.deltaE, kMinColourDistance)
-                << rim.templatePath << "'s rim and " << wall.templatePath << " under "
+                << gate.templatePath << "'s rim and " << wall.templatePath << " under "
                 << VisionName(apart.vision);
         }
         for (int32_t id : colours.data->Ids()) {
-            const Rgb tile = surround.data->TileIn(colours.data->MaterialOf(id));
-            const Closeness apart = WorstCase(tile, rim.colour);
+            const Closeness apart = WorstCase(gate.TileIn(colours.data->MaterialOf(id)), gate.rim);
             EXPECT_GE(apart.deltaE, kMinColourDistance)
-                << colours.data->Describe(id) << " inside the rim of " << rim.templatePath
+                << colours.data->Describe(id) << " inside the rim of " << gate.templatePath
                 << " under " << VisionName(apart.vision);
         }
     }

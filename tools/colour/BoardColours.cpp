@@ -252,24 +252,24 @@ Rgb BoardColours::MaterialOf(int32_t id) const {
     return entry ? entry->rgb : Rgb{1, 1, 1};
 }
 
-Rgb GateSurround::TileIn(Rgb material) const {
+Rgb GateLook::TileIn(Rgb material) const {
     return {material.r * tile.r, material.g * tile.g, material.b * tile.b};
 }
 
 Loaded<GateSurround> LoadGateSurround(const std::filesystem::path& assets) {
     using Surround = Loaded<GateSurround>;
-    GateSurround surround;
     auto walls = DrawnParts(assets, "BrickConfig", "brickConfigs", "body");
     if (!walls.Ok()) return Surround::Failure(walls.error);
-    surround.walls = std::move(*walls.data);
-    auto rims = DrawnParts(assets, "GateConfig", "gateConfigs", "rim");
-    if (!rims.Ok()) return Surround::Failure(rims.error);
-    surround.rims = std::move(*rims.data);
     const auto tiles = DrawnParts(assets, "GateConfig", "gateConfigs", "body");
     if (!tiles.Ok()) return Surround::Failure(tiles.error);
-    if (tiles.data->empty()) return Surround::Failure("the gate catalogue has no gates");
-    // Every gate template draws the same tile sprite, stretched: one mean serves them all.
-    surround.tile = tiles.data->front().colour;
+    const auto rims = DrawnParts(assets, "GateConfig", "gateConfigs", "rim");
+    if (!rims.Ok()) return Surround::Failure(rims.error);
+    GateSurround surround{std::move(*walls.data), {}};
+    // Both lists follow the catalogue's entries, one a template.
+    for (size_t i = 0; i < tiles.data->size(); ++i) {
+        const DrawnPart& tile = (*tiles.data)[i];
+        surround.gates.push_back({tile.templatePath, tile.colour, (*rims.data)[i].colour});
+    }
     return {std::move(surround), {}};
 }
 

@@ -76,15 +76,20 @@ struct DrawnPart {
     Rgb colour;
 };
 
-// What a gate is drawn against and with. The wall's pieces sit round it; each gate template
-// draws its tile (object "body", tinted by the colour's material) inside a light rim (object
-// "rim"), and the rim is what keeps a dark gate apart from the dark wall.
-struct GateSurround {
-    std::vector<DrawnPart> walls;  // the "body" of every brick template of the catalogue
-    std::vector<DrawnPart> rims;   // the "rim" of every gate template of the catalogue
-    Rgb tile;                      // the gate's tile sprite, before the material tints it
+// How one gate template draws a gate: its tile (object "body", tinted by the colour's
+// material) inside a light rim (object "rim"), which keeps a dark gate apart from the dark wall.
+struct GateLook {
+    std::string templatePath;
+    Rgb tile;  // the tile's sprite before the material tints it
+    Rgb rim;
     // The tile as drawn for a material of this colour.
     Rgb TileIn(Rgb material) const;
+};
+
+// What a gate is drawn against and with: the wall pieces round it and each gate template.
+struct GateSurround {
+    std::vector<DrawnPart> walls;  // the "body" of every brick template of the catalogue
+    std::vector<GateLook> gates;   // every gate template of the catalogue
 };
 
 // Reads the brick and gate catalogues and their templates; an error names the file, and a gate
