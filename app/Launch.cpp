@@ -136,52 +136,44 @@ int PlayHeadless(const LaunchOptions& options, std::optional<int64_t> frames) {
 }
 
 std::optional<std::string> FirstScene() {
-    const auto settings = LoadProjectSettings(Assets::Root());
-    if (!settings) return std::nullopt;
-    return settings->firstScene;
+    const Loaded<ProjectSettings> settings = LoadProjectSettings(Assets::Root());
+    if (!settings.Ok()) {
+        Log::Error(settings.error);
+        return std::nullopt;
+    }
+    return settings.data->firstScene;
 }
 
 }  // namespace
 
-std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
+Loaded<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot) {
     const std::string file = ProjectSettings::kFile;
+    const auto refuse = [&file](const std::string& problem) {
+        return Loaded<ProjectSettings>::Failure("The project settings " + file + problem);
+    };
     const FileRead read = ReadWholeFile(assetsRoot / file);
-    if (!read) {
-        Log::Error("The project settings " + file + " cannot be opened in " + assetsRoot.string());
-        return std::nullopt;
-    }
+    if (!read) return refuse(" cannot be opened in " + assetsRoot.string());
     const Loaded<nlohmann::json> loaded = ParseJsonText(read.text, {.comments = true});
-    if (!loaded.Ok()) {
-        Log::Error("The project settings " + file + ": " + loaded.error);
-        return std::nullopt;
-    }
+    if (!loaded.Ok()) return refuse(": " + loaded.error);
     const nlohmann::json& json = *loaded.data;
-    if (!json.is_object()) {
-        Log::Error("The project settings " + file + " are not a JSON object");
-        return std::nullopt;
-    }
+    if (!json.is_object()) return refuse(" are not a JSON object");
     for (const auto& [key, value] : json.items()) {
         if (key != "firstScene") {
-            Log::Error("The project settings " + file + " have an unknown key \"" + Excerpt(key) +
-                       "\"; the keys are firstScene");
-            return std::nullopt;
+            return refuse(" have an unknown key \"" + Excerpt(key) + "\"; the keys are firstScene");
         }
     }
     const auto first = json.find("firstScene");
     if (first == json.end() || !first->is_string() || first->get<std::string>().empty()) {
-        Log::Error("The project settings " + file +
-                   " need \"firstScene\": the name of the scene the game opens with");
-        return std::nullopt;
+        return refuse(" need \"firstScene\": the name of the scene the game opens with");
     }
-    return ProjectSettings{first->get<std::string>()};
+    return {ProjectSettings{first->get<std::string>()}, {}};
 }
 
 void AddLaunchHook(std::function<void()> hook) {
     LaunchHooks().push_back(std::move(hook));
 }
 
-std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
-                                                    const char* argv0) {
+Loaded<std::filesystem::path> FindGameAssets(const LaunchOptions& options, const char* argv0) {
     const std::string sourceAssets = HG_SOURCE_ASSETS;
     return FindAssetsFolder(
         options.assets, argv0,
@@ -189,11 +181,15 @@ std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options
 }
 
 bool PrepareGame(const LaunchOptions& options, const char* argv0) {
-    const auto folder = FindGameAssets(options, argv0);
-    if (!folder) return false;
-    Assets::SetRoot(*folder);
+    const Loaded<std::filesystem::path> found = FindGameAssets(options, argv0);
+    if (!found.Ok()) {
+        Log::Error(found.error);
+        return false;
+    }
+    const std::filesystem::path& folder = *found.data;
+    Assets::SetRoot(folder);
     // Layer names come from the physics settings; templates name layers, so this goes first.
-    if (const auto refused = LoadPhysicsSettingsFile((*folder / "physics.json").string())) {
+    if (const auto refused = LoadPhysicsSettingsFile((folder / "physics.json").string())) {
         Log::Error(*refused);
         return false;
     }
@@ -229,32 +225,36 @@ bool StartGame(const LaunchOptions& options) {
     return true;
 }
 
-std::optional<std::filesystem::path> DefaultPrefsPath() {
+Loaded<std::filesystem::path> DefaultPrefsPath() {
+    using Path = Loaded<std::filesystem::path>;
     std::filesystem::path folder;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         folder = std::filesystem::path(data) / "huegates";
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         folder = std::filesystem::path(home) / ".local" / "share" / "huegates";
     } else {
-        Log::Error(
+        return Path::Failure(
             "Neither XDG_DATA_HOME nor HOME is set, so there is no place for the saves; "
             "give one with --prefs PATH");
-        return std::nullopt;
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        Log::Error("The save folder " + folder.string() + " cannot be created: " + error.message());
-        return std::nullopt;
+        return Path::Failure("The save folder " + folder.string() +
+                             " cannot be created: " + error.message());
     }
-    return folder / "prefs.json";
+    return {folder / "prefs.json", {}};
 }
 
 int RunPlay(const LaunchOptions& options, std::optional<int64_t> frames, const char* argv0) {
-    const auto prefs = options.prefs ? options.prefs : DefaultPrefsPath();
-    if (!prefs) return 2;
+    const Loaded<std::filesystem::path> prefs =
+        options.prefs ? Loaded<std::filesystem::path>{options.prefs, {}} : DefaultPrefsPath();
+    if (!prefs.Ok()) {
+        Log::Error(prefs.error);
+        return 2;
+    }
     // A store that cannot be read has been reported and moved aside; the game starts fresh.
-    PreferenceStore::Open(*prefs);
+    PreferenceStore::Open(*prefs.data);
     if (!PrepareGame(options, argv0)) return 2;
     Clock::UseReal();
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // What the command line chose for this run, handed to PrepareGame and StartGame.
@@ -38,17 +40,16 @@ struct ProjectSettings {
     std::string firstScene;
 };
 
-// Reads assets/project.json; logs what is wrong (naming the file and field) and returns none.
-std::optional<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot);
+// Reads assets/project.json; the error names the file and what is wrong with it.
+Loaded<ProjectSettings> LoadProjectSettings(const std::filesystem::path& assetsRoot);
 
 // A hook that runs once the first scene has loaded, as a player's launch does (the compliance
 // screens register theirs from the app's registration). `script --scene NAME` skips them.
 void AddLaunchHook(std::function<void()> hook);
 
 // The assets folder this run uses: --assets, then the usual places, then the source tree the
-// program was built from. Logs why and returns none when there is none.
-std::optional<std::filesystem::path> FindGameAssets(const LaunchOptions& options,
-                                                    const char* argv0);
+// program was built from. The error says why there is none.
+Loaded<std::filesystem::path> FindGameAssets(const LaunchOptions& options, const char* argv0);
 
 // Everything the game needs before its first scene, shared by play and script: finds the
 // assets folder (--assets, then the usual places), registers the components and the scenario
@@ -61,9 +62,9 @@ bool PrepareGame(const LaunchOptions& options, const char* argv0);
 bool StartGame(const LaunchOptions& options);
 
 // Where a player's preferences live: $XDG_DATA_HOME/huegates/prefs.json, or
-// ~/.local/share/huegates/prefs.json; the folder is created. None (logged) when there is no
+// ~/.local/share/huegates/prefs.json; the folder is created. The error says why there is no
 // home to put it in.
-std::optional<std::filesystem::path> DefaultPrefsPath();
+Loaded<std::filesystem::path> DefaultPrefsPath();
 
 // `huegates` without a subcommand: the game in a window until the game quits, the window is
 // closed, SIGINT or SIGTERM arrives, or `frames` frames have run; then it saves the

@@ -18,6 +18,7 @@
 #include "board/model/LevelFile.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "tools/levelart/LevelPicture.h"
 #include "tools/solver/MoveText.h"
@@ -167,9 +168,13 @@ void PrintCheckLine(const Checked& level, std::ostream& out) {
 
 Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, const char* argv0) {
     using Names = Loaded<std::vector<std::string>>;
-    const std::optional<fs::path> root = FindGameAssets(launch, argv0);
-    if (!root) return Names::Failure("no assets folder to take the level list from");
-    const Loaded<std::vector<fs::path>> files = ReadLevelIndex(*root / "levels" / "index.json");
+    const Loaded<fs::path> root = FindGameAssets(launch, argv0);
+    if (!root.Ok()) {
+        Log::Error(root.error);
+        return Names::Failure("no assets folder to take the level list from");
+    }
+    const Loaded<std::vector<fs::path>> files =
+        ReadLevelIndex(*root.data / "levels" / "index.json");
     if (!files.Ok()) return Names::Failure(files.error);
     std::vector<std::string> names;
     for (const fs::path& file : *files.data) names.push_back(file.string());
@@ -348,12 +353,13 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
                     const char* argv0, std::ostream& out, std::ostream& err) {
     const std::optional<model::Puzzle> puzzle = ReadPuzzleOrSay(file, err);
     if (!puzzle) return 2;
-    const std::optional<fs::path> root = FindGameAssets(launch, argv0);
-    if (!root) {
+    const Loaded<fs::path> root = FindGameAssets(launch, argv0);
+    if (!root.Ok()) {
+        Log::Error(root.error);
         err << "huegates: no assets folder to take the colours from\n";
         return 2;
     }
-    const Loaded<std::map<int32_t, levelart::Rgb>> colours = ReadColours(*root);
+    const Loaded<std::map<int32_t, levelart::Rgb>> colours = ReadColours(*root.data);
     if (!colours.Ok()) {
         err << "huegates: " << colours.error << '\n';
         return 2;

@@ -399,7 +399,8 @@ ScriptRunner::Failure ScriptRunner::Execute(const ScreenshotCommand& command) {
     if (!session->renderer) session->renderer = OffscreenRenderer::Create();
     if (!session->renderer) return "failed: pictures cannot be drawn on this machine (see the log)";
     const std::filesystem::path file = session->folder / (command.name + ".png");
-    if (!session->renderer->SaveScreenshot(file)) {
+    if (const auto problem = session->renderer->SaveScreenshot(file)) {
+        Log::Error(*problem);
         return "failed: " + file.string() + " was not written";
     }
     Log::Info("Screenshot " + file.string());

@@ -25,14 +25,14 @@ std::optional<HostSettings>& Cached() {
     return settings;
 }
 
-std::optional<HostSettings> Refuse(const std::string& why) {
-    Log::Error(std::string("The settings ") + HostSettings::kFile + " " + why);
-    return std::nullopt;
+Loaded<HostSettings> Refuse(const std::string& why) {
+    return Loaded<HostSettings>::Failure(std::string("The settings ") + HostSettings::kFile + " " +
+                                         why);
 }
 
 }  // namespace
 
-std::optional<HostSettings> HostSettings::Load(const std::filesystem::path& assetsRoot) {
+Loaded<HostSettings> HostSettings::Load(const std::filesystem::path& assetsRoot) {
     const FileRead read = ReadWholeFile(assetsRoot / kFile);
     if (!read) return Refuse("cannot be opened in " + assetsRoot.string());
     // Every setting ends up on screen or in the host's dialog: none may run to megabytes.
@@ -65,12 +65,15 @@ std::optional<HostSettings> HostSettings::Load(const std::filesystem::path& asse
         return Refuse("need an http or https address as \"agreementAddress\", not \"" +
                       settings.agreementAddress + "\"");
     }
-    return settings;
+    return {std::move(settings), {}};
 }
 
 const HostSettings& HostSettings::Current() {
     std::optional<HostSettings>& cached = Cached();
-    if (!cached) cached = Load(Assets::Root()).value_or(HostSettings{});
+    if (cached) return *cached;
+    Loaded<HostSettings> loaded = Load(Assets::Root());
+    if (!loaded.Ok()) Log::Error(loaded.error);
+    cached = loaded.Ok() ? std::move(*loaded.data) : HostSettings{};
     return *cached;
 }
 

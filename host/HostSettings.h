@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // The game's own settings for its app-store duties, from assets/settings.json:
@@ -18,9 +20,9 @@ struct HostSettings final {
     std::string customerServiceAddress;
     std::string agreementAddress;
 
-    // Reads the file of that assets folder; logs what is wrong (naming the file and the key)
-    // and returns none. The agreement address must be an http or https address.
-    static std::optional<HostSettings> Load(const std::filesystem::path& assetsRoot);
+    // Reads the file of that assets folder; the error names the file and the key. The
+    // agreement address must be an http or https address.
+    static Loaded<HostSettings> Load(const std::filesystem::path& assetsRoot);
     // The settings of the current assets folder, read once; empty settings (logged) when the
     // file is missing or wrong, so the game goes on without them.
     static const HostSettings& Current();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the board's object templates and catalogues from the shape table.
 
-The table is board/model/shapes.json, which the level model is built from too.
+The table is board/model/shapes.json and the collider measures board/model/colliders.json,
+which the level model is built from too.
 
 Blocks: every shape in every rotation, its cells rotated clockwise on screen and moved so the
 bounding box starts at (0, 0). The root sits at the centre of the anchor cell (the first
@@ -47,16 +48,19 @@ COLORS = [
     ("Violet", "#C876F9"), ("Graphite", "#4D4D4D"), ("Peach", "#FFE1C3"),
 ]
 
+# Where the colliders stand, from the measures the level model is built from too.
+with open(os.path.join(os.path.dirname(SHAPE_TABLE), "colliders.json"), encoding="utf-8") as table:
+    MEASURES = json.load(table)
 # A block's colliders stop this far inside its outer edge, so neighbouring blocks and walls
 # never touch at rest; between two cells of the same block they meet, so a press anywhere on
 # the drawn cells picks the block.
-OUTER_INSET = 0.02
-GATE_NEAR, GATE_FAR = 0.02, 0.2
+OUTER_INSET = MEASURES["blockInset"]
+GATE_NEAR, GATE_FAR = MEASURES["gateStrip"]["near"], MEASURES["gateStrip"]["far"]
 # The strip reaches this far past each end of the opening. A block's middle ray runs exactly
 # along the seam of two gates set side by side, and a ray that only grazes a collider's edge
 # misses it; the overlap puts the seam inside both strips. It stays well under the 0.05 of a
 # cell between a block's outer ray and its edge, so no ray reaches a neighbouring gate.
-GATE_OVERHANG = 0.02
+GATE_OVERHANG = MEASURES["gateStrip"]["overhang"]
 
 
 def gate_layer():
@@ -183,6 +187,13 @@ def gate_geometry(rotation, length):
     return [0, r3(-along), 0], [r3(sign * inset), r3(-along)], [r3(depth), span]
 
 
+# The light rim every gate shows around its coloured tile (sprites/gate_rim under the tile's
+# sprites/gate, which stands inside it), so a dark gate stands out against the dark wall as
+# much as a light one does. tools/colour/ checks that it keeps its distance from the wall
+# and from every colour of the catalogue.
+GATE_RIM_COLOR = "#C4D2E8"
+
+
 def gate_template(name, rotation):
     length = GATES[name]
     centre, strip_offset, strip_size = gate_geometry(rotation, length)
@@ -200,7 +211,10 @@ def gate_template(name, rotation):
                              "fields": {"size": strip_size, "offset": strip_offset}}]},
             sprite("shadow", "Shadow", "sprites/gate", 1,
                    position=[centre[0] + 0.04, centre[1] - 0.06, 0], scale=scale),
-            sprite("body", "Body", "sprites/gate", 2, position=centre, scale=scale),
+            # A child of the body, so it swells with it when the gate pulses; drawn after the
+            # shadow at its sorting order, so above it.
+            {**sprite("body", "Body", "sprites/gate", 2, position=centre, scale=scale),
+             "children": [sprite("rim", "Rim", "sprites/gate_rim", 1, color=GATE_RIM_COLOR)]},
         ],
     }
 

@@ -7,7 +7,8 @@ standard library is used, so the script runs anywhere the game builds.
 
   blocks/<Shape>_<Rotation>  every shape in every rotation, over its bounding box; greyscale,
                              because the block's colour material tints it when drawn
-  arrow_horizontal / _vertical, block_dragging, gate (greyscale, tinted too), floor,
+  arrow_horizontal / _vertical, block_dragging, gate (greyscale, tinted too), gate_rim
+                             (white, tinted light under the gate), floor,
   wall_<BrickType>           the eight pieces of the wall ring and the wall inside it, one cell
                              each
   hole                       a hole in the floor inside the ring: a pit, one cell
@@ -295,14 +296,18 @@ def dragging_image():
     return image
 
 
+# The gate's tile stands this far inside its cell, where the rim shows around it.
+GATE_INSET = 7
+
+
 def gate_image():
-    """A bright striped tile over the whole cell, tinted by the gate's colour.
+    """A bright striped tile over the cell, inside the rim, tinted by the gate's colour.
 
     Gates in side walls use the same sprite stretched downward rather than turned, so the
     tile reads the same whichever way it is stretched.
     """
     image = Image(CELL, CELL)
-    inset = 3
+    inset = GATE_INSET
     for y in range(CELL):
         for x in range(CELL):
             px, py = x + 0.5, y + 0.5
@@ -321,6 +326,19 @@ def gate_image():
             v -= 0.30 * (1 - smoothstep(0, 2.5, sd))
             v = clamp01(v)
             image.set(x, y, (v, v, v), alpha)
+    return image
+
+
+def gate_rim_image():
+    """A white rounded tile over the whole cell, under the gate's tile: the gate template
+    tints it light, so every gate, dark ones too, shows a frame against the dark wall."""
+    image = Image(CELL, CELL)
+    for y in range(CELL):
+        for x in range(CELL):
+            sd, _, _ = rounded_rect(x + 0.5, y + 0.5, 0, 0, CELL, CELL, 18)
+            alpha = coverage(sd)
+            if alpha > 0:
+                image.set(x, y, (1, 1, 1), alpha)
     return image
 
 
@@ -899,6 +917,7 @@ def main():
     save("arrow_vertical", arrow_image(vertical=True))
     save("block_dragging", dragging_image())
     save("gate", gate_image())
+    save("gate_rim", gate_rim_image())
     save("floor", floor_image())
     for seed, kind in enumerate(WALL_BRICKS, start=11):
         save(f"wall_{kind}", wall_image(kind, seed))

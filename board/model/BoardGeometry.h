@@ -62,10 +62,16 @@ constexpr BlockGroupMoveType WorldMoveType(BlockGroupMoveType moveType, ColorBlo
     return moveType;
 }
 
+// How far the colliders stand from the cell edges, from board/model/colliders.json (which the
+// template generator reads too): kBlockInset inside a block's outer edge; a gate's strip from
+// kStripNear to kStripFar beyond its wall's edge, and kStripOverhang past the opening's ends.
+#include "board/model/ColliderMeasures.inc"
+
 // How far each of a side's gate rays reaches: across the gap between a snapped block's edge
-// and the strip of a gate in the wall beside it (0.02 to 0.2 beyond the wall's edge), never
-// as far as a gate one cell away.
+// and the strip of a gate in the wall beside it, never as far as a gate one cell away.
 inline constexpr float kRayReach = 0.25f;
+static_assert(kStripNear < kRayReach && kRayReach < 1 + kStripNear,
+              "a gate ray reaches the strip of the gate beside its block and no other");
 
 // The exit slide carries a block this far past its snapped cell, out of sight behind the
 // wall; a block that meets another on the way springs back to the cell it was snapped to.

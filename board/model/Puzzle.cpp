@@ -6,10 +6,6 @@
 namespace hg::model {
 namespace {
 
-constexpr float kStripNear = 0.02f;
-constexpr float kStripFar = 0.2f;
-constexpr float kStripOverhang = 0.02f;
-
 std::string CellName(int column, int row) {
     return "(column " + std::to_string(column) + ", row " + std::to_string(row) + ")";
 }

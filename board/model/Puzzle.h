@@ -80,7 +80,8 @@ using PuzzleBuild = Loaded<Puzzle>;
 PuzzleBuild MakePuzzle(const BoardData& level);
 
 // The gate's collider strip, as the gate templates place it: along the wall edge that faces
-// the floor, 0.02 to 0.2 beyond it, over the opening and 0.02 past both of its ends.
+// the floor, kStripNear to kStripFar beyond it, over the opening and kStripOverhang past both
+// of its ends (board/model/colliders.json).
 Box GateStrip(ColorBlockRotate rotate, int column, int row, int length, int width, int height);
 
 int GateLength(ColorGateName name);

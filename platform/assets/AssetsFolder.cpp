@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/assets/Resources.h"
-#include "platform/core/Log.h"
 
 namespace hg {
 namespace {
@@ -28,16 +27,14 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 
 // An explicitly named folder must exist: falling back elsewhere would run the game on data the
 // user did not ask for.
-std::optional<std::filesystem::path> RequireFolder(const std::string& folder, const char* source) {
-    if (folder.empty()) {
-        Log::Error(std::string(source) + " names no folder");
-        return std::nullopt;
-    }
+Loaded<std::filesystem::path> RequireFolder(const std::string& folder, const char* source) {
+    using Folder = Loaded<std::filesystem::path>;
+    if (folder.empty()) return Folder::Failure(std::string(source) + " names no folder");
     if (!IsFolder(folder)) {
-        Log::Error("The assets folder " + folder + " given by " + source + " does not exist");
-        return std::nullopt;
+        return Folder::Failure("The assets folder " + folder + " given by " + source +
+                               " does not exist");
     }
-    return Absolute(folder);
+    return {Absolute(folder), {}};
 }
 
 // Where the running binary lives: the folder of argv[0] when it has one, otherwise (started
@@ -55,7 +52,7 @@ std::optional<std::filesystem::path> BinaryFolder(const char* argv0) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> FindAssetsFolder(
+Loaded<std::filesystem::path> FindAssetsFolder(
     const std::optional<std::string>& commandLineOption, const char* argv0,
     const std::optional<std::filesystem::path>& sourceTreeAssets) {
     if (commandLineOption) return RequireFolder(*commandLineOption, "--assets");
@@ -70,13 +67,12 @@ std::optional<std::filesystem::path> FindAssetsFolder(
     }
     if (sourceTreeAssets && !sourceTreeAssets->empty()) tried.push_back(*sourceTreeAssets);
     for (const auto& candidate : tried) {
-        if (IsFolder(candidate)) return Absolute(candidate);
+        if (IsFolder(candidate)) return {Absolute(candidate), {}};
     }
     std::string message = "No assets folder found; give one with --assets DIR or " +
                           std::string(kAssetsEnvironmentVariable) + ". Looked in:";
     for (const auto& candidate : tried) message += " " + candidate.string();
-    Log::Error(message);
-    return std::nullopt;
+    return Loaded<std::filesystem::path>::Failure(std::move(message));
 }
 
 void Assets::SetRoot(std::filesystem::path root) {

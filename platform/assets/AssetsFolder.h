@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Loaded.h"
+
 namespace hg {
 
 // The variable that names the assets folder when no --assets option is given.
@@ -13,9 +15,9 @@ inline constexpr const char* kAssetsEnvironmentVariable = "HUEGATES_ASSETS";
 // variable HUEGATES_ASSETS, an "assets" folder beside the binary, "../share/huegates/assets"
 // relative to the binary (an installed game), then the source tree's assets folder the app was
 // built from. A folder that the player or a script named explicitly (option or variable) but
-// that does not exist is an error, never a reason to quietly use another one. Logs why and
-// returns none when nothing is found.
-std::optional<std::filesystem::path> FindAssetsFolder(
+// that does not exist is an error, never a reason to quietly use another one. The error says
+// why nothing was found.
+Loaded<std::filesystem::path> FindAssetsFolder(
     const std::optional<std::string>& commandLineOption, const char* argv0,
     const std::optional<std::filesystem::path>& sourceTreeAssets = std::nullopt);
 

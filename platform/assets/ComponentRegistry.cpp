@@ -88,8 +88,9 @@ int ComponentDescriptor::FieldIndex(std::string_view field) const {
     return -1;
 }
 
-std::string ComponentDescriptor::SetField(Component& component, std::string_view field,
-                                          const nlohmann::json& value) const {
+std::optional<std::string> ComponentDescriptor::SetField(Component& component,
+                                                         std::string_view field,
+                                                         const nlohmann::json& value) const {
     if (!IsInstance(component)) return "the component is not a " + name_;
     const int index = FieldIndex(field);
     if (index < 0) return detail::UnknownFieldMessage(name_, field, fields_);
@@ -104,7 +105,7 @@ std::string ComponentDescriptor::SetField(Component& component, std::string_view
         }
     }
     (*prepared)(Target(component), SceneByName{});
-    return {};
+    return std::nullopt;
 }
 
 std::optional<Object*> ComponentDescriptor::ReadObjectField(const Component& component,

@@ -45,10 +45,10 @@ class ComponentDescriptor final {
     }
 
     // Sets a field of a live component from JSON, as a scene file would write it. A reference
-    // "@Name" means the first object of that name in the scene. Returns an error message, or
-    // an empty string once the field is set.
-    std::string SetField(Component& component, std::string_view field,
-                         const nlohmann::json& value) const;
+    // "@Name" means the first object of that name in the scene. Answers the problem, or none
+    // once the field is set.
+    std::optional<std::string> SetField(Component& component, std::string_view field,
+                                        const nlohmann::json& value) const;
     // The object a reference field points at (nullptr when it is empty or its object is gone);
     // none when there is no such field or it holds no single reference.
     std::optional<Object*> ReadObjectField(const Component& component,

@@ -397,12 +397,9 @@ class BuiltScope final : public RefScope {
     const std::vector<GameObject*>& objects_;
 };
 
-}  // namespace
-
-bool ParseTemplateFile(const nlohmann::json& json, ParseContext& context,
-                       const std::string& defaultName, ObjectPlan& plan) {
-    plan = {};
-    plan.scopes.emplace_back();
+// These read a file's trees into the plan; false at the first problem, which the context keeps.
+bool ReadTemplate(const nlohmann::json& json, ParseContext& context, const std::string& defaultName,
+                  ObjectPlan& plan) {
     TreeParser parser(context, plan, "template");
     if (!parser.ParseNode(json, -1, 0) || !parser.CheckReferences()) return false;
     if (!json.contains("name") && !json.contains("template"))
@@ -410,9 +407,7 @@ bool ParseTemplateFile(const nlohmann::json& json, ParseContext& context,
     return true;
 }
 
-bool ParseSceneFile(const nlohmann::json& json, ParseContext& context, ObjectPlan& plan) {
-    plan = {};
-    plan.scopes.emplace_back();
+bool ReadScene(const nlohmann::json& json, ParseContext& context, ObjectPlan& plan) {
     if (!json.is_object()) return context.Fail("expected an object, got " + DescribeJson(json));
     for (const auto& [key, value] : json.items()) {
         if (key != "objects") {
@@ -431,6 +426,29 @@ bool ParseSceneFile(const nlohmann::json& json, ParseContext& context, ObjectPla
         if (!parser.ParseNode(objects[i], -1, 0)) return false;
     }
     return parser.CheckReferences();
+}
+
+// Runs one of the readers above over a fresh plan and answers it, or its first problem.
+template <class Read>
+Loaded<ObjectPlan> ParseFile(Read read) {
+    ObjectPlan plan;
+    plan.scopes.emplace_back();
+    ParseContext context("");
+    if (!read(context, plan)) return Loaded<ObjectPlan>::Failure(context.Error());
+    return {std::move(plan), {}};
+}
+
+}  // namespace
+
+Loaded<ObjectPlan> ParseTemplateFile(const nlohmann::json& json, const std::string& defaultName) {
+    return ParseFile([&](ParseContext& context, ObjectPlan& plan) {
+        return ReadTemplate(json, context, defaultName, plan);
+    });
+}
+
+Loaded<ObjectPlan> ParseSceneFile(const nlohmann::json& json) {
+    return ParseFile(
+        [&](ParseContext& context, ObjectPlan& plan) { return ReadScene(json, context, plan); });
 }
 
 std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& placement) {

@@ -11,6 +11,7 @@
 #include "platform/assets/FieldTable.h"
 #include "platform/assets/ParseContext.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Loaded.h"
 #include "platform/core/Math.h"
 
 namespace hg::detail {
@@ -58,11 +59,11 @@ struct ObjectPlan {
 };
 
 // A template file: one object tree; its root is objects[0]. The root is named after the file
-// when the tree gives no name.
-bool ParseTemplateFile(const nlohmann::json& json, ParseContext& context,
-                       const std::string& defaultName, ObjectPlan& plan);
-// A scene file: { "objects": [ tree, ... ] }.
-bool ParseSceneFile(const nlohmann::json& json, ParseContext& context, ObjectPlan& plan);
+// when the tree gives no name. The error is "POINTER: PROBLEM" for the first problem (just the
+// problem when it lies at the top of the file); the caller names the file.
+Loaded<ObjectPlan> ParseTemplateFile(const nlohmann::json& json, const std::string& defaultName);
+// A scene file: { "objects": [ tree, ... ] }. The error as for a template.
+Loaded<ObjectPlan> ParseSceneFile(const nlohmann::json& json);
 
 // Where the roots of a plan go. A world pose, when given, places the first root in world
 // space under the parent; otherwise each root keeps its local pose.

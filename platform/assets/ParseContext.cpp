@@ -53,6 +53,10 @@ bool ParseContext::FailAt(std::string path, std::string_view message) {
     return false;
 }
 
+std::string ParseContext::Error() const {
+    return errorPath_.empty() ? errorMessage_ : errorPath_ + ": " + errorMessage_;
+}
+
 bool ParseContext::RequestReference(std::string id, std::type_index type,
                                     bool (*accepts)(const Component&)) {
     if (!referencesAllowed_) {

@@ -46,6 +46,8 @@ class ParseContext final {
     bool Failed() const { return failed_; }
     const std::string& ErrorPath() const { return errorPath_; }
     const std::string& ErrorMessage() const { return errorMessage_; }
+    // The first error as "POINTER: PROBLEM", or just the problem when it lies at the top.
+    std::string Error() const;
 
     // Assets such as materials have no objects to point at; their readers refuse references.
     void SetReferencesAllowed(bool allowed) { referencesAllowed_ = allowed; }

@@ -9,11 +9,10 @@ namespace hg {
 
 std::shared_ptr<SceneAsset> SceneAsset::Load(const nlohmann::json& json,
                                              const AssetContext& asset) {
+    Loaded<detail::ObjectPlan> plan = detail::ParseSceneFile(json);
+    if (!plan.Ok()) return asset.Fail(plan.error);
     auto scene = std::make_shared<SceneAsset>();
-    ParseContext context(asset.File());
-    if (!detail::ParseSceneFile(json, context, scene->plan_)) {
-        return asset.Fail(context.ErrorPath(), context.ErrorMessage());
-    }
+    scene->plan_ = std::move(*plan.data);
     return scene;
 }
 

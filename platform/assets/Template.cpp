@@ -13,12 +13,11 @@ std::string FileStem(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<Template> Template::Load(const nlohmann::json& json, const AssetContext& asset) {
+    Loaded<detail::ObjectPlan> plan = detail::ParseTemplateFile(json, FileStem(asset.Path()));
+    if (!plan.Ok()) return asset.Fail(plan.error);
     auto loaded = std::make_shared<Template>();
     loaded->path_ = asset.Path();
-    ParseContext context(asset.File());
-    if (!detail::ParseTemplateFile(json, context, FileStem(asset.Path()), loaded->plan_)) {
-        return asset.Fail(context.ErrorPath(), context.ErrorMessage());
-    }
+    loaded->plan_ = std::move(*plan.data);
     return loaded;
 }
 

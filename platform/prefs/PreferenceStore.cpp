@@ -138,11 +138,11 @@ ReadStatus TakeValues(const nlohmann::json& document, ReadResult& result) {
 }
 
 // Why a file that exists cannot be one of the store's own, judged without opening it (a FIFO
-// would block the open), or an empty string (also when it does not exist).
-std::string KindProblem(const fs::path& file) {
+// would block the open); none when it is a regular file or does not exist.
+std::optional<std::string> KindProblem(const fs::path& file) {
     struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0) return {};
-    if (S_ISREG(info.st_mode)) return {};
+    if (::lstat(file.c_str(), &info) != 0) return std::nullopt;
+    if (S_ISREG(info.st_mode)) return std::nullopt;
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
     if (S_ISLNK(info.st_mode)) return "is a symbolic link, not a file";
     if (S_ISFIFO(info.st_mode)) return "is a pipe, not a file";
@@ -404,10 +404,10 @@ std::string PreferenceStore::Problem() const {
 // store, so it is left exactly as it is and the game runs on defaults without saving.
 bool PreferenceStore::RefuseOddFiles() {
     for (const fs::path& file : {file_, WithSuffix(file_, ".bak"), TemporaryFileOf(file_)}) {
-        const std::string problem = KindProblem(file);
-        if (problem.empty()) continue;
-        Refuse(file, problem);
-        return true;
+        if (const auto problem = KindProblem(file)) {
+            Refuse(file, *problem);
+            return true;
+        }
     }
     return false;
 }

@@ -160,7 +160,7 @@ class SdlBackendTest : public testing::Test {
                 image.rgba.insert(image.rgba.end(), {uint8_t(left ? 0 : 255), 255, 0, 255});
             }
         }
-        EXPECT_TRUE(SavePng(image, folder / "sprites" / "pair.png"));
+        EXPECT_EQ(SavePng(image, folder / "sprites" / "pair.png"), std::nullopt);
         auto sprite = std::make_shared<Sprite>();
         sprite->file = "sprites/pair.png";
         sprite->pixelSize = {kImageWidth, kImageHeight};
@@ -701,8 +701,9 @@ class ScreenshotCommandTest : public testing::Test {
 TEST_F(ScreenshotCommandTest, WritesWhatTheWindowWouldShowAtTheReferenceSize) {
     const fs::path shots = dir / "shots" / "new";  // made on the way
     ASSERT_EQ(Run("--screenshots '" + shots.string() + "'"), 0) << err;
-    const auto picture = LoadPng(shots / "level1.png");
-    ASSERT_TRUE(picture);
+    const Loaded<Picture> loaded = LoadPng(shots / "level1.png");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    const auto& picture = loaded.data;
     EXPECT_EQ(picture->width, 1080);
     EXPECT_EQ(picture->height, 1920);
     // The Game scene's camera background (#1B2433) in a corner, the board in the middle.

@@ -11,6 +11,7 @@
 #include "board/Gate.h"
 #include "board/ObjectFactory.h"
 #include "board/model/BlockShape.h"
+#include "board/model/BoardGeometry.h"
 #include "board/support/BoardPieces.h"
 #include "board/support/FakeBoardHost.h"
 #include "platform/core/Engine.h"
@@ -95,17 +96,16 @@ TEST_P(BlockTemplateTest, MatchesItsShapeOnTheGrid) {
         block->gameObject().GetComponents<BoxCollider2D>();
     ASSERT_EQ(colliders.size(), cells.size());
     // A press anywhere on the drawn cells picks the block, seams between its cells included;
-    // only a strip of 0.02 along the block's outer edge is left free. Points are in cell
-    // units, rows growing downward.
+    // only a strip of the block inset along the block's outer edge is left free. Points are
+    // in cell units, rows growing downward.
     const auto covered = [&](int c, int r) {
         return std::find(cells.begin(), cells.end(), std::pair(c, r)) != cells.end();
     };
     const auto onBlock = [&](float x, float y) {
-        constexpr float kInset = 0.02f;
         for (const auto& cell : cells) {
             const int c = cell.first, r = cell.second;  // a lambda may not capture a binding
             const auto reach = [&](int dc, int dr) {
-                return covered(c + dc, r + dr) ? 0.5f : 0.5f - kInset;
+                return covered(c + dc, r + dr) ? 0.5f : 0.5f - kBlockInset;
             };
             const float cx = static_cast<float>(c), cy = static_cast<float>(r);
             if (x >= cx - reach(-1, 0) && x <= cx + reach(1, 0) && y >= cy - reach(0, -1) &&

@@ -19,7 +19,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -181,11 +180,9 @@ TEST(BrowserTest, OnlyHttpAndHttpsAddressesAreHandedOn) {
 }
 
 TEST(HostSettingsTest, TheShippedSettingsLoadAndBadOnesAreRefusedNamingTheKey) {
-    LogCapture log;
-    Log::SetStderrEnabled(false);
     const auto shipped = HostSettings::Load(HG_TEST_ASSETS);
-    ASSERT_TRUE(shipped);
-    EXPECT_FALSE(shipped->rightsHolder.empty());
+    ASSERT_TRUE(shipped.Ok()) << shipped.error;
+    EXPECT_FALSE(shipped.data->rightsHolder.empty());
     const fs::path dir = fs::temp_directory_path() / ("hg-settings-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const struct {
@@ -203,17 +200,14 @@ TEST(HostSettingsTest, TheShippedSettingsLoadAndBadOnesAreRefusedNamingTheKey) {
     };
     for (const auto& c : cases) {
         std::ofstream(dir / HostSettings::kFile) << c.json;
-        log.Clear();
-        EXPECT_FALSE(HostSettings::Load(dir)) << c.json;
-        EXPECT_TRUE(log.Contains(c.message)) << c.json << testing::PrintToString(log.Lines());
+        const auto refused = HostSettings::Load(dir);
+        EXPECT_FALSE(refused.Ok()) << c.json;
+        EXPECT_NE(refused.error.find(c.message), std::string::npos) << c.json << refused.error;
     }
     fs::remove_all(dir);
-    Log::SetStderrEnabled(true);
 }
 
 TEST(HostSettingsTest, ALineLongerThan4KiBIsRefusedWithItsNumber) {
-    LogCapture log;
-    Log::SetStderrEnabled(false);
     const fs::path dir = fs::temp_directory_path() / ("hg-settings-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const auto settingsWithHolder = [&](const std::string& holder) {
@@ -224,13 +218,14 @@ TEST(HostSettingsTest, ALineLongerThan4KiBIsRefusedWithItsNumber) {
     };
     // The third line is `  "rightsHolder": "...",`: 21 bytes around the name.
     const auto longest = settingsWithHolder(std::string(4096 - 21, 'x'));
-    ASSERT_TRUE(longest) << testing::PrintToString(log.Lines());
-    EXPECT_EQ(longest->rightsHolder.size(), 4096u - 21);
-    EXPECT_FALSE(settingsWithHolder(std::string(8 << 20, 'x')));
-    EXPECT_TRUE(log.Contains("settings.json have a line 3 of 8388629 bytes, past the 4096"))
-        << testing::PrintToString(log.Lines());
+    ASSERT_TRUE(longest.Ok()) << longest.error;
+    EXPECT_EQ(longest.data->rightsHolder.size(), 4096u - 21);
+    const auto refused = settingsWithHolder(std::string(8 << 20, 'x'));
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.error.find("settings.json have a line 3 of 8388629 bytes, past the 4096"),
+              std::string::npos)
+        << refused.error;
     fs::remove_all(dir);
-    Log::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/assets/AssetsFolder.h"
-#include "platform/core/Log.h"
 
 namespace hg {
 namespace {
@@ -66,18 +65,15 @@ TEST_P(AssetsFolderTest, FindsTheFirstPlaceInOrderAndNeverFallsBackFromANamedFol
     if (c.withSourceTree) source = sandbox_ / "src" / "assets";
     const std::string argv0 = (sandbox_ / "bin" / "huegates").string();
 
-    Log::SetStderrEnabled(false);
-    LogCapture log;
-    const auto found = FindAssetsFolder(option, argv0.c_str(), source);
-    Log::SetStderrEnabled(true);
+    const Loaded<fs::path> found = FindAssetsFolder(option, argv0.c_str(), source);
 
     if (c.expected) {
-        ASSERT_TRUE(found.has_value()) << (log.Lines().empty() ? "" : log.Lines()[0]);
-        EXPECT_TRUE(fs::equivalent(*found, sandbox_ / *c.expected)) << found->string();
-        EXPECT_TRUE(found->is_absolute());
+        ASSERT_TRUE(found.Ok()) << found.error;
+        EXPECT_TRUE(fs::equivalent(*found.data, sandbox_ / *c.expected)) << found.data->string();
+        EXPECT_TRUE(found.data->is_absolute());
     } else {
-        EXPECT_FALSE(found.has_value()) << found->string();
-        EXPECT_TRUE(log.Contains(c.error)) << (log.Lines().empty() ? "" : log.Lines()[0]);
+        EXPECT_FALSE(found.Ok()) << found.data->string();
+        EXPECT_NE(found.error.find(c.error), std::string::npos) << found.error;
     }
 }
 

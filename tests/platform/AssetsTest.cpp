@@ -378,6 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "unknown component type \"TestPeice\""},
         MalformedCase{"bad/UnknownKey",
                       "scenes/bad/UnknownKey.json: /objects/0/postion: unknown key \"postion\""},
+        // A problem at the top of the file has no pointer to name.
+        MalformedCase{"bad/NoObjects",
+                      "scenes/bad/NoObjects.json: a scene needs its \"objects\" array"},
         MalformedCase{"bad/DanglingRef",
                       "scenes/bad/DanglingRef.json: /objects/0/components/0/fields/ui: no object "
                       "with id \"nowhere\" in this scene"},
@@ -471,16 +474,16 @@ TEST_F(AssetsTest, RegistryReadsAndSetsFieldsByName) {
     Engine::Get().Frame(1.0 / 60);
     EXPECT_EQ(type->ReadObjectField(*manager, "ui"), std::optional<Object*>(nullptr));
 
-    EXPECT_EQ(type->SetField(*manager, "ui", "@Board"), "");
+    EXPECT_EQ(type->SetField(*manager, "ui", "@Board"), std::nullopt);
     EXPECT_EQ(manager->ui.Get(), Engine::Get().FindObject("Board"));
     EXPECT_EQ(type->SetField(*manager, "board", "@Manager"), "object \"Manager\" has no TestBoard");
     EXPECT_EQ(type->SetField(*manager, "ui", 3), "expected a reference \"@id\" or null, got 3");
 
     const ComponentDescriptor* piece = registry.Find("TestPiece");
     auto* tp = Engine::Get().FindComponent<TestPiece>();
-    EXPECT_EQ(piece->SetField(*tp, "width", 5), "");
+    EXPECT_EQ(piece->SetField(*tp, "width", 5), std::nullopt);
     EXPECT_EQ(tp->width, 5);
-    EXPECT_EQ(piece->SetField(*tp, "kind", 0), "");
+    EXPECT_EQ(piece->SetField(*tp, "kind", 0), std::nullopt);
     EXPECT_EQ(tp->kind, PieceKind::Square);
     EXPECT_EQ(piece->SetField(*tp, "kind", 7),
               "expected one of Square, Round (or its number), got 7");
@@ -496,11 +499,11 @@ TEST_F(AssetsTest, FieldsOfBasesAtAnOffsetReachTheirOwnMembers) {
               (std::vector<std::string>{"depth", "target", "label", "width", "own"}));
     GameObject* target = GameObject::Create("Target");
     auto* layered = GameObject::Create("Layered")->AddComponent<TestLayered>();
-    EXPECT_EQ(type->SetField(*layered, "depth", 3), "");
-    EXPECT_EQ(type->SetField(*layered, "target", "@Target"), "");
-    EXPECT_EQ(type->SetField(*layered, "label", "hi"), "");
-    EXPECT_EQ(type->SetField(*layered, "width", 2.5), "");
-    EXPECT_EQ(type->SetField(*layered, "own", 7), "");
+    EXPECT_EQ(type->SetField(*layered, "depth", 3), std::nullopt);
+    EXPECT_EQ(type->SetField(*layered, "target", "@Target"), std::nullopt);
+    EXPECT_EQ(type->SetField(*layered, "label", "hi"), std::nullopt);
+    EXPECT_EQ(type->SetField(*layered, "width", 2.5), std::nullopt);
+    EXPECT_EQ(type->SetField(*layered, "own", 7), std::nullopt);
     EXPECT_EQ(type->SetField(*layered, "label", 1), "expected a label");
 
     EXPECT_EQ(layered->depth, 3);

@@ -180,6 +180,33 @@ TEST(BoardColours, ReadsTheColoursAsTheAssetsWriteThem) {
     fs::remove_all(assets);
 }
 
+// Every gate stands out against the wall round it, whatever its colour: its light rim keeps
+// the minimum from every wall piece, and the tile of every catalogue colour keeps it from the
+// rim, so the gate's colour reads inside its frame. The dark gates in the dark wall are what
+// the rim is for: graphite measures 7.6 from the wall, blue 12.4 and steel blue 16.6.
+TEST(BoardColours, EveryGateStandsOutAgainstTheWalls) {
+    const Loaded<BoardColours> colours = LoadBoardColours(HG_TEST_ASSETS);
+    ASSERT_TRUE(colours.Ok()) << colours.error;
+    const Loaded<GateSurround> surround = LoadGateSurround(HG_TEST_ASSETS);
+    ASSERT_TRUE(surround.Ok()) << surround.error;
+    ASSERT_FALSE(surround.data->walls.empty());
+    ASSERT_FALSE(surround.data->gates.empty());
+    for (const GateLook& gate : surround.data->gates) {
+        for (const DrawnPart& wall : surround.data->walls) {
+            const Closeness apart = WorstCase(gate.rim, wall.colour);
+            EXPECT_GE(apart.deltaE, kMinColourDistance)
+                << gate.templatePath << "'s rim and " << wall.templatePath << " under "
+                << VisionName(apart.vision);
+        }
+        for (int32_t id : colours.data->Ids()) {
+            const Closeness apart = WorstCase(gate.TileIn(colours.data->MaterialOf(id)), gate.rim);
+            EXPECT_GE(apart.deltaE, kMinColourDistance)
+                << colours.data->Describe(id) << " inside the rim of " << gate.templatePath
+                << " under " << VisionName(apart.vision);
+        }
+    }
+}
+
 std::vector<int32_t> ColourIdsOf(const BoardData& level) {
     std::vector<int32_t> ids;
     for (const ColorBlockGroup& group : level.colorBlockGroups) ids.push_back(group.colorId);

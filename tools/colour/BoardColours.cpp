@@ -39,19 +39,19 @@ std::optional<Rgb> ParseColour(const nlohmann::json& value) {
     return Rgb{channels[0] / 255.0, channels[1] / 255.0, channels[2] / 255.0};
 }
 
-// What the floor template draws: its sprite, as "sprites/floor", and the tint over it.
-struct FloorLook {
+// What an object of a template draws: its sprite, as "sprites/floor", and the tint over it.
+struct SpriteLook {
     std::string sprite;
     Rgb tint{1, 1, 1};
 };
 
-std::optional<FloorLook> FloorOf(const nlohmann::json& plane) {
-    if (!plane.is_object() || !plane.contains("components")) return std::nullopt;
-    for (const nlohmann::json& component : plane["components"]) {
+std::optional<SpriteLook> SpriteLookOf(const nlohmann::json& object) {
+    if (!object.is_object() || !object.contains("components")) return std::nullopt;
+    for (const nlohmann::json& component : object["components"]) {
         if (component.value("type", "") != "SpriteRenderer") continue;
         const nlohmann::json fields = component.value("fields", nlohmann::json::object());
         if (!fields.contains("sprite") || !fields["sprite"].is_string()) continue;
-        FloorLook look{fields["sprite"].get<std::string>()};
+        SpriteLook look{fields["sprite"].get<std::string>()};
         if (fields.contains("color")) {
             const std::optional<Rgb> tint = ParseColour(fields["color"]);
             if (!tint) return std::nullopt;
@@ -60,6 +60,59 @@ std::optional<FloorLook> FloorOf(const nlohmann::json& plane) {
         return look;
     }
     return std::nullopt;
+}
+
+// The sprite's mean colour under the tint.
+Loaded<Rgb> MeanColourOf(const std::filesystem::path& assets, const SpriteLook& look) {
+    const auto mean = levelart::MeanPngColour(assets / (look.sprite + ".png"));
+    if (!mean.Ok()) return Loaded<Rgb>::Failure(mean.error);
+    return {Rgb{(*mean.data)[0] * look.tint.r, (*mean.data)[1] * look.tint.g,
+                (*mean.data)[2] * look.tint.b},
+            {}};
+}
+
+// The object of a template's tree with this id, or null.
+const nlohmann::json* FindObject(const nlohmann::json& node, std::string_view id) {
+    if (!node.is_object()) return nullptr;
+    if (node.value("id", "") == id) return &node;
+    if (!node.contains("children") || !node["children"].is_array()) return nullptr;
+    for (const nlohmann::json& child : node["children"]) {
+        if (const nlohmann::json* found = FindObject(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// The mean colour of what the object with this id draws, in the template of each entry of a
+// catalogue ("templates/gates/Gate1_None"), with the template named.
+Loaded<std::vector<DrawnPart>> DrawnParts(const std::filesystem::path& assets,
+                                          const std::string& catalogue, const std::string& list,
+                                          std::string_view id) {
+    using Parts = Loaded<std::vector<DrawnPart>>;
+    const std::filesystem::path catalogueFile = assets / "catalogues" / (catalogue + ".json");
+    const Loaded<nlohmann::json> entries = ReadJson(catalogueFile);
+    if (!entries.Ok()) return Parts::Failure(entries.error);
+    std::vector<DrawnPart> parts;
+    try {
+        for (const nlohmann::json& entry : entries.data->at(list)) {
+            const std::string name = entry.at("template").get<std::string>();
+            const std::filesystem::path templateFile = assets / (name + ".json");
+            const Loaded<nlohmann::json> tree = ReadJson(templateFile);
+            if (!tree.Ok()) return Parts::Failure(tree.error);
+            const nlohmann::json* object = FindObject(*tree.data, id);
+            const std::optional<SpriteLook> look =
+                object ? SpriteLookOf(*object) : std::optional<SpriteLook>();
+            if (!look) {
+                return Parts::Failure(templateFile.string() + ": no object \"" + std::string(id) +
+                                      "\" with a SpriteRenderer with a sprite");
+            }
+            const Loaded<Rgb> mean = MeanColourOf(assets, *look);
+            if (!mean.Ok()) return Parts::Failure(mean.error);
+            parts.push_back({name, *mean.data});
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return Parts::Failure(catalogueFile.string() + ": " + e.what());
+    }
+    return {std::move(parts), {}};
 }
 
 }  // namespace
@@ -184,17 +237,40 @@ Loaded<BoardColours> LoadBoardColours(const std::filesystem::path& assets) {
     const std::filesystem::path planeFile = assets / "templates" / "Plane.json";
     const Loaded<nlohmann::json> plane = ReadJson(planeFile);
     if (!plane.Ok()) return Loaded<BoardColours>::Failure(plane.error);
-    const std::optional<FloorLook> look = FloorOf(*plane.data);
+    const std::optional<SpriteLook> look = SpriteLookOf(*plane.data);
     if (!look) {
         return Loaded<BoardColours>::Failure(planeFile.string() +
                                              ": no SpriteRenderer with a sprite and a colour");
     }
-    std::string error;
-    const auto mean = levelart::MeanPngColour(assets / (look->sprite + ".png"), error);
-    if (!mean) return Loaded<BoardColours>::Failure(error);
-    const Rgb floor{(*mean)[0] * look->tint.r, (*mean)[1] * look->tint.g,
-                    (*mean)[2] * look->tint.b};
-    return {BoardColours(std::move(colours), floor), {}};
+    const Loaded<Rgb> floor = MeanColourOf(assets, *look);
+    if (!floor.Ok()) return Loaded<BoardColours>::Failure(floor.error);
+    return {BoardColours(std::move(colours), *floor.data), {}};
+}
+
+Rgb BoardColours::MaterialOf(int32_t id) const {
+    const CatalogueColour* entry = Find(id);
+    return entry ? entry->rgb : Rgb{1, 1, 1};
+}
+
+Rgb GateLook::TileIn(Rgb material) const {
+    return {material.r * tile.r, material.g * tile.g, material.b * tile.b};
+}
+
+Loaded<GateSurround> LoadGateSurround(const std::filesystem::path& assets) {
+    using Surround = Loaded<GateSurround>;
+    auto walls = DrawnParts(assets, "BrickConfig", "brickConfigs", "body");
+    if (!walls.Ok()) return Surround::Failure(walls.error);
+    const auto tiles = DrawnParts(assets, "GateConfig", "gateConfigs", "body");
+    if (!tiles.Ok()) return Surround::Failure(tiles.error);
+    const auto rims = DrawnParts(assets, "GateConfig", "gateConfigs", "rim");
+    if (!rims.Ok()) return Surround::Failure(rims.error);
+    GateSurround surround{std::move(*walls.data), {}};
+    // Both lists follow the catalogue's entries, one a template.
+    for (size_t i = 0; i < tiles.data->size(); ++i) {
+        const DrawnPart& tile = (*tiles.data)[i];
+        surround.gates.push_back({tile.templatePath, tile.colour, (*rims.data)[i].colour});
+    }
+    return {std::move(surround), {}};
 }
 
 }  // namespace hg::colour

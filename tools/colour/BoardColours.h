@@ -52,6 +52,8 @@ class BoardColours final {
     // the first `count` themselves when they are. None when no such set exists.
     std::optional<std::vector<int32_t>> FirstFarApartSet(const std::vector<int32_t>& order,
                                                          size_t count) const;
+    // The colour id's material colour; white (what the template draws) for an id without one.
+    Rgb MaterialOf(int32_t id) const;
     // "Blue (5)", or "the floor" for 0.
     std::string Describe(int32_t id) const;
     std::string Describe(const ColourClash& clash) const;
@@ -67,5 +69,31 @@ class BoardColours final {
 // Reads catalogues/ColorConfig.json, each entry's material and the floor template's sprite
 // under the assets folder; an error names the file.
 Loaded<BoardColours> LoadBoardColours(const std::filesystem::path& assets);
+
+// The mean colour one object of a template draws: its sprite's mean under its tint.
+struct DrawnPart {
+    std::string templatePath;  // "templates/gates/Gate1_None"
+    Rgb colour;
+};
+
+// How one gate template draws a gate: its tile (object "body", tinted by the colour's
+// material) inside a light rim (object "rim"), which keeps a dark gate apart from the dark wall.
+struct GateLook {
+    std::string templatePath;
+    Rgb tile;  // the tile's sprite before the material tints it
+    Rgb rim;
+    // The tile as drawn for a material of this colour.
+    Rgb TileIn(Rgb material) const;
+};
+
+// What a gate is drawn against and with: the wall pieces round it and each gate template.
+struct GateSurround {
+    std::vector<DrawnPart> walls;  // the "body" of every brick template of the catalogue
+    std::vector<GateLook> gates;   // every gate template of the catalogue
+};
+
+// Reads the brick and gate catalogues and their templates; an error names the file, and a gate
+// template without a rim is one.
+Loaded<GateSurround> LoadGateSurround(const std::filesystem::path& assets);
 
 }  // namespace hg::colour

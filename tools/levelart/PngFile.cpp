@@ -110,27 +110,24 @@ std::optional<std::string> SavePng(const Picture& picture, const std::filesystem
     return ReplaceFileAtomically(file, png);
 }
 
-std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file,
-                                                   std::string& error) {
+Loaded<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file) {
+    using Mean = Loaded<std::array<double, 3>>;
     const FileRead read = ReadWholeFile(file);
     const std::string name = file.string();
     if (!read) {
-        error = name + ": cannot read it";
-        return std::nullopt;
+        return Mean::Failure(name + ": cannot read it");
     }
     const std::string& png = read.text;
     if (png.size() < 33 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
         png.compare(12, 4, "IHDR") != 0) {
-        error = name + ": not a PNG file";
-        return std::nullopt;
+        return Mean::Failure(name + ": not a PNG file");
     }
     const uint32_t width = Big32(png, 16), height = Big32(png, 20);
     const auto depth = static_cast<uint8_t>(png[24]), type = static_cast<uint8_t>(png[25]);
     const auto interlace = static_cast<uint8_t>(png[28]);
     if (depth != 8 || (type != 2 && type != 6) || interlace != 0 || width == 0 || height == 0 ||
         width > 8192 || height > 8192) {
-        error = name + ": only 8-bit RGB or RGBA without interlacing is read";
-        return std::nullopt;
+        return Mean::Failure(name + ": only 8-bit RGB or RGBA without interlacing is read");
     }
     std::string packed;
     for (size_t at = 8; at + 12 <= png.size();) {
@@ -147,8 +144,7 @@ std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& 
                    reinterpret_cast<const Bytef*>(packed.data()),
                    static_cast<uLong>(packed.size())) != Z_OK ||
         rawSize != raw.size()) {
-        error = name + ": its pixel data is damaged";
-        return std::nullopt;
+        return Mean::Failure(name + ": its pixel data is damaged");
     }
     std::array<double, 3> sum{};
     double weight = 0;
@@ -156,8 +152,7 @@ std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& 
     for (uint32_t y = 0; y < height; ++y) {
         std::string row = raw.substr(y * (rowBytes + 1) + 1, rowBytes);
         if (!Unfilter(static_cast<uint8_t>(raw[y * (rowBytes + 1)]), row, above, pixelBytes)) {
-            error = name + ": unknown row filter";
-            return std::nullopt;
+            return Mean::Failure(name + ": unknown row filter");
         }
         for (size_t x = 0; x < rowBytes; x += pixelBytes) {
             const double alpha = pixelBytes == 4 ? static_cast<uint8_t>(row[x + 3]) / 255.0 : 1;
@@ -168,10 +163,9 @@ std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& 
         above = std::move(row);
     }
     if (weight <= 0) {
-        error = name + ": every pixel is transparent";
-        return std::nullopt;
+        return Mean::Failure(name + ": every pixel is transparent");
     }
-    return std::array<double, 3>{sum[0] / weight, sum[1] / weight, sum[2] / weight};
+    return {std::array<double, 3>{sum[0] / weight, sum[1] / weight, sum[2] / weight}, {}};
 }
 
 }  // namespace hg::levelart

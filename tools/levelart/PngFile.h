@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Loaded.h"
+
 // An RGB picture in memory and its PNG file, written and read without any drawing library.
 
 namespace hg::levelart {
@@ -29,8 +31,7 @@ struct Picture {
 std::optional<std::string> SavePng(const Picture& picture, const std::filesystem::path& file);
 
 // The mean colour of a PNG's pixels, each weighted by its alpha; 8-bit RGB or RGBA, not
-// interlaced (what our tools write). None, with the reason in `error`, for any other file.
-std::optional<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file,
-                                                   std::string& error);
+// interlaced (what our tools write); the error names the file and why it cannot be read.
+Loaded<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file);
 
 }  // namespace hg::levelart

@@ -16,7 +16,7 @@ constexpr int kBytesPerPixel = 4;
 // The software renderer's fastest surface format; pictures are converted to bytes in RGBA order.
 constexpr Uint32 kDrawFormat = SDL_PIXELFORMAT_ARGB8888;
 
-std::optional<Picture> PictureOf(SDL_Surface* surface) {
+Loaded<Picture> PictureOf(SDL_Surface* surface) {
     Picture picture;
     picture.width = surface->w;
     picture.height = surface->h;
@@ -25,10 +25,10 @@ std::optional<Picture> PictureOf(SDL_Surface* surface) {
     if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                           surface->pitch, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(),
                           surface->w * kBytesPerPixel) != 0) {
-        Log::Error(std::string("A picture cannot be read back: ") + SDL_GetError());
-        return std::nullopt;
+        return Loaded<Picture>::Failure(std::string("A picture cannot be read back: ") +
+                                        SDL_GetError());
     }
-    return picture;
+    return {std::move(picture), {}};
 }
 
 }  // namespace
@@ -41,35 +41,32 @@ Rgba Picture::At(int x, int y) const {
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
-bool SavePng(const Picture& picture, const std::filesystem::path& file) {
+std::optional<std::string> SavePng(const Picture& picture, const std::filesystem::path& file) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() != static_cast<size_t>(picture.width) *
                                    static_cast<size_t>(picture.height) * kBytesPerPixel) {
-        Log::Error("The picture for " + file.string() + " is empty or the wrong size");
-        return false;
+        return "The picture for " + file.string() + " is empty or the wrong size";
     }
     // SDL only reads the pixels through the surface; the const_cast does not write them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
         picture.width * kBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::Error("The picture for " + file.string() + " cannot be prepared: " + SDL_GetError());
-        return false;
+        return "The picture for " + file.string() + " cannot be prepared: " + SDL_GetError();
     }
     const bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!saved)
-        Log::Error("The picture " + file.string() + " cannot be written: " + IMG_GetError());
     SDL_FreeSurface(surface);
-    return saved;
+    if (!saved) return "The picture " + file.string() + " cannot be written: " + IMG_GetError();
+    return std::nullopt;
 }
 
-std::optional<Picture> LoadPng(const std::filesystem::path& file) {
+Loaded<Picture> LoadPng(const std::filesystem::path& file) {
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     if (!surface) {
-        Log::Error("The picture " + file.string() + " cannot be read: " + IMG_GetError());
-        return std::nullopt;
+        return Loaded<Picture>::Failure("The picture " + file.string() +
+                                        " cannot be read: " + IMG_GetError());
     }
-    std::optional<Picture> picture = PictureOf(surface);
+    Loaded<Picture> picture = PictureOf(surface);
     SDL_FreeSurface(surface);
     return picture;
 }
@@ -139,7 +136,12 @@ bool OffscreenRenderer::Render() {
 }
 
 Picture OffscreenRenderer::Read() const {
-    return PictureOf(surface_).value_or(Picture{});
+    Loaded<Picture> picture = PictureOf(surface_);
+    if (!picture.Ok()) {
+        Log::Error(picture.error);
+        return {};
+    }
+    return std::move(*picture.data);
 }
 
 void OffscreenRenderer::SetCacheEnabled(bool enabled) {
@@ -162,13 +164,12 @@ int64_t OffscreenRenderer::PixelsRedrawn() const {
     return scene_->counts().pixelsRedrawn;
 }
 
-bool OffscreenRenderer::SaveScreenshot(const std::filesystem::path& file) {
+std::optional<std::string> OffscreenRenderer::SaveScreenshot(const std::filesystem::path& file) {
     DrawScene();
     if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {
-        Log::Error("The screenshot " + file.string() + " cannot be written: " + IMG_GetError());
-        return false;
+        return "The screenshot " + file.string() + " cannot be written: " + IMG_GetError();
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace hg

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/core/Loaded.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -32,10 +35,10 @@ struct Picture {
     Rgba At(int x, int y) const;
 };
 
-// Writes a picture as a PNG; false (logged, naming the file) when it cannot.
-bool SavePng(const Picture& picture, const std::filesystem::path& file);
-// Reads a PNG into memory; none (logged) when it cannot.
-std::optional<Picture> LoadPng(const std::filesystem::path& file);
+// Writes a picture as a PNG; the problem, naming the file, when it cannot.
+std::optional<std::string> SavePng(const Picture& picture, const std::filesystem::path& file);
+// Reads a PNG into memory; the error names the file.
+Loaded<Picture> LoadPng(const std::filesystem::path& file);
 
 // Draws the scene as the window would show it, into memory instead of a window: SDL's
 // software renderer on a surface, so it needs no display and no video driver. Scenario
@@ -67,9 +70,9 @@ class OffscreenRenderer final {
     int64_t FramesDrawn() const;
     int64_t CacheUpdates() const;
     int64_t PixelsRedrawn() const;
-    // Draws the current scene and writes it as a PNG; false (logged) when the file cannot be
+    // Draws the current scene and writes it as a PNG; the problem when the file cannot be
     // written.
-    bool SaveScreenshot(const std::filesystem::path& file);
+    std::optional<std::string> SaveScreenshot(const std::filesystem::path& file);
 
   private:
     OffscreenRenderer() = default;
