@@ -7,7 +7,9 @@
 #include "board/model/Rules.h"
 
 // Shortest solutions in drags, found breadth first over the placements of the blocks, and the
-// measures a designer reads a level's difficulty from.
+// measures a designer reads a level's difficulty from. A search first decides whether the board
+// can be cleared at all, which takes far fewer placements; the solution that decision finds
+// bounds the search for the shortest one.
 
 namespace hg::solver {
 
@@ -21,7 +23,8 @@ struct Move {
 };
 
 struct SolveOptions {
-    // The search gives up after expanding this many placements (its budget).
+    // The search gives up after expanding this many placements (its budget), the decision's and
+    // the shortest search's together.
     int64_t maxStates = 2'000'000;
     // Go on after the first solution, over every reachable placement, for the dead ends and
     // the branching; then the budget also bounds the placements reached.
@@ -38,8 +41,11 @@ struct SolveOptions {
 };
 
 struct Solution {
-    bool solved = false;
+    bool solved = false;  // `moves` clears the board in the fewest drags
     bool gaveUp = false;  // the state limit was reached first
+    // The board can be cleared. Also known when the search gave up after the decision, which
+    // then leaves its own solution in `moves`: one that clears the board, not proved shortest.
+    bool clearable = false;
     std::vector<Move> moves;
     int64_t statesSearched = 0;  // placements expanded until the shortest solution was known
     // With exploreAll (and not gaveUp):
