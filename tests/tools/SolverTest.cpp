@@ -224,6 +224,37 @@ TEST(Solver, FindsTheShortestOrderAndSaysWhenThereIsNone) {
     EXPECT_EQ(none.deadEndStates, none.reachableStates);
 }
 
+// Two boards of 9 x 9 floor cells and 11 blocks, as the generator draws them, that a search
+// over every placement within the drags so far could not decide in far more placements than
+// these: one that cannot be cleared, one whose shortest solution takes a single drag besides the
+// blocks' exits.
+TEST(Solver, DecidesBigBoardsWithinASmallBudget) {
+    struct Case {
+        const char* file;
+        bool clearable;
+        size_t drags;
+    };
+    for (const Case& board : {Case{"stuck_11_blocks.json", false, 0},
+                              Case{"deep_11_blocks.json", true, 12}}) {
+        SCOPED_TRACE(board.file);
+        const LevelLoadResult level =
+            LoadLevelFile(std::string(HG_TEST_DATA "/levels/tools/") + board.file);
+        ASSERT_TRUE(level.Ok()) << level.error;
+        const Puzzle puzzle = *MakePuzzle(*level.data).data;
+        ASSERT_EQ(puzzle.blocks.size(), 11u);
+        for (const bool guided : {false, true}) {
+            const Solution solution = Solve(puzzle, {.maxStates = 20'000, .guided = guided});
+            ASSERT_FALSE(solution.gaveUp);
+            EXPECT_EQ(solution.solved, board.clearable);
+            EXPECT_EQ(solution.clearable, board.clearable);
+            EXPECT_EQ(solution.moves.size(), board.drags);
+            if (board.clearable) {
+                EXPECT_TRUE(ClearsTheBoard(puzzle, solution.moves));
+            }
+        }
+    }
+}
+
 // The guided search the hint runs answers with as few drags as breadth first, from every
 // shipped level's start and from positions a few random drags away, and says the same of a
 // board with no way out.

@@ -173,6 +173,7 @@ class Search final {
           keys_(puzzle, from),
           nodes_(keys_.Words()) {
         WorkOutAnchors();
+        WorkOutWaysOut();
     }
 
     Solution Run() {
@@ -197,6 +198,7 @@ class Search final {
 
   private:
     enum class Verdict { Clearable, Stuck, Unknown };
+    static constexpr uint8_t kUnweighed = 0xFF;
     enum class Wanted { All, FirstExit };
 
     struct Successor {
@@ -259,7 +261,8 @@ class Search final {
     // the fewest the blocks on the board could need up to `best`'s length: the first pass that
     // finds one has found a shortest, and when none does, `best` is one. Within a pass a
     // placement with `left` blocks `drags` drags from the start is worth expanding only when
-    // drags + left < limit, as each block needs a drag of its own to leave; and when none of
+    // drags + left + pinned pairs < limit, as each block needs a drag of its own to leave and
+    // each pinned pair one more (PinnedPairs); and when none of
     // its blocks can leave at once, it needs one drag more before any does, so its successors
     // are worth adding only when drags + left + 1 < limit. Taking the first exit at once keeps
     // the count exact: fewer blocks never hurt, so a solution that leaves that block for later
@@ -290,7 +293,7 @@ class Search final {
             }
             const Placement placement = PlacementAt(next);
             const int left = BlocksLeft(placement, puzzle_.blocks.size());
-            if (drags + left >= limit) continue;
+            if (drags + left + PinnedPairs(placement) >= limit) continue;  // see PinnedPairs
             if (expanded_ >= options_.maxStates) return std::nullopt;
             Expand(placement, Wanted::FirstExit);
             const bool leaves = successors_.size() == 1 && successors_.front().leaves;
@@ -311,9 +314,13 @@ class Search final {
         return false;
     }
 
-    // A* over the placements with the blocks left as the bound, which never overestimates and
-    // grows by at most one a drag; placements whose bound reaches `best` are not opened. The
-    // open placements are kept in buckets by their bound; within one, the last added comes
+    // A* over the placements with the blocks left and their pinned pairs as the bound, which
+    // never overestimates and grows by at most one a drag (a drag frees at most its own block's
+    // pair, and a block that leaves was in none); placements whose bound reaches `best`'s
+    // length are not opened. The pairs are counted when a placement first comes up, which may
+    // put it back in a later bucket. The open placements are kept in buckets by their bound
+    // (never below the bucket being opened, as the bound never drops along a drag); within
+    // one, the last added comes
     // first, so a drag that lets a block out (the bound stays) is followed at once. A placement
     // reached again by fewer drags takes the shorter way and is opened again; its earlier entry
     // is stale and skipped. The first cleared placement found is reached in as few drags as
@@ -327,35 +334,54 @@ class Search final {
         std::vector<int32_t> drags(1, 0);
         std::vector<std::vector<int32_t>> open;
         std::vector<uint8_t> left(1, static_cast<uint8_t>(BlocksLeft(root, puzzle_.blocks.size())));
+        // The pinned pairs of a placement, worked out when it first comes up; kUnweighed before.
+        std::vector<uint8_t> pinned(1, kUnweighed);
         const auto bound = [&](int32_t node) {
-            return static_cast<size_t>(drags[static_cast<size_t>(node)]) +
-                   left[static_cast<size_t>(node)];
+            const auto at = static_cast<size_t>(node);
+            return static_cast<size_t>(drags[at]) + left[at] +
+                   (pinned[at] == kUnweighed ? 0 : pinned[at]);
         };
-        const auto push = [&](int32_t node) {
-            const size_t f = bound(node);
+        // The bucket each node was last put in: an entry in any other is stale.
+        std::vector<uint16_t> bucketOf(1, 0);
+        // A node goes in no bucket below the one open: the bound of an unweighed node may lie
+        // below its parent's, and never does once weighed.
+        const auto push = [&](int32_t node, size_t opened) {
+            const size_t f = std::max(bound(node), opened);
             if (f >= limit) return;
             if (open.size() <= f) open.resize(f + 1);
             open[f].push_back(node);
+            bucketOf[static_cast<size_t>(node)] = static_cast<uint16_t>(f);
         };
-        push(0);
+        push(0, 0);
         for (size_t f = 0; f < open.size(); ++f) {
             while (!open[f].empty()) {
                 const int32_t index = open[f].back();
                 open[f].pop_back();
-                if (bound(index) != f) continue;
-                if (expanded_ >= options_.maxStates) return false;
+                if (bucketOf[static_cast<size_t>(index)] != f) continue;
                 const Placement placement = PlacementAt(static_cast<size_t>(index));
+                if (pinned[static_cast<size_t>(index)] == kUnweighed) {
+                    pinned[static_cast<size_t>(index)] =
+                        static_cast<uint8_t>(PinnedPairs(placement));
+                    if (bound(index) > f) {
+                        push(index, f);
+                        continue;
+                    }
+                }
+                if (expanded_ >= options_.maxStates) return false;
                 const int32_t reachedIn = drags[static_cast<size_t>(index)] + 1;
                 Expand(placement, Wanted::FirstExit);
                 KeySuccessors();
                 for (const Successor& successor : successors_) {
+                    const int blocksLeft = BlocksLeft(successor.placement, puzzle_.blocks.size());
+                    if (static_cast<size_t>(reachedIn + blocksLeft) >= limit) continue;
                     bool added = false;
                     const int32_t reached = nodes_.Add(successor.key, successor.hash, index,
                                                        successor.block, successor.cell, added);
                     if (added) {
                         drags.push_back(reachedIn);
-                        left.push_back(static_cast<uint8_t>(
-                            BlocksLeft(successor.placement, puzzle_.blocks.size())));
+                        left.push_back(static_cast<uint8_t>(blocksLeft));
+                        pinned.push_back(kUnweighed);
+                        bucketOf.push_back(0);
                     } else if (drags[static_cast<size_t>(reached)] > reachedIn) {
                         nodes_.Reparent(static_cast<size_t>(reached), index, successor.block,
                                         successor.cell);
@@ -368,7 +394,7 @@ class Search final {
                         AppendChainTo(reached, best);
                         return true;
                     }
-                    push(reached);
+                    push(reached, f);
                 }
             }
         }
@@ -535,6 +561,88 @@ class Search final {
         }
     }
 
+    // For a block at each anchor cell, every way it could leave in one drag on a board of its
+    // own: the cells another block must keep clear of for it, those the block covers on its
+    // way (along its axis, the way is the one line to the exit cell; a free block's, which may
+    // wind, is left out), where it is let go and those its exit slide sweeps.
+    void WorkOutWaysOut() {
+        const size_t cells = puzzle_.floor.size();
+        waysOut_.assign(puzzle_.blocks.size() * cells, {});
+        for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
+            const bool free = puzzle_.blocks[block].axis == MoveAxis::Free;
+            for (size_t cell = 0; cell < cells; ++cell) {
+                if (!AnchorOf(block, static_cast<int>(cell)).standable) continue;
+                WalkReach(
+                    puzzle_, static_cast<int>(block), static_cast<int>(cell),
+                    [&](int at) { return AnchorOf(block, at).standable; }, reach_);
+                for (const int exit : reach_.cells) {
+                    const Anchor& anchor = AnchorOf(block, exit);
+                    if (anchor.exitGate < 0) continue;
+                    Bits way = anchor.sweeps;
+                    Or(way, anchor.covers);
+                    if (!free) {
+                        for (const int on : PathTo(reach_, exit))
+                            Or(way, AnchorOf(block, on).covers);
+                    }
+                    waysOut_[block * cells + cell].push_back(way);
+                }
+            }
+        }
+    }
+
+    // Drags that no exit can stand for, at the least: two blocks that each stand in every way
+    // out of the other cannot leave until one of them moves aside, and such pairs that share
+    // no block each need a drag of their own.
+    int PinnedPairs(const Placement& placement) const {
+        const size_t blocks = puzzle_.blocks.size();
+        const size_t cells = puzzle_.floor.size();
+        std::array<uint32_t, kMaxBlocks> pinnedBy{};
+        for (size_t block = 0; block < blocks; ++block) {
+            if (placement.cells[block] == kGone) continue;
+            uint32_t pinning = ~uint32_t{0};
+            for (const Bits& way : waysOut_[block * cells + placement.cells[block]]) {
+                uint32_t meets = 0;
+                for (size_t other = 0; other < blocks; ++other) {
+                    if (other == block || placement.cells[other] == kGone) continue;
+                    if (Meets(AnchorOf(other, placement.cells[other]).covers, way))
+                        meets |= uint32_t{1} << other;
+                }
+                pinning &= meets;
+                if (pinning == 0) break;
+            }
+            pinnedBy[block] = pinning;
+        }
+        // Pairs of blocks pinning each other, as bits of the block each is paired with.
+        std::array<uint32_t, kMaxBlocks> mutual{};
+        uint32_t inPairs = 0;
+        for (size_t a = 0; a < blocks; ++a) {
+            for (size_t b = a + 1; b < blocks; ++b) {
+                if ((pinnedBy[a] >> b & 1) == 0 || (pinnedBy[b] >> a & 1) == 0) continue;
+                if (placement.cells[a] == kGone || placement.cells[b] == kGone) continue;
+                mutual[a] |= uint32_t{1} << b;
+                mutual[b] |= uint32_t{1} << a;
+                inPairs |= uint32_t{1} << a | uint32_t{1} << b;
+            }
+        }
+        return MostDisjointPairs(mutual, inPairs);
+    }
+
+    // The largest set of pairs that share no block. The largest, not any maximal one: then a
+    // drag, which changes its own block's pairs alone, changes the count by at most one, and
+    // the guided search's bound never drops by more than a drag. A board has few such pairs.
+    static int MostDisjointPairs(const std::array<uint32_t, kMaxBlocks>& mutual, uint32_t blocks) {
+        if (blocks == 0) return 0;
+        const int first = __builtin_ctz(blocks);
+        const uint32_t rest = blocks & ~(uint32_t{1} << first);
+        int most = MostDisjointPairs(mutual, rest);
+        for (uint32_t partners = mutual[static_cast<size_t>(first)] & rest; partners != 0;
+             partners &= partners - 1) {
+            const int partner = __builtin_ctz(partners);
+            most = std::max(most, 1 + MostDisjointPairs(mutual, rest & ~(uint32_t{1} << partner)));
+        }
+        return most;
+    }
+
     const Anchor& AnchorOf(size_t block, int cell) const {
         return anchors_[block * puzzle_.floor.size() + static_cast<size_t>(cell)];
     }
@@ -586,8 +694,9 @@ class Search final {
     Placement from_;
     PlacementKeys keys_;
     Nodes nodes_;
-    std::vector<Anchor> anchors_;  // by block, then anchor cell
-    int64_t expanded_ = 0;         // placements expanded, over every part of the search
+    std::vector<Anchor> anchors_;             // by block, then anchor cell
+    std::vector<std::vector<Bits>> waysOut_;  // by block, then anchor cell
+    int64_t expanded_ = 0;                    // placements expanded, over every part of the search
     // Scratch of one expansion, kept so that a search does not allocate per placement.
     Reach reach_;
     std::vector<Successor> successors_;
