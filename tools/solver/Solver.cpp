@@ -173,7 +173,6 @@ class Search final {
           keys_(puzzle, from),
           nodes_(keys_.Words()) {
         WorkOutAnchors();
-        WorkOutWaysOut();
     }
 
     Solution Run() {
@@ -561,51 +560,83 @@ class Search final {
         }
     }
 
-    // For a block at each anchor cell, every way it could leave in one drag on a board of its
+    // For a block at an anchor cell, every way it could leave in one drag on a board of its
     // own: the cells another block must keep clear of for it, those the block covers on its
     // way (along its axis, the way is the one line to the exit cell; a free block's, which may
-    // wind, is left out), where it is let go and those its exit slide sweeps.
-    void WorkOutWaysOut() {
-        const size_t cells = puzzle_.floor.size();
-        waysOut_.assign(puzzle_.blocks.size() * cells, {});
-        for (size_t block = 0; block < puzzle_.blocks.size(); ++block) {
-            const bool free = puzzle_.blocks[block].axis == MoveAxis::Free;
-            for (size_t cell = 0; cell < cells; ++cell) {
-                if (!AnchorOf(block, static_cast<int>(cell)).standable) continue;
-                WalkReach(
-                    puzzle_, static_cast<int>(block), static_cast<int>(cell),
-                    [&](int at) { return AnchorOf(block, at).standable; }, reach_);
-                for (const int exit : reach_.cells) {
-                    const Anchor& anchor = AnchorOf(block, exit);
-                    if (anchor.exitGate < 0) continue;
-                    Bits way = anchor.sweeps;
-                    Or(way, anchor.covers);
-                    if (!free) {
-                        for (const int on : PathTo(reach_, exit))
-                            Or(way, AnchorOf(block, on).covers);
-                    }
-                    waysOut_[block * cells + cell].push_back(way);
-                }
-            }
+    // wind, is left out), where it is let go and those its exit slide sweeps. Worked out the
+    // first time a search asks: most pairs of block and cell never come up.
+    const std::vector<Bits>& WaysOut(size_t block, int cell) {
+        const size_t at = block * puzzle_.floor.size() + static_cast<size_t>(cell);
+        if (waysOut_.empty()) {
+            waysOut_.assign(anchors_.size(), {});
+            waysKnown_.assign(anchors_.size(), 0);
         }
+        if (waysKnown_[at]) return waysOut_[at];
+        waysKnown_[at] = 1;
+        const bool free = puzzle_.blocks[block].axis == MoveAxis::Free;
+        WalkReach(
+            puzzle_, static_cast<int>(block), cell,
+            [&](int on) { return AnchorOf(block, on).standable; }, waysReach_);
+        for (const int exit : waysReach_.cells) {
+            const Anchor& anchor = AnchorOf(block, exit);
+            if (anchor.exitGate < 0) continue;
+            Bits way = anchor.sweeps;
+            Or(way, anchor.covers);
+            for (int on = exit; !free && on >= 0;
+                 on = waysReach_.cameFrom[static_cast<size_t>(on)]) {
+                Or(way, AnchorOf(block, on).covers);
+            }
+            waysOut_[at].push_back(way);
+        }
+        // A way that holds all the cells of another is blocked whenever that one is: only the
+        // smallest ways say anything.
+        std::vector<Bits>& ways = waysOut_[at];
+        const auto within = [](const Bits& small, const Bits& big) {
+            return Without(small, big) == Bits{};
+        };
+        std::vector<Bits> smallest;
+        for (size_t i = 0; i < ways.size(); ++i) {
+            bool needed = true;
+            for (size_t j = 0; j < ways.size() && needed; ++j) {
+                if (j == i || !within(ways[j], ways[i])) continue;
+                needed = ways[j] == ways[i] && j > i;
+            }
+            if (needed) smallest.push_back(ways[i]);
+        }
+        ways = std::move(smallest);
+        return ways;
     }
 
     // Drags that no exit can stand for, at the least: two blocks that each stand in every way
     // out of the other cannot leave until one of them moves aside, and such pairs that share
     // no block each need a drag of their own.
-    int PinnedPairs(const Placement& placement) const {
+    int PinnedPairs(const Placement& placement) {
         const size_t blocks = puzzle_.blocks.size();
-        const size_t cells = puzzle_.floor.size();
+        // Which block covers each cell, so that a way's cells name the blocks on it.
+        std::array<int8_t, kMaxCells + 1> owner;
+        Bits all{};
+        for (size_t block = 0; block < blocks; ++block) {
+            if (placement.cells[block] == kGone) continue;
+            for (const CellOffset& part : puzzle_.blocks[block].shape.cells) {
+                const int cell =
+                    puzzle_.CellIndex(puzzle_.ColumnOf(placement.cells[block]) + part.column,
+                                      puzzle_.RowOf(placement.cells[block]) + part.row);
+                owner[static_cast<size_t>(cell)] = static_cast<int8_t>(block);
+            }
+            Or(all, AnchorOf(block, placement.cells[block]).covers);
+        }
         std::array<uint32_t, kMaxBlocks> pinnedBy{};
         for (size_t block = 0; block < blocks; ++block) {
             if (placement.cells[block] == kGone) continue;
+            const Bits others = Without(all, AnchorOf(block, placement.cells[block]).covers);
             uint32_t pinning = ~uint32_t{0};
-            for (const Bits& way : waysOut_[block * cells + placement.cells[block]]) {
+            for (const Bits& way : WaysOut(block, placement.cells[block])) {
                 uint32_t meets = 0;
-                for (size_t other = 0; other < blocks; ++other) {
-                    if (other == block || placement.cells[other] == kGone) continue;
-                    if (Meets(AnchorOf(other, placement.cells[other]).covers, way))
-                        meets |= uint32_t{1} << other;
+                for (size_t word = 0; word < way.size(); ++word) {
+                    for (uint64_t hit = way[word] & others[word]; hit != 0; hit &= hit - 1) {
+                        const size_t cell = word * 64 + static_cast<size_t>(__builtin_ctzll(hit));
+                        meets |= uint32_t{1} << owner[cell];
+                    }
                 }
                 pinning &= meets;
                 if (pinning == 0) break;
@@ -695,8 +726,10 @@ class Search final {
     PlacementKeys keys_;
     Nodes nodes_;
     std::vector<Anchor> anchors_;             // by block, then anchor cell
-    std::vector<std::vector<Bits>> waysOut_;  // by block, then anchor cell
-    int64_t expanded_ = 0;                    // placements expanded, over every part of the search
+    std::vector<std::vector<Bits>> waysOut_;  // by block, then anchor cell; see WaysOut
+    std::vector<uint8_t> waysKnown_;
+    Reach waysReach_;
+    int64_t expanded_ = 0;  // placements expanded, over every part of the search
     // Scratch of one expansion, kept so that a search does not allocate per placement.
     Reach reach_;
     std::vector<Successor> successors_;
