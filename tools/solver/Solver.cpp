@@ -212,8 +212,9 @@ class Search final {
     // Whether the board can be cleared, with one way to clear it into `chain`. An exit never
     // hurts (fewer blocks never do), so the search takes the first one it finds and forgets
     // every placement before it: placements with one block fewer are all new. Between exits it
-    // goes breadth first, so the way to each exit is short. When no exit can be reached from a
-    // placement, none can from the start either (every drag can be taken back).
+    // goes breadth first, so the way to each exit is short. When no exit can be reached from
+    // the placement the last exit left, the board cannot be cleared: that placement can be
+    // cleared exactly when the start can (every drag can be taken back).
     Verdict Decide(Chain& chain) {
         Placement current = from_;
         keys_.Canonicalize(current);
@@ -221,7 +222,7 @@ class Search final {
         while (!IsCleared(puzzle_, current)) {
             StartAt(current);
             bool left = false;
-            for (size_t next = 0; next < nodes_.Size() && !left; ++next) {
+            for (size_t next = 0; next < nodes_.Size(); ++next) {
                 if (expanded_ >= options_.maxStates) return Verdict::Unknown;
                 const Placement placement = PlacementAt(next);
                 Expand(placement, Wanted::FirstExit);
