@@ -57,10 +57,50 @@ void BM_HintAtStart(benchmark::State& state) {
 }
 BENCHMARK(BM_HintAtStart)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The most a press can cost: a search that expands the whole budget without an answer, as on
-// a board with a vast reach and no way out. Breadth first from the hardest start expands as
-// many placements before it finds its solution.
-void BM_HintBudgetRunsOut(benchmark::State& state) {
+// Boards of 9 x 9 floor cells and 11 blocks as the generator draws them: one that cannot be
+// cleared and one whose shortest solution takes a drag besides the exits. A search over every
+// placement within the drags so far gave up on both after 2,000,000 placements. The third is
+// clearable in 15 drags, four of them out of the way: the guided search expands some 28,000
+// placements for it.
+const char* const kBigBoards[] = {"stuck_11_blocks.json", "deep_11_blocks.json",
+                                  "wide_11_blocks.json"};
+
+// Runs `search` on the big board the benchmark's argument names.
+template <class Search>
+void OnBigBoard(benchmark::State& state, const Search& search) {
+    const std::string name = kBigBoards[state.range(0)];
+    state.SetLabel(name);
+    const LevelLoadResult loaded =
+        LoadLevelFile(std::string(HG_BENCH_ASSETS) + "/../tests/data/levels/tools/" + name);
+    const model::PuzzleBuild built =
+        loaded.Ok() ? model::MakePuzzle(*loaded.data) : model::PuzzleBuild::Failure(loaded.error);
+    if (!built.Ok()) {
+        state.SkipWithError(built.error.c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(search(*built.data).moves.size());
+}
+
+// What `levels solve` and the generator run: the verdict and, when clearable, the shortest
+// solution breadth first.
+void BM_SolveBigBoard(benchmark::State& state) {
+    OnBigBoard(state, [](const model::Puzzle& puzzle) { return solver::Solve(puzzle); });
+}
+BENCHMARK(BM_SolveBigBoard)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A press of the Hint button on such a board. On the third the press expands its whole budget
+// and finds no hint: the most a press can cost.
+void BM_HintBigBoard(benchmark::State& state) {
+    OnBigBoard(state, [](const model::Puzzle& puzzle) {
+        return solver::SolveFrom(puzzle, model::StartPlacement(puzzle),
+                                 {.maxStates = BoardManager::kHintBudget, .guided = true});
+    });
+}
+BENCHMARK(BM_HintBigBoard)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Every reachable placement, as `levels solve --measure` walks them, on the hardest shipped
+// level.
+void BM_MeasureHardestShippedLevel(benchmark::State& state) {
     const model::Puzzle puzzle = LevelPuzzle("level099.json");
     if (puzzle.blocks.empty()) {
         state.SkipWithError("level099.json did not load");
@@ -68,11 +108,11 @@ void BM_HintBudgetRunsOut(benchmark::State& state) {
     }
     for (auto _ : state) {
         const solver::Solution solution =
-            solver::Solve(puzzle, {.maxStates = BoardManager::kHintBudget});
-        benchmark::DoNotOptimize(solution.gaveUp);
+            solver::Solve(puzzle, {.maxStates = 300'000, .exploreAll = true});
+        benchmark::DoNotOptimize(solution.deadEndStates);
     }
 }
-BENCHMARK(BM_HintBudgetRunsOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureHardestShippedLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hg
