@@ -534,6 +534,16 @@ void CheckBlockCount(const BoardData& data) {
     if (placed > kMaxBoardBlocks) Fail("objectMap", tooMany(placed, "places"));
 }
 
+// The win is checked when a block leaves, so a board without blocks could only run out of time.
+void CheckHasBlocks(const MyArray2D& objectMap) {
+    for (const MyArray& row : objectMap.arrays) {
+        if (std::any_of(row.ints.begin(), row.ints.end(), [](int32_t v) { return v >= 1; })) {
+            return;
+        }
+    }
+    Fail("objectMap", "the level has no blocks, so it can never be won");
+}
+
 void CheckLimits(const BoardData& data) {
     CheckBoardMapShape(data.map);
     CheckObjectMapShape(data.objectMap, data.map);
@@ -542,6 +552,7 @@ void CheckLimits(const BoardData& data) {
     CheckReferences(data.objectMap, "objectMap", data.colorBlockGroups.size(), "block",
                     "colorBlockGroups");
     CheckEnums(data);
+    CheckHasBlocks(data.objectMap);
 }
 
 // ---------------------------------------------------------------------------------------------
