@@ -310,7 +310,7 @@ Fault ExpectArray(const json& value, const std::string& path) {
     return std::nullopt;
 }
 
-Fault ReadInt(const json& value, const std::string& where, int32_t& out) {
+Fault Read(const json& value, const std::string& where, int32_t& out) {
     constexpr auto kMin = std::numeric_limits<int32_t>::min();
     constexpr auto kMax = std::numeric_limits<int32_t>::max();
     const auto tooLarge = [&] {
@@ -339,10 +339,6 @@ std::string UnknownEnumProblem(int32_t raw) {
            std::string(names.back()) + ")";
 }
 
-Fault Read(const json& value, const std::string& path, int32_t& out) {
-    return ReadInt(value, path, out);
-}
-
 Fault Read(const json& value, const std::string& path, bool& out) {
     if (!value.is_boolean()) return TypeFault(path, "true or false", value);
     out = value.get<bool>();
@@ -355,7 +351,7 @@ requires requires {
 }
 Fault Read(const json& value, const std::string& path, E& out) {
     int32_t raw = 0;
-    if (Fault fault = ReadInt(value, path, raw)) return fault;
+    if (Fault fault = Read(value, path, raw)) return fault;
     const std::optional<E> parsed = ParseEnum<E>(raw);
     if (!parsed) return FaultAt(path, UnknownEnumProblem<E>(raw));
     out = *parsed;
@@ -395,7 +391,7 @@ Fault ReadMapRow(const json& row, const std::string& mapPath, std::size_t r, Nee
     if (Fault fault = ExpectArray(*intsIt, intsPath)) return fault;
     ints.resize(intsIt->size());
     for (std::size_t c = 0; c < ints.size(); ++c) {
-        if (Fault fault = ReadInt((*intsIt)[c], CellPath(mapPath, c, r), ints[c])) return fault;
+        if (Fault fault = Read((*intsIt)[c], CellPath(mapPath, c, r), ints[c])) return fault;
     }
     return std::nullopt;
 }
@@ -428,7 +424,7 @@ Fault Field(const json& object, const std::string& path, std::string_view key, N
     } else if constexpr (std::is_enum_v<T>) {
         if (need != Need::Carried) return Read(*it, where, out);
         int32_t raw = 0;
-        if (Fault fault = ReadInt(*it, where, raw)) return fault;
+        if (Fault fault = Read(*it, where, raw)) return fault;
         out = static_cast<T>(raw);
         return std::nullopt;
     } else {
