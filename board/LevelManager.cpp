@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "board/model/LevelFile.h"
+#include "board/model/Puzzle.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/FieldTable.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,17 @@ namespace hg {
 namespace {
 
 constexpr std::string_view kLevelKey = "CurrentLevel";
+
+// A level file the game may build: one that loads, and whose wall ring keeps the blocks on the
+// board. The refusal reads as `levels check` words it for the same file.
+LevelLoadResult LoadPlayableLevel(const std::filesystem::path& file) {
+    LevelLoadResult loaded = LoadLevelFile(file);
+    if (!loaded.Ok()) return loaded;
+    if (auto hole = model::FindOpenRingHole(*loaded.data)) {
+        return LevelLoadResult::Failure(file.string() + ": " + *hole);
+    }
+    return loaded;
+}
 
 }  // namespace
 
@@ -54,7 +66,7 @@ void LevelManager::LoadLevels() {
 
     testLevel.reset();
     if (!testLevelFile.empty()) {
-        LevelLoadResult loaded = LoadLevelFile(Assets::Root() / testLevelFile);
+        LevelLoadResult loaded = LoadPlayableLevel(Assets::Root() / testLevelFile);
         if (loaded.Ok()) {
             testLevel = std::move(loaded.data);
         } else {
@@ -69,7 +81,7 @@ const BoardData* LevelManager::GetLevelData(int32_t levelIndex) const {
     LevelSlot& slot = levels_[static_cast<size_t>(levelIndex) - 1];
     if (!slot.parsed) {
         slot.parsed = true;
-        LevelLoadResult loaded = LoadLevelFile(slot.file);
+        LevelLoadResult loaded = LoadPlayableLevel(slot.file);
         if (loaded.Ok()) {
             slot.record = std::make_shared<const BoardData>(std::move(*loaded.data));
         } else {

@@ -18,7 +18,8 @@ template <class T>
 class FieldTable;
 
 // The ordered list of every level record. Level n is element n - 1. A level file that was
-// refused on loading leaves its number without a record, so later levels keep their numbers.
+// refused on loading (one the format refuses, or one whose wall ring lets blocks off the board)
+// leaves its number without a record, so later levels keep their numbers.
 // The list of files is read at creation; each file is parsed the first time its level is
 // asked for (a player opens one level, and start-up should not wait for all of them), and a
 // refused file is reported then, once.

@@ -43,24 +43,17 @@ std::string CellPath(const std::string& mapPath, std::size_t col, std::size_t ro
            std::to_string(col) + ", row " + std::to_string(row) + ")";
 }
 
-// Thrown and caught only inside this file: it carries the first fault out of the recursive
-// reader without threading a status through every call.
-struct Fault final {
-    std::string where;
-    std::string problem;
-};
+// The first broken rule found, as "PATH: PROBLEM", or none: every reader and check below
+// answers one, and the first fault ends the walk.
+using Fault = std::optional<std::string>;
 
-[[noreturn]] void Fail(std::string where, std::string problem) {
-    throw Fault{std::move(where), std::move(problem)};
+// The fault at `where`; the empty path is the file's top-level value.
+Fault FaultAt(const std::string& where, std::string_view problem) {
+    return (where.empty() ? std::string("(top level)") : where) + ": " + std::string(problem);
 }
 
 std::string Label(std::string_view label) {
     return label.empty() ? std::string("<level>") : std::string(label);
-}
-
-std::string FaultText(std::string_view label, const Fault& fault) {
-    const std::string where = fault.where.empty() ? "(top level)" : fault.where;
-    return Label(label) + ": " + where + ": " + fault.problem;
 }
 
 std::string Describe(const json& value) {
@@ -85,8 +78,8 @@ std::string Describe(const json& value) {
     }
 }
 
-[[noreturn]] void FailType(const std::string& where, std::string_view expected, const json& v) {
-    Fail(where, "expected " + std::string(expected) + ", found " + Describe(v));
+Fault TypeFault(const std::string& where, std::string_view expected, const json& v) {
+    return FaultAt(where, "expected " + std::string(expected) + ", found " + Describe(v));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,49 +282,53 @@ bool HasField(const R& record, std::string_view key) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading records. Every reader takes the JSON value and its path, and fails with that path.
+// Reading records. Every reader takes the JSON value and its path, and answers the fault it
+// finds there, named by that path.
 
-void ExpectObject(const json& value, const std::string& path,
-                  std::initializer_list<std::string_view> fields) {
-    if (!value.is_object()) FailType(path, "an object", value);
+Fault ExpectObject(const json& value, const std::string& path,
+                   std::initializer_list<std::string_view> fields) {
+    if (!value.is_object()) return TypeFault(path, "an object", value);
     for (const auto& [key, unused] : value.items()) {
         if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
-            Fail(Child(path, key), "unknown field");
+            return FaultAt(Child(path, key), "unknown field");
         }
     }
+    return std::nullopt;
 }
 
 template <LevelRecord R>
-void ExpectObjectOf(const json& value, const std::string& path, const R& record) {
-    if (!value.is_object()) FailType(path, "an object", value);
+Fault ExpectObjectOf(const json& value, const std::string& path, const R& record) {
+    if (!value.is_object()) return TypeFault(path, "an object", value);
     for (const auto& [key, unused] : value.items()) {
-        if (!HasField(record, key)) Fail(Child(path, key), "unknown field");
+        if (!HasField(record, key)) return FaultAt(Child(path, key), "unknown field");
     }
+    return std::nullopt;
 }
 
-const json& ExpectArray(const json& value, const std::string& path) {
-    if (!value.is_array()) FailType(path, "an array", value);
-    return value;
+Fault ExpectArray(const json& value, const std::string& path) {
+    if (!value.is_array()) return TypeFault(path, "an array", value);
+    return std::nullopt;
 }
 
-int32_t ReadInt(const json& value, const std::string& where) {
+Fault Read(const json& value, const std::string& where, int32_t& out) {
     constexpr auto kMin = std::numeric_limits<int32_t>::min();
     constexpr auto kMax = std::numeric_limits<int32_t>::max();
+    const auto tooLarge = [&] {
+        return FaultAt(where, "the integer " + value.dump() + " does not fit in 32 bits");
+    };
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(kMax)) {
-            Fail(where, "the integer " + value.dump() + " does not fit in 32 bits");
-        }
-        return static_cast<int32_t>(v);
+        if (v > static_cast<std::uint64_t>(kMax)) return tooLarge();
+        out = static_cast<int32_t>(v);
+        return std::nullopt;
     }
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();
-        if (v < kMin || v > kMax) {
-            Fail(where, "the integer " + value.dump() + " does not fit in 32 bits");
-        }
-        return static_cast<int32_t>(v);
+        if (v < kMin || v > kMax) return tooLarge();
+        out = static_cast<int32_t>(v);
+        return std::nullopt;
     }
-    FailType(where, "a 32-bit integer", value);
+    return TypeFault(where, "a 32-bit integer", value);
 }
 
 template <typename E>
@@ -342,206 +339,254 @@ std::string UnknownEnumProblem(int32_t raw) {
            std::string(names.back()) + ")";
 }
 
-void Read(const json& value, const std::string& path, int32_t& out) {
-    out = ReadInt(value, path);
-}
-
-void Read(const json& value, const std::string& path, bool& out) {
-    if (!value.is_boolean()) FailType(path, "true or false", value);
+Fault Read(const json& value, const std::string& path, bool& out) {
+    if (!value.is_boolean()) return TypeFault(path, "true or false", value);
     out = value.get<bool>();
+    return std::nullopt;
 }
 
 template <typename E>
 requires requires {
     EnumNames<E>::names;
 }
-void Read(const json& value, const std::string& path, E& out) {
-    const int32_t raw = ReadInt(value, path);
+Fault Read(const json& value, const std::string& path, E& out) {
+    int32_t raw = 0;
+    if (Fault fault = Read(value, path, raw)) return fault;
     const std::optional<E> parsed = ParseEnum<E>(raw);
-    if (!parsed) Fail(path, UnknownEnumProblem<E>(raw));
+    if (!parsed) return FaultAt(path, UnknownEnumProblem<E>(raw));
     out = *parsed;
+    return std::nullopt;
 }
 
 template <LevelRecord R>
-void Read(const json& value, const std::string& path, R& out);
+Fault Read(const json& value, const std::string& path, R& out);
 
 template <typename T>
-void Read(const json& value, const std::string& path, std::vector<T>& out) {
-    const json& array = ExpectArray(value, path);
+Fault Read(const json& value, const std::string& path, std::vector<T>& out) {
+    if (Fault fault = ExpectArray(value, path)) return fault;
     out.clear();
-    out.resize(array.size());
-    for (std::size_t i = 0; i < array.size(); ++i) Read(array[i], Item(path, i), out[i]);
+    out.resize(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (Fault fault = Read(value[i], Item(path, i), out[i])) return fault;
+    }
+    return std::nullopt;
 }
 
 // Maps name their cells by column and row as well as by JSON path, since that is how a
 // designer finds them.
-void ReadMap(const json& value, const std::string& path, Need need, MyArray2D& out) {
-    ExpectObject(value, path, {"arrays"});
+// A missing field is a fault only when the file must hold it.
+Fault MissingField(const std::string& where, Need need) {
+    if (need != Need::Required) return std::nullopt;
+    return FaultAt(where, "required field is missing");
+}
+
+// One map row's cells, named by column and row.
+Fault ReadMapRow(const json& row, const std::string& mapPath, std::size_t r, Need need,
+                 std::vector<int32_t>& ints) {
+    const std::string rowPath = Item(Child(mapPath, "arrays"), r);
+    if (Fault fault = ExpectObject(row, rowPath, {"ints"})) return fault;
+    const auto intsIt = row.find("ints");
+    const std::string intsPath = Child(rowPath, "ints");
+    if (intsIt == row.end()) return MissingField(intsPath, need);
+    if (Fault fault = ExpectArray(*intsIt, intsPath)) return fault;
+    ints.resize(intsIt->size());
+    for (std::size_t c = 0; c < ints.size(); ++c) {
+        if (Fault fault = Read((*intsIt)[c], CellPath(mapPath, c, r), ints[c])) return fault;
+    }
+    return std::nullopt;
+}
+
+// Maps name their cells by column and row as well as by JSON path, since that is how a
+// designer finds them.
+Fault ReadMap(const json& value, const std::string& path, Need need, MyArray2D& out) {
+    if (Fault fault = ExpectObject(value, path, {"arrays"})) return fault;
     const auto arraysIt = value.find("arrays");
     const std::string arraysPath = Child(path, "arrays");
-    if (arraysIt == value.end()) {
-        if (need == Need::Required) Fail(arraysPath, "required field is missing");
-        return;
-    }
-    const json& rows = ExpectArray(*arraysIt, arraysPath);
-    out.arrays.resize(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::string rowPath = Item(arraysPath, r);
-        ExpectObject(rows[r], rowPath, {"ints"});
-        const auto intsIt = rows[r].find("ints");
-        const std::string intsPath = Child(rowPath, "ints");
-        if (intsIt == rows[r].end()) {
-            if (need == Need::Required) Fail(intsPath, "required field is missing");
-            continue;
-        }
-        const json& cells = ExpectArray(*intsIt, intsPath);
-        std::vector<int32_t>& ints = out.arrays[r].ints;
-        ints.resize(cells.size());
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            ints[c] = ReadInt(cells[c], CellPath(path, c, r));
+    if (arraysIt == value.end()) return MissingField(arraysPath, need);
+    if (Fault fault = ExpectArray(*arraysIt, arraysPath)) return fault;
+    out.arrays.resize(arraysIt->size());
+    for (std::size_t r = 0; r < out.arrays.size(); ++r) {
+        if (Fault fault = ReadMapRow((*arraysIt)[r], path, r, need, out.arrays[r].ints)) {
+            return fault;
         }
     }
+    return std::nullopt;
 }
 
 // Reads object field `key` into out; a missing optional field leaves out at its default.
 template <typename T>
-void Field(const json& object, const std::string& path, std::string_view key, Need need, T& out) {
+Fault Field(const json& object, const std::string& path, std::string_view key, Need need, T& out) {
     const auto it = object.find(key);
-    if (it == object.end()) {
-        if (need == Need::Required) Fail(Child(path, key), "required field is missing");
-        return;
-    }
     const std::string where = Child(path, key);
+    if (it == object.end()) return MissingField(where, need);
     if constexpr (std::is_same_v<T, MyArray2D>) {
-        ReadMap(*it, where, need, out);
+        return ReadMap(*it, where, need, out);
     } else if constexpr (std::is_enum_v<T>) {
-        if (need == Need::Carried) {
-            out = static_cast<T>(ReadInt(*it, where));
-        } else {
-            Read(*it, where, out);
-        }
+        if (need != Need::Carried) return Read(*it, where, out);
+        int32_t raw = 0;
+        if (Fault fault = Read(*it, where, raw)) return fault;
+        out = static_cast<T>(raw);
+        return std::nullopt;
     } else {
-        Read(*it, where, out);
+        return Read(*it, where, out);
     }
 }
 
 template <LevelRecord R>
-void Read(const json& value, const std::string& path, R& out) {
-    ExpectObjectOf(value, path, out);
+Fault Read(const json& value, const std::string& path, R& out) {
+    if (Fault fault = ExpectObjectOf(value, path, out)) return fault;
+    Fault fault;
     EachField(out, [&](std::string_view key, Need need, auto& field) {
-        Field(value, path, key, need, field);
+        if (!fault) fault = Field(value, path, key, need, field);
     });
+    return fault;
 }
 
-BoardData ReadBoardData(const json& value) {
+Loaded<BoardData> ReadBoardData(const json& value) {
     BoardData data;
-    Read(value, "", data);
-    return data;
+    if (Fault fault = Read(value, "", data)) return Loaded<BoardData>::Failure(std::move(*fault));
+    return {std::move(data), {}};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Limits of the level model, checked on the record so that records built in code get the same
 // verdict as loaded ones.
 
-void CheckBoardMapShape(const MyArray2D& map) {
-    if (map.arrays.empty()) Fail("map.arrays", "the layout map has no rows");
+Fault CheckBoardMapShape(const MyArray2D& map) {
+    if (map.arrays.empty()) return FaultAt("map.arrays", "the layout map has no rows");
     if (map.arrays.size() > kMaxBoardSide) {
-        Fail("map.arrays", "the layout map has " + std::to_string(map.arrays.size()) +
-                               " rows; a board has at most " + std::to_string(kMaxBoardSide));
+        return FaultAt("map.arrays", "the layout map has " + std::to_string(map.arrays.size()) +
+                                         " rows; a board has at most " +
+                                         std::to_string(kMaxBoardSide));
     }
     const std::size_t width = map.arrays[0].ints.size();
-    if (width == 0) Fail("map.arrays[0].ints", "row 0 of the layout map is empty");
+    if (width == 0) return FaultAt("map.arrays[0].ints", "row 0 of the layout map is empty");
     if (width > kMaxBoardSide) {
-        Fail("map.arrays[0].ints", "the layout map has " + std::to_string(width) +
-                                       " columns; a board has at most " +
-                                       std::to_string(kMaxBoardSide));
+        return FaultAt("map.arrays[0].ints", "the layout map has " + std::to_string(width) +
+                                                 " columns; a board has at most " +
+                                                 std::to_string(kMaxBoardSide));
     }
     for (std::size_t r = 1; r < map.arrays.size(); ++r) {
         const std::size_t size = map.arrays[r].ints.size();
         if (size != width) {
-            Fail(Item("map.arrays", r) + ".ints",
-                 "row " + std::to_string(r) + " has " + std::to_string(size) +
-                     " columns but row 0 has " + std::to_string(width) + " (maps are rectangular)");
+            return FaultAt(Item("map.arrays", r) + ".ints",
+                           "row " + std::to_string(r) + " has " + std::to_string(size) +
+                               " columns but row 0 has " + std::to_string(width) +
+                               " (maps are rectangular)");
         }
     }
+    return std::nullopt;
 }
 
-void CheckObjectMapShape(const MyArray2D& objectMap, const MyArray2D& map) {
+Fault CheckObjectMapShape(const MyArray2D& objectMap, const MyArray2D& map) {
     const std::size_t height = map.arrays.size();
     const std::size_t width = map.arrays[0].ints.size();
     if (objectMap.arrays.size() != height) {
-        Fail("objectMap.arrays", "the object map has " + std::to_string(objectMap.arrays.size()) +
-                                     " rows but the layout map has " + std::to_string(height));
+        return FaultAt("objectMap.arrays",
+                       "the object map has " + std::to_string(objectMap.arrays.size()) +
+                           " rows but the layout map has " + std::to_string(height));
     }
     for (std::size_t r = 0; r < height; ++r) {
         const std::size_t size = objectMap.arrays[r].ints.size();
         if (size != width) {
-            Fail(Item("objectMap.arrays", r) + ".ints",
-                 "row " + std::to_string(r) + " has " + std::to_string(size) +
-                     " columns but the layout map has " + std::to_string(width));
+            return FaultAt(Item("objectMap.arrays", r) + ".ints",
+                           "row " + std::to_string(r) + " has " + std::to_string(size) +
+                               " columns but the layout map has " + std::to_string(width));
         }
     }
+    return std::nullopt;
 }
 
-void CheckReferences(const MyArray2D& map, const std::string& mapPath, std::size_t count,
-                     std::string_view what, std::string_view arrayName) {
+Fault CheckReferences(const MyArray2D& map, const std::string& mapPath, std::size_t count,
+                      std::string_view what, std::string_view arrayName) {
     for (std::size_t r = 0; r < map.arrays.size(); ++r) {
         const std::vector<int32_t>& ints = map.arrays[r].ints;
         for (std::size_t c = 0; c < ints.size(); ++c) {
             if (ints[c] >= 1 && static_cast<std::size_t>(ints[c]) > count) {
-                Fail(CellPath(mapPath, c, r),
-                     std::string(what) + " number " + std::to_string(ints[c]) + " but " +
-                         std::string(arrayName) + " has " + std::to_string(count) + " entries");
+                return FaultAt(CellPath(mapPath, c, r), std::string(what) + " number " +
+                                                            std::to_string(ints[c]) + " but " +
+                                                            std::string(arrayName) + " has " +
+                                                            std::to_string(count) + " entries");
             }
         }
     }
+    return std::nullopt;
 }
 
 template <typename E>
-void CheckEnum(E value, const std::string& where) {
-    if (!IsKnownEnumValue(value)) Fail(where, UnknownEnumProblem<E>(static_cast<int32_t>(value)));
+Fault CheckEnum(E value, const std::string& where) {
+    if (IsKnownEnumValue(value)) return std::nullopt;
+    return FaultAt(where, UnknownEnumProblem<E>(static_cast<int32_t>(value)));
 }
 
-void CheckEnums(const BoardData& data) {
+Fault CheckBlockEnums(const ColorBlockGroup& group, const std::string& path) {
+    if (Fault fault = CheckEnum(group.name, Child(path, "name"))) return fault;
+    if (Fault fault = CheckEnum(group.colorBlockRotate, Child(path, "colorBlockRotate"))) {
+        return fault;
+    }
+    return CheckEnum(group.colorBlockObject.moveType, path + ".colorBlockObject.moveType");
+}
+
+Fault CheckGateEnums(const ColorGate& gate, const std::string& path) {
+    if (Fault fault = CheckEnum(gate.name, Child(path, "name"))) return fault;
+    return CheckEnum(gate.colorBlockRotate, Child(path, "colorBlockRotate"));
+}
+
+Fault CheckEnums(const BoardData& data) {
     for (std::size_t i = 0; i < data.colorBlockGroups.size(); ++i) {
-        const ColorBlockGroup& group = data.colorBlockGroups[i];
-        const std::string path = Item("colorBlockGroups", i);
-        CheckEnum(group.name, Child(path, "name"));
-        CheckEnum(group.colorBlockRotate, Child(path, "colorBlockRotate"));
-        CheckEnum(group.colorBlockObject.moveType, path + ".colorBlockObject.moveType");
+        if (Fault fault = CheckBlockEnums(data.colorBlockGroups[i], Item("colorBlockGroups", i))) {
+            return fault;
+        }
     }
     for (std::size_t i = 0; i < data.colorGates.size(); ++i) {
-        const ColorGate& gate = data.colorGates[i];
-        const std::string path = Item("colorGates", i);
-        CheckEnum(gate.name, Child(path, "name"));
-        CheckEnum(gate.colorBlockRotate, Child(path, "colorBlockRotate"));
+        if (Fault fault = CheckGateEnums(data.colorGates[i], Item("colorGates", i))) return fault;
     }
+    return std::nullopt;
 }
 
-void CheckBlockCount(const BoardData& data) {
+std::size_t PlacedBlocks(const MyArray2D& objectMap) {
+    std::size_t placed = 0;
+    for (const MyArray& row : objectMap.arrays) {
+        placed += static_cast<std::size_t>(
+            std::count_if(row.ints.begin(), row.ints.end(), [](int32_t v) { return v >= 1; }));
+    }
+    return placed;
+}
+
+Fault CheckBlockCount(const BoardData& data) {
     const auto tooMany = [](std::size_t count, std::string_view what) {
         return "the level " + std::string(what) + " " + std::to_string(count) +
                " blocks; a board has at most " + std::to_string(kMaxBoardBlocks);
     };
     if (data.colorBlockGroups.size() > kMaxBoardBlocks) {
-        Fail("colorBlockGroups", tooMany(data.colorBlockGroups.size(), "defines"));
+        return FaultAt("colorBlockGroups", tooMany(data.colorBlockGroups.size(), "defines"));
     }
-    std::size_t placed = 0;
-    for (const MyArray& row : data.objectMap.arrays) {
-        placed += static_cast<std::size_t>(
-            std::count_if(row.ints.begin(), row.ints.end(), [](int32_t v) { return v >= 1; }));
-    }
-    if (placed > kMaxBoardBlocks) Fail("objectMap", tooMany(placed, "places"));
+    const std::size_t placed = PlacedBlocks(data.objectMap);
+    if (placed > kMaxBoardBlocks) return FaultAt("objectMap", tooMany(placed, "places"));
+    return std::nullopt;
 }
 
-void CheckLimits(const BoardData& data) {
-    CheckBoardMapShape(data.map);
-    CheckObjectMapShape(data.objectMap, data.map);
-    CheckBlockCount(data);
-    CheckReferences(data.map, "map", data.colorGates.size(), "gate", "colorGates");
-    CheckReferences(data.objectMap, "objectMap", data.colorBlockGroups.size(), "block",
-                    "colorBlockGroups");
-    CheckEnums(data);
+// The win is checked when a block leaves, so a board without blocks could only run out of time.
+Fault CheckHasBlocks(const MyArray2D& objectMap) {
+    if (PlacedBlocks(objectMap) > 0) return std::nullopt;
+    return FaultAt("objectMap", "the level has no blocks, so it can never be won");
+}
+
+// In this order: the shapes first, since every later check indexes the maps by them.
+Fault CheckLimits(const BoardData& data) {
+    if (Fault fault = CheckBoardMapShape(data.map)) return fault;
+    if (Fault fault = CheckObjectMapShape(data.objectMap, data.map)) return fault;
+    if (Fault fault = CheckBlockCount(data)) return fault;
+    if (Fault fault =
+            CheckReferences(data.map, "map", data.colorGates.size(), "gate", "colorGates")) {
+        return fault;
+    }
+    if (Fault fault = CheckReferences(data.objectMap, "objectMap", data.colorBlockGroups.size(),
+                                      "block", "colorBlockGroups")) {
+        return fault;
+    }
+    if (Fault fault = CheckEnums(data)) return fault;
+    return CheckHasBlocks(data.objectMap);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -705,26 +750,41 @@ std::optional<std::string> IndexLinkProblem(const std::string& entry, const fs::
     return std::nullopt;
 }
 
-std::vector<fs::path> ReadIndexEntries(const json& value, const fs::path& folder) {
-    ExpectObject(value, "", {"levels"});
-    if (!value.contains("levels")) Fail("levels", "required field is missing");
-    const json& levels = ExpectArray(value["levels"], "levels");
-    std::vector<fs::path> files;
-    files.reserve(levels.size());
+// One entry of the list as the file it names, checked to stay inside the folder.
+Loaded<fs::path> ReadIndexEntry(const json& value, const std::string& where, const fs::path& folder,
+                                const fs::path& realFolder) {
+    using File = Loaded<fs::path>;
+    if (!value.is_string()) return File::Failure(*TypeFault(where, "a file name string", value));
+    const std::string entry = value.get<std::string>();
+    if (const auto problem = IndexEntryProblem(entry))
+        return File::Failure(*FaultAt(where, *problem));
+    fs::path file = folder / fs::path(entry);
+    if (const auto problem = IndexLinkProblem(entry, realFolder, file)) {
+        return File::Failure(*FaultAt(where, *problem));
+    }
+    return {std::move(file), {}};
+}
+
+// The error is "PATH: PROBLEM", like a level record's.
+Loaded<std::vector<fs::path>> ReadIndexEntries(const json& value, const fs::path& folder) {
+    using Files = Loaded<std::vector<fs::path>>;
+    if (Fault fault = ExpectObject(value, "", {"levels"})) return Files::Failure(std::move(*fault));
+    if (!value.contains("levels")) return Files::Failure(*MissingField("levels", Need::Required));
+    const json& levels = value["levels"];
+    if (Fault fault = ExpectArray(levels, "levels")) return Files::Failure(std::move(*fault));
     std::error_code error;
     const fs::path realFolder = fs::weakly_canonical(folder, error);
-    if (error) Fail("", "its folder cannot be followed: " + error.message());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const std::string where = Item("levels", i);
-        if (!levels[i].is_string()) FailType(where, "a file name string", levels[i]);
-        const std::string entry = levels[i].get<std::string>();
-        if (const auto problem = IndexEntryProblem(entry)) Fail(where, *problem);
-        files.push_back(folder / fs::path(entry));
-        if (const auto problem = IndexLinkProblem(entry, realFolder, files.back())) {
-            Fail(where, *problem);
-        }
+    if (error) {
+        return Files::Failure(*FaultAt("", "its folder cannot be followed: " + error.message()));
     }
-    return files;
+    std::vector<fs::path> files;
+    files.reserve(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Loaded<fs::path> file = ReadIndexEntry(levels[i], Item("levels", i), folder, realFolder);
+        if (!file.Ok()) return Files::Failure(std::move(file.error));
+        files.push_back(std::move(*file.data));
+    }
+    return {std::move(files), {}};
 }
 
 }  // namespace
@@ -732,17 +792,18 @@ std::vector<fs::path> ReadIndexEntries(const json& value, const fs::path& folder
 // ---------------------------------------------------------------------------------------------
 
 LevelLoadResult ParseLevel(const json& value, std::string_view fileLabel) {
-    LevelLoadResult result;
+    const auto refused = [fileLabel](const std::string& fault) {
+        return LevelLoadResult::Failure(Label(fileLabel) + ": " + fault);
+    };
+    // The reader's faults are values; what can still throw is the library (out of memory).
     try {
-        BoardData data = ReadBoardData(value);
-        CheckLimits(data);
-        result.data = std::move(data);
-    } catch (const Fault& fault) {
-        result.error = FaultText(fileLabel, fault);
+        LevelLoadResult read = ReadBoardData(value);
+        if (!read.Ok()) return refused(read.error);
+        if (Fault fault = CheckLimits(*read.data)) return refused(*fault);
+        return read;
     } catch (const std::exception& e) {
-        result.error = FaultText(fileLabel, Fault{"", "cannot load: " + Excerpt(e.what())});
+        return refused(*FaultAt("", "cannot load: " + Excerpt(e.what())));
     }
-    return result;
 }
 
 LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel) {
@@ -758,13 +819,7 @@ LevelLoadResult LoadLevelFile(const fs::path& file) {
 }
 
 std::optional<std::string> FindLevelFault(const BoardData& data) {
-    try {
-        CheckLimits(data);
-    } catch (const Fault& fault) {
-        return (fault.where.empty() ? std::string("(top level)") : fault.where) + ": " +
-               fault.problem;
-    }
-    return std::nullopt;
+    return CheckLimits(data);
 }
 
 json LevelToJson(const BoardData& data) {
@@ -815,9 +870,9 @@ Loaded<std::vector<fs::path>> ReadLevelIndex(const fs::path& indexFile) {
     const Loaded<json> value = ParseJson(*text.data);
     if (!value.Ok()) return Files::Failure(indexFile.string() + ": " + value.error);
     try {
-        return {ReadIndexEntries(*value.data, indexFile.parent_path()), {}};
-    } catch (const Fault& fault) {
-        return Files::Failure(FaultText(indexFile.string(), fault));
+        Files files = ReadIndexEntries(*value.data, indexFile.parent_path());
+        if (!files.Ok()) return Files::Failure(indexFile.string() + ": " + files.error);
+        return files;
     } catch (const std::exception& e) {
         return Files::Failure(indexFile.string() + ": " + Excerpt(e.what()));
     }

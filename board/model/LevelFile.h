@@ -35,8 +35,9 @@ LevelLoadResult ParseLevelText(std::string_view text, std::string_view fileLabel
 LevelLoadResult ParseLevel(const nlohmann::json& json, std::string_view fileLabel);
 
 // The first broken limit of a record built in code or loaded, as "PATH: PROBLEM"; none for a
-// valid record. Covers map shapes and sizes, the number of blocks, references past the gate
-// and block arrays and enumeration values outside their range.
+// valid record. Covers map shapes and sizes, the number of blocks (at least one: a board
+// without blocks can never be won), references past the gate and block arrays and enumeration
+// values outside their range.
 std::optional<std::string> FindLevelFault(const BoardData& data);
 
 // Every field, carried ones included, so loading the result gives back an equal record.

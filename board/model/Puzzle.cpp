@@ -79,23 +79,40 @@ std::optional<std::string> PlaceGates(const BoardData& level, Puzzle& puzzle,
     return std::nullopt;
 }
 
-std::optional<std::string> CheckCells(const BoardData& level, const Puzzle& puzzle,
-                                      const std::vector<uint8_t>& underOpening) {
+std::optional<std::string> CheckCells(const BoardData& level, const Puzzle& puzzle) {
     for (int row = 0; row < puzzle.height; ++row) {
         for (int column = 0; column < puzzle.width; ++column) {
             const int32_t value = *level.map.At(column, row);
             const bool ring = OnRing(column, row, puzzle.width, puzzle.height);
-            const bool covered = underOpening[static_cast<size_t>(puzzle.CellIndex(column, row))];
             if (ring && value == 0) {
                 return "map " + CellName(column, row) + ": the wall ring has floor in it";
-            }
-            if (ring && value < -1 && !covered) {
-                return "map " + CellName(column, row) +
-                       ": a hole in the wall ring that no gate covers lets blocks off the board";
             }
         }
     }
     return std::nullopt;
+}
+
+// The ring cells that gate openings cover, by cell index: each gate's anchor and the cells its
+// opening runs over, to the right in a top or bottom wall and downward in a side wall.
+std::vector<uint8_t> CoveredByOpenings(const BoardData& level) {
+    const int width = level.Width();
+    const int height = level.Height();
+    std::vector<uint8_t> covered(static_cast<size_t>(width * height), 0);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const int32_t value = *level.map.At(column, row);
+            if (value < 1) continue;
+            const ColorGate& gate = level.colorGates[static_cast<size_t>(value - 1)];
+            const bool alongRow = gate.colorBlockRotate == ColorBlockRotate::None ||
+                                  gate.colorBlockRotate == ColorBlockRotate::Rotate180;
+            for (int i = 0; i < GateLength(gate.name); ++i) {
+                const int c = alongRow ? column + i : column;
+                const int r = alongRow ? row : row + i;
+                if (c < width && r < height) covered[static_cast<size_t>(r * width + c)] = 1;
+            }
+        }
+    }
+    return covered;
 }
 
 std::optional<std::string> PlaceBlocks(const BoardData& level, Puzzle& puzzle) {
@@ -141,6 +158,21 @@ std::optional<std::string> PlaceBlocks(const BoardData& level, Puzzle& puzzle) {
 }
 
 }  // namespace
+
+std::optional<std::string> FindOpenRingHole(const BoardData& level) {
+    const int width = level.Width();
+    const int height = level.Height();
+    const std::vector<uint8_t> covered = CoveredByOpenings(level);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            if (!OnRing(column, row, width, height) || *level.map.At(column, row) >= -1) continue;
+            if (covered[static_cast<size_t>(row * width + column)]) continue;
+            return "map " + CellName(column, row) +
+                   ": a hole in the wall ring that no gate covers lets blocks off the board";
+        }
+    }
+    return std::nullopt;
+}
 
 std::string WallName(ColorBlockRotate rotate) {
     switch (rotate) {
@@ -229,7 +261,8 @@ PuzzleBuild MakePuzzle(const BoardData& level) {
     }
     std::vector<uint8_t> underOpening(puzzle.floor.size(), 0);
     if (auto error = PlaceGates(level, puzzle, underOpening)) return {std::nullopt, *error};
-    if (auto error = CheckCells(level, puzzle, underOpening)) return {std::nullopt, *error};
+    if (auto error = CheckCells(level, puzzle)) return {std::nullopt, *error};
+    if (auto error = FindOpenRingHole(level)) return {std::nullopt, *error};
     if (auto error = PlaceBlocks(level, puzzle)) return {std::nullopt, *error};
     return {std::move(puzzle), {}};
 }

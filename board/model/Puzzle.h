@@ -79,6 +79,12 @@ using PuzzleBuild = Loaded<Puzzle>;
 
 PuzzleBuild MakePuzzle(const BoardData& level);
 
+// The first cell of the wall ring, in reading order, that holds a hole (a value below -1) that
+// no gate's opening covers, as "map (column C, row R): PROBLEM"; none when the ring is closed.
+// A block dragged into such a hole leaves the board without a gate, so the game refuses the
+// level as it loads, as the solver does. Takes a record without a level fault.
+std::optional<std::string> FindOpenRingHole(const BoardData& level);
+
 // The gate's collider strip, as the gate templates place it: along the wall edge that faces
 // the floor, kStripNear to kStripFar beyond it, over the opening and kStripOverhang past both
 // of its ends (board/model/colliders.json).

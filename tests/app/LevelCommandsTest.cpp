@@ -106,6 +106,31 @@ TEST(LevelsCheck, PlaysABoardWithInnerWallsAndHoles) {
     EXPECT_NE(run.out.find("; won by hints"), std::string::npos) << run.out;
 }
 
+// Levels no player could finish are bad input, worded as the game words them when it refuses
+// them. A level without blocks was "solved in 0 drags".
+TEST(LevelsCheck, RefusesLevelsNoPlayerCouldFinishAsBadInput) {
+    const struct {
+        std::string file;
+        std::string fault;
+    } cases[] = {
+        {HG_TEST_DATA "/game/no_blocks/level001.json",
+         "objectMap: the level has no blocks, so it can never be won"},
+        {HG_TEST_DATA "/game/ring_hole/level001.json",
+         "map (column 4, row 2): a hole in the wall ring that no gate covers lets blocks off the "
+         "board"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string message = c.file + ": " + c.fault + "\n";
+        const ProgramRun solve = Huegates("levels solve '" + c.file + "'");
+        EXPECT_EQ(solve.code, 2) << solve.out;
+        EXPECT_EQ(solve.out, "huegates: " + message);
+        const ProgramRun check = Huegates("levels check '" + c.file + "'");
+        EXPECT_EQ(check.code, 1) << check.out;
+        EXPECT_NE(check.out.find(c.file + ": FAILED: " + message), std::string::npos) << check.out;
+    }
+}
+
 TEST(LevelsHint, PrintsTheStartsHintAndSaysWhenThereIsNone) {
     const ProgramRun hint = Huegates("levels hint '" + kData + "tools/three_blocks.json'");
     EXPECT_EQ(hint.code, 0) << hint.out;

@@ -514,18 +514,36 @@ TEST_F(GameFlowTest, TheBoardSeesTheGamesStateLevelSwitchAndBoosters) {
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"blockBreak"});
 }
 
-// Nothing to remove, so the win check never runs: only the clock can end such a level.
-TEST_F(GameFlowTest, ALevelWithoutBlocksEndsOnlyWhenItsTimeRunsOut) {
-    LoadAndStart("no_blocks");
-    Game().LoadGame();
-    EXPECT_EQ(Game().currentState, GameState::Playing);
-    EXPECT_EQ(Board().currentBlockCount, 0);
-    EXPECT_EQ(Board().gates.size(), 1u);
-    Frames(1);
-    EXPECT_TRUE(Blocks().empty());
-    RunFor(1.1);
-    EXPECT_EQ(Game().currentState, GameState::OutOfTimer);
-    EXPECT_FALSE(Success().IsShown());
+// A level that can never be won, or whose blocks could leave through the wall, is refused
+// as it loads, with the file, the place and the problem logged: the message `levels check`
+// gives for the same file. Before, the first played as a board without blocks until its
+// clock ran out and the second let a block slide off the board.
+TEST_F(GameFlowTest, ALevelThePlayerCouldNeverFinishIsRefusedWithItsFault) {
+    const struct {
+        const char* folder;
+        const char* fault;
+    } cases[] = {
+        {"no_blocks", "objectMap: the level has no blocks, so it can never be won"},
+        {"ring_hole",
+         "map (column 4, row 2): a hole in the wall ring that no gate covers lets blocks off "
+         "the board"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TearDown();
+        SetUp();
+        LoadAndStart(c.folder);
+        Home().OnPlayButtonClicked();
+        const std::string file = DataPath(std::string(c.folder) + "/level001.json");
+        EXPECT_TRUE(Logged("E " + file + ": " + c.fault)) << testing::PrintToString(log->Lines());
+        EXPECT_TRUE(Logged("E ❌ Không tìm thấy dữ liệu level 1!"));
+        EXPECT_EQ(TextOf(Screens().uiToast->uiTxt), "这一关无法载入");
+        EXPECT_EQ(Game().currentState, GameState::InHome);
+        EXPECT_FALSE(Game().isTimerRunning);
+        RunFor(1.1);
+        EXPECT_TRUE(Blocks().empty());
+        EXPECT_EQ(Game().currentState, GameState::InHome);
+    }
 }
 
 // A kill at any moment keeps the level number the player reached: it is on disk the moment

@@ -43,10 +43,10 @@ TEST_F(LevelManagerTest, GetLevelDataCountsFromOneAndIsNoneOutsideTheList) {
 }
 
 TEST_F(LevelManagerTest, AFolderOfLevelsReplacesTheShippedList) {
-    LoadAndStart("no_blocks");
+    LoadAndStart("zero_time");
     ASSERT_EQ(Levels().LevelCount(), 1u);
     ASSERT_NE(Levels().GetLevelData(1), nullptr);
-    EXPECT_EQ(Levels().GetLevelData(1)->limitTime, 1);
+    EXPECT_EQ(Levels().GetLevelData(1)->limitTime, 0);
     EXPECT_EQ(Levels().GetLevelData(2), nullptr);
 }
 

@@ -182,6 +182,16 @@ const RefusalCase kRefusals[] = {
      [](json& j) { j["objectMap"]["arrays"][2]["ints"][1] = 2; },
      {"objectMap.arrays[2].ints[1] (column 1, row 2):", "block number 2",
       "colorBlockGroups has 1"}},
+    // A board that can never be won: blocks defined, none placed, or none at all
+    {"NoBlockPlaced",
+     [](json& j) { j["objectMap"]["arrays"][1]["ints"][2] = 0; },
+     {"objectMap: the level has no blocks, so it can never be won"}},
+    {"NoBlocksAtAll",
+     [](json& j) {
+         j["objectMap"]["arrays"][1]["ints"][2] = -3;
+         j["colorBlockGroups"] = json::array();
+     },
+     {"objectMap: the level has no blocks, so it can never be won"}},
     // Required fields
     {"BlockWithoutColorBlockObject",
      [](json& j) { j["colorBlockGroups"][0].erase("colorBlockObject"); },
@@ -452,6 +462,11 @@ TEST(LevelRecord, FaultsOfRecordsBuiltInCode) {
     ASSERT_TRUE(FindLevelFault(pastBlocks).has_value());
     ExpectContainsAll(*FindLevelFault(pastBlocks),
                       {"objectMap.arrays[1].ints[3] (column 3, row 1)", "block number 5"});
+
+    BoardData noBlocks = data;
+    noBlocks.objectMap.arrays[1].ints[2] = 0;
+    EXPECT_EQ(FindLevelFault(noBlocks),
+              "objectMap: the level has no blocks, so it can never be won");
 }
 
 // ---------------------------------------------------------------------------------------------

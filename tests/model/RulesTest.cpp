@@ -240,7 +240,10 @@ TEST(ModelPuzzle, RefusesWhatTheGameWouldNotPlayAsAGrid) {
     };
     for (const auto& [rows, message] : cases) {
         SCOPED_TRACE(message);
-        const PuzzleBuild built = MakePuzzle(Draw({rows, {GateOf(G::Gate1, 1, R::Rotate180)}, {}}));
+        BoardData level =
+            Draw({rows, {GateOf(G::Gate1, 1, R::Rotate180)}, {BlockOf(N::O1, R::None, 1)}});
+        level.objectMap.arrays[1].ints[1] = 1;  // a block, so that only the drawn fault is left
+        const PuzzleBuild built = MakePuzzle(level);
         EXPECT_FALSE(built.data);
         EXPECT_NE(built.error.find(message), std::string::npos) << built.error;
     }
