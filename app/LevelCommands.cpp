@@ -21,7 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "tools/levelart/LevelPicture.h"
-#include "tools/solver/MoveText.h"
+#include "board/solver/MoveText.h"
 
 namespace hg {
 namespace {

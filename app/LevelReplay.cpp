@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "tools/solver/MoveText.h"
+#include "board/solver/MoveText.h"
 
 namespace hg {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Launch.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 // Plays solver solutions through the real game, headless: the "Game" scene with its board,
 // physics, clock and win check, driven by presses, pointer moves and releases through the

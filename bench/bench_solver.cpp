@@ -8,7 +8,7 @@
 #include "board/BoardManager.h"
 #include "board/model/LevelFile.h"
 #include "board/model/Puzzle.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 namespace hg {
 namespace {

@@ -7,7 +7,7 @@
 #include "board/model/Rules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 namespace hg {
 namespace {

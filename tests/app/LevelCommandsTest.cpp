@@ -9,7 +9,7 @@
 
 #include "app/LevelReplay.h"
 #include "board/model/LevelFile.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 namespace hg {
 namespace {

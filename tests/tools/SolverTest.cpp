@@ -6,7 +6,7 @@
 #include <random>
 
 #include "board/model/LevelFile.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 namespace hg::solver {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 #include "ui/MyShopButton.h"
 #include "ui/UIBuyItem.h"
 #include "ui/UIGame.h"

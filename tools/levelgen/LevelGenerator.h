@@ -8,7 +8,7 @@
 #include "board/model/BoardData.h"
 #include "platform/core/Loaded.h"
 #include "tools/colour/BoardColours.h"
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 // Makes levels to a plan. Each planned level names its board, how many blocks and colours,
 // what it brings in that the player has not met yet, how hard it should be and its seed; the

@@ -12,7 +12,7 @@
 #include "board/model/LevelFile.h"
 #include "platform/files/WholeFile.h"
 #include "tools/levelgen/LevelGenerator.h"
-#include "tools/solver/MoveText.h"
+#include "board/solver/MoveText.h"
 
 namespace fs = std::filesystem;
 using namespace hg;

@@ -1,4 +1,4 @@
-#include "tools/solver/PlacementKeys.h"
+#include "board/solver/PlacementKeys.h"
 
 #include <algorithm>
 #include <limits>

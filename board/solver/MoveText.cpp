@@ -1,4 +1,4 @@
-#include "tools/solver/MoveText.h"
+#include "board/solver/MoveText.h"
 
 namespace hg::solver {
 

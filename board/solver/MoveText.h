@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 // Moves in words, as the level notes write them: a block named by its shape, colour and the
 // cell (column, row) of its anchor when the move starts, counting the wall ring; "to (c, r)"

@@ -1,10 +1,10 @@
-#include "tools/solver/Solver.h"
+#include "board/solver/Solver.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "tools/solver/PlacementKeys.h"
+#include "board/solver/PlacementKeys.h"
 
 // Two facts of the rules carry every shortcut below.
 //
