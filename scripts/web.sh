@@ -85,10 +85,10 @@ ensure_deb_src() {
 libraries=(
     "zlib 1:1.2.13.dfsg-1 1"
     "libpng1.6 1.6.39-2+deb12u5 1"
-    "freetype 2.12.1+dfsg-5+deb12u4 1"
+    "freetype 2.12.1+dfsg-5+deb12u4 2"
     "libogg 1.3.5-3 1"
     "libvorbis 1.3.7-1 1"
-    "libsdl2 2.26.5+dfsg-1 1"
+    "libsdl2 2.26.5+dfsg-1 2"
     "libsdl2-image 2.6.3+dfsg-1 1"
     "libsdl2-ttf 2.20.1+dfsg-2 1"
     "libsdl2-mixer 2.6.2+dfsg-2 1"
@@ -96,7 +96,8 @@ libraries=(
     "nlohmann-json3 3.11.2-2 1"
 )
 
-emscripten_version() { emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/'; }
+# sed reads every line: with head, emcc could write into a closed pipe and fail under pipefail.
+emscripten_version() { emcc --version | sed -nE '1s/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p'; }
 em_version="" # set once emscripten is installed: every library is built with this version
 
 # Where one library's build is installed: its name and versions, with ':' kept out of paths.
@@ -163,6 +164,41 @@ build_zlib() { # source prefix
     rm -rf "$work"
 }
 
+# The page's only font is an OpenType font with PostScript (CFF) outlines (check_web_fonts), so
+# FreeType is built with the modules that open, hint and smooth-render it and nothing else:
+# no TrueType bytecode, Type 1, CID, PFR, bitmap or SVG fonts, no auto-hinter (a CFF font is
+# hinted by its own driver), no Mac resource forks, variations or glyph-name tables.
+freetype_modules=("FT_Driver_ClassRec cff_driver_class" "FT_Module_Class psaux_module_class"
+    "FT_Module_Class psnames_module_class" "FT_Module_Class pshinter_module_class"
+    "FT_Module_Class sfnt_module_class" "FT_Renderer_Class ft_smooth_renderer_class")
+freetype_options_off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_MAC_FONTS
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_GX_VAR_SUPPORT
+    TT_CONFIG_OPTION_BDF)
+
+build_freetype() { # source prefix [cmake options...]
+    local source=$1 prefix=$2 option
+    shift 2
+    local tree="$prefix.src"
+    rm -rf "$tree" && cp -a "$source" "$tree"
+    local module type class
+    for module in "${freetype_modules[@]}"; do
+        read -r type class <<<"$module"
+        grep -q "FT_USE_MODULE( $type, $class )" "$source/include/freetype/config/ftmodule.h" ||
+            fail "FreeType $(basename "$source") has no module $class"
+        echo "FT_USE_MODULE( $type, $class )"
+    done >"$tree/include/freetype/config/ftmodule.h"
+    for option in "${freetype_options_off[@]}"; do
+        sed -i -E "s|^#define ${option}\b.*|/* #undef ${option} */|" \
+            "$tree/include/freetype/config/ftoption.h"
+    done
+    # Without FT_REQUIRE_ZLIB FreeType compiles its own copy of zlib, whose crc32_z then
+    # clashes with the real zlib's at link time.
+    cmake_library "$tree" "$prefix" "$@" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    rm -rf "$tree"
+}
+
 build_library() { # name source prefix
     local z png ft ogg vorbis sdl
     z=$(prefix_of zlib) png=$(prefix_of libpng1.6) ft=$(prefix_of freetype)
@@ -172,17 +208,17 @@ build_library() { # name source prefix
     zlib) build_zlib "$2" "$3" ;;
     libpng1.6) cmake_library "$2" "$3" "${zlib_flags[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF -DSKIP_INSTALL_EXECUTABLES=ON ;;
-    # Without FT_REQUIRE_ZLIB FreeType compiles its own copy of zlib, whose crc32_z then
-    # clashes with the real zlib's at link time.
-    freetype) cmake_library "$2" "$3" "${zlib_flags[@]}" -DFT_REQUIRE_ZLIB=ON \
-        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-        -DFT_DISABLE_BROTLI=ON ;;
+    freetype) build_freetype "$2" "$3" "${zlib_flags[@]}" ;;
     libogg) cmake_library "$2" "$3" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF ;;
     libvorbis) cmake_library "$2" "$3" -DOGG_ROOT="$ogg" -DOGG_INCLUDE_DIR="$ogg/include" \
         -DOGG_LIBRARY="$ogg/lib/libogg.a" ;;
-    # The browser build has no threads; SDL's audio and timers run from the main loop.
+    # The browser build has no threads; SDL's audio and timers run from the main loop. A page
+    # has no joystick, haptics or sensors; SDL's own iconv stands in for the C library's,
+    # whose Chinese, Japanese and Korean code-page tables nothing here converts to; no texture
+    # or surface is YUV or run-length encoded. What is left out costs the page's download.
     libsdl2) cmake_library "$2" "$3" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-        -DSDL_TEST=OFF ;;
+        -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+        -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" ;;
     libsdl2-image) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
         -DPNG_PNG_INCLUDE_DIR="$png/include" -DPNG_LIBRARY="$png/lib/libpng16.a" \
         "${zlib_flags[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
@@ -235,6 +271,18 @@ build_libraries() {
 
 # --- the game ---------------------------------------------------------------------------------
 
+# The page's FreeType opens only OpenType fonts with PostScript outlines (freetype_modules):
+# say so here rather than leave a page without text.
+check_web_fonts() {
+    local font
+    for font in assets/fonts/*.otf assets/fonts/*.ttf assets/fonts/*.ttc; do
+        [ -e "$font" ] || continue
+        cmp -s -n 4 "$font" <(printf OTTO) ||
+            fail "$font is not an OpenType font with CFF outlines, the only kind the web" \
+                "build's FreeType opens (freetype_modules in scripts/web.sh)"
+    done
+}
+
 build_game() {
     say "building the game into $build/"
     mkdir -p "$build"
@@ -286,6 +334,7 @@ main() {
     mkdir -p "$cache"
     build_libraries
     [ "$command" = libraries ] && return 0
+    check_web_fonts
     build_game
     case $command in
     serve) serve ;;

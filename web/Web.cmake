@@ -18,7 +18,10 @@ add_link_options(-fexceptions)
 add_compile_options(-Oz -flto)
 add_link_options(-Oz -flto)
 
+# Searched afresh at each configure: a rebuilt library lives under a new prefix, and a path
+# kept from the build folder's first configure would link the old one.
 function(hg_web_library var name)
+    unset(${var} CACHE)
     find_library(${var} NAMES ${name} PATHS ${HG_WEB_PREFIXES} PATH_SUFFIXES lib
                  NO_DEFAULT_PATH REQUIRED)
 endfunction()
