@@ -83,14 +83,14 @@ ensure_deb_src() {
 # change, so the cache rebuilds that library. libpng and zlib are pinned to the main archive's
 # versions (the security archive's newer ones are not always fetchable as source).
 libraries=(
-    "zlib 1:1.2.13.dfsg-1 1"
-    "libpng1.6 1.6.39-2+deb12u5 1"
+    "zlib 1:1.2.13.dfsg-1 2"
+    "libpng1.6 1.6.39-2+deb12u5 2"
     "freetype 2.12.1+dfsg-5+deb12u4 2"
     "libogg 1.3.5-3 1"
     "libvorbis 1.3.7-1 1"
     "libsdl2 2.26.5+dfsg-1 2"
-    "libsdl2-image 2.6.3+dfsg-1 1"
-    "libsdl2-ttf 2.20.1+dfsg-2 1"
+    "libsdl2-image 2.6.3+dfsg-1 2"
+    "libsdl2-ttf 2.20.1+dfsg-2 2"
     "libsdl2-mixer 2.6.2+dfsg-2 1"
     "box2d 2.4.1-3 1"
     "nlohmann-json3 3.11.2-2 1"
@@ -152,10 +152,16 @@ cmake_library() { # source prefix [cmake options...]
     rm -rf "$work"
 }
 
+# What runs once, as the page loads (inflating and decoding its pictures, opening its font and
+# drawing a text when it changes), is compiled for size; what runs each frame (SDL's drawing
+# and sound, the music's decoding, the physics) keeps the build type's speed.
+size_cflags="-Oz -DNDEBUG"
+size_flags=(-DCMAKE_C_FLAGS_RELEASE="$size_cflags")
+
 build_zlib() { # source prefix
     local work="$2.build"
     rm -rf "$work" && cp -a "$1" "$work"
-    (cd "$work" && emconfigure ./configure --static --prefix="$2" &&
+    (cd "$work" && CFLAGS="$size_cflags" emconfigure ./configure --static --prefix="$2" &&
         emmake make -j "$jobs" libz.a &&
         mkdir -p "$2/lib" "$2/include" "$2/lib/pkgconfig" &&
         cp libz.a "$2/lib/" && cp zlib.h zconf.h "$2/include/" &&
@@ -206,23 +212,30 @@ build_library() { # name source prefix
     local zlib_flags=(-DZLIB_LIBRARY="$z/lib/libz.a" -DZLIB_INCLUDE_DIR="$z/include")
     case $1 in
     zlib) build_zlib "$2" "$3" ;;
-    libpng1.6) cmake_library "$2" "$3" "${zlib_flags[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-        -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF -DSKIP_INSTALL_EXECUTABLES=ON ;;
-    freetype) build_freetype "$2" "$3" "${zlib_flags[@]}" ;;
+    # The page reads PNG files and never writes one (SDL_image is built without saving).
+    libpng1.6) echo "option WRITE off" >"$3.dfa"
+        cmake_library "$2" "$3" "${zlib_flags[@]}" "${size_flags[@]}" -DDFA_XTRA="$3.dfa" \
+            -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+            -DPNG_FRAMEWORK=OFF -DSKIP_INSTALL_EXECUTABLES=ON
+        rm -f "$3.dfa" ;;
+    freetype) build_freetype "$2" "$3" "${zlib_flags[@]}" "${size_flags[@]}" ;;
     libogg) cmake_library "$2" "$3" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF ;;
     libvorbis) cmake_library "$2" "$3" -DOGG_ROOT="$ogg" -DOGG_INCLUDE_DIR="$ogg/include" \
         -DOGG_LIBRARY="$ogg/lib/libogg.a" ;;
     # The browser build has no threads; SDL's audio and timers run from the main loop. A page
     # has no joystick, haptics or sensors; SDL's own iconv stands in for the C library's,
     # whose Chinese, Japanese and Korean code-page tables nothing here converts to; no texture
-    # or surface is YUV or run-length encoded. What is left out costs the page's download.
+    # or surface is YUV or run-length encoded, and none has fewer than 8 bits a pixel, a
+    # palette or 16-bit colour (SDL's generic blitter converts such a one, should it come).
+    # What is left out costs the page's download.
     libsdl2) cmake_library "$2" "$3" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
         -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
-        -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" ;;
+        -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
+            -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0" ;;
     libsdl2-image) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
         -DPNG_PNG_INCLUDE_DIR="$png/include" -DPNG_LIBRARY="$png/lib/libpng16.a" \
-        "${zlib_flags[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-        -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
+        "${zlib_flags[@]}" "${size_flags[@]}" -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
         -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
         -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_BMP=OFF \
         -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
@@ -231,7 +244,7 @@ build_library() { # name source prefix
     # CJK text needs no shaping, so SDL_ttf is built on FreeType alone.
     libsdl2-ttf) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
         -DFREETYPE_INCLUDE_DIRS="$ft/include/freetype2" \
-        -DFREETYPE_LIBRARY="$ft/lib/libfreetype.a" "${zlib_flags[@]}" \
+        -DFREETYPE_LIBRARY="$ft/lib/libfreetype.a" "${zlib_flags[@]}" "${size_flags[@]}" \
         -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
     # Built in, not loaded at run time: a browser has no libvorbisfile to open.
     libsdl2-mixer) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
