@@ -68,6 +68,8 @@ target_link_options(huegates_web PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *.md"
     -lidbfs.js
+    # Only a browser's page runs it: the loader's code for Node.js and shells stays out.
+    -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     # SDL's audio resumes the browser's audio context at the first touch through these.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HG_WEB_LIBRARY_FUNCS}"
