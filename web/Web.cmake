@@ -61,6 +61,9 @@ file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
 set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 set(HG_WEB_PIXEL_RATIO ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js)
 set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL} ${HG_WEB_PIXEL_RATIO})
+# The link packs the assets into index.data: a changed, added or removed asset links it again.
+file(GLOB_RECURSE HG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_ASSETS})
 target_link_options(huegates_web PRIVATE
     "--shell-file=${HG_WEB_SHELL}"
     "--js-library=${HG_WEB_PIXEL_RATIO}"
