@@ -83,20 +83,21 @@ ensure_deb_src() {
 # change, so the cache rebuilds that library. libpng and zlib are pinned to the main archive's
 # versions (the security archive's newer ones are not always fetchable as source).
 libraries=(
-    "zlib 1:1.2.13.dfsg-1 1"
-    "libpng1.6 1.6.39-2+deb12u5 1"
-    "freetype 2.12.1+dfsg-5+deb12u4 1"
+    "zlib 1:1.2.13.dfsg-1 2"
+    "libpng1.6 1.6.39-2+deb12u5 2"
+    "freetype 2.12.1+dfsg-5+deb12u4 2"
     "libogg 1.3.5-3 1"
     "libvorbis 1.3.7-1 1"
-    "libsdl2 2.26.5+dfsg-1 1"
-    "libsdl2-image 2.6.3+dfsg-1 1"
-    "libsdl2-ttf 2.20.1+dfsg-2 1"
+    "libsdl2 2.26.5+dfsg-1 2"
+    "libsdl2-image 2.6.3+dfsg-1 2"
+    "libsdl2-ttf 2.20.1+dfsg-2 2"
     "libsdl2-mixer 2.6.2+dfsg-2 1"
     "box2d 2.4.1-3 1"
     "nlohmann-json3 3.11.2-2 1"
 )
 
-emscripten_version() { emcc --version | head -1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/'; }
+# sed reads every line: with head, emcc could write into a closed pipe and fail under pipefail.
+emscripten_version() { emcc --version | sed -nE '1s/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p'; }
 em_version="" # set once emscripten is installed: every library is built with this version
 
 # Where one library's build is installed: its name and versions, with ':' kept out of paths.
@@ -151,16 +152,57 @@ cmake_library() { # source prefix [cmake options...]
     rm -rf "$work"
 }
 
+# What runs once, as the page loads (inflating and decoding its pictures, opening its font and
+# drawing a text when it changes), is compiled for size; what runs each frame (SDL's drawing
+# and sound, the music's decoding, the physics) keeps the build type's speed.
+size_cflags="-Oz -DNDEBUG"
+size_flags=(-DCMAKE_C_FLAGS_RELEASE="$size_cflags")
+
 build_zlib() { # source prefix
     local work="$2.build"
     rm -rf "$work" && cp -a "$1" "$work"
-    (cd "$work" && emconfigure ./configure --static --prefix="$2" &&
+    (cd "$work" && CFLAGS="$size_cflags" emconfigure ./configure --static --prefix="$2" &&
         emmake make -j "$jobs" libz.a &&
         mkdir -p "$2/lib" "$2/include" "$2/lib/pkgconfig" &&
         cp libz.a "$2/lib/" && cp zlib.h zconf.h "$2/include/" &&
         cp zlib.pc "$2/lib/pkgconfig/") >"$work.log" 2>&1 ||
         { tail -40 "$work.log"; fail "building zlib failed (log: $work.log)"; }
     rm -rf "$work"
+}
+
+# The page's only font is an OpenType font with PostScript (CFF) outlines (check_web_fonts), so
+# FreeType is built with the modules that open, hint and smooth-render it and nothing else:
+# no TrueType bytecode, Type 1, CID, PFR, bitmap or SVG fonts, no auto-hinter (a CFF font is
+# hinted by its own driver), no Mac resource forks, variations or glyph-name tables.
+freetype_modules=("FT_Driver_ClassRec cff_driver_class" "FT_Module_Class psaux_module_class"
+    "FT_Module_Class psnames_module_class" "FT_Module_Class pshinter_module_class"
+    "FT_Module_Class sfnt_module_class" "FT_Renderer_Class ft_smooth_renderer_class")
+freetype_options_off=(FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_MAC_FONTS
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_GX_VAR_SUPPORT
+    TT_CONFIG_OPTION_BDF)
+
+build_freetype() { # source prefix [cmake options...]
+    local source=$1 prefix=$2 option
+    shift 2
+    local tree="$prefix.src"
+    rm -rf "$tree" && cp -a "$source" "$tree"
+    local module type class
+    for module in "${freetype_modules[@]}"; do
+        read -r type class <<<"$module"
+        grep -q "FT_USE_MODULE( $type, $class )" "$source/include/freetype/config/ftmodule.h" ||
+            fail "FreeType $(basename "$source") has no module $class"
+        echo "FT_USE_MODULE( $type, $class )"
+    done >"$tree/include/freetype/config/ftmodule.h"
+    for option in "${freetype_options_off[@]}"; do
+        sed -i -E "s|^#define ${option}\b.*|/* #undef ${option} */|" \
+            "$tree/include/freetype/config/ftoption.h"
+    done
+    # Without FT_REQUIRE_ZLIB FreeType compiles its own copy of zlib, whose crc32_z then
+    # clashes with the real zlib's at link time.
+    cmake_library "$tree" "$prefix" "$@" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    rm -rf "$tree"
 }
 
 build_library() { # name source prefix
@@ -170,23 +212,30 @@ build_library() { # name source prefix
     local zlib_flags=(-DZLIB_LIBRARY="$z/lib/libz.a" -DZLIB_INCLUDE_DIR="$z/include")
     case $1 in
     zlib) build_zlib "$2" "$3" ;;
-    libpng1.6) cmake_library "$2" "$3" "${zlib_flags[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
-        -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF -DSKIP_INSTALL_EXECUTABLES=ON ;;
-    # Without FT_REQUIRE_ZLIB FreeType compiles its own copy of zlib, whose crc32_z then
-    # clashes with the real zlib's at link time.
-    freetype) cmake_library "$2" "$3" "${zlib_flags[@]}" -DFT_REQUIRE_ZLIB=ON \
-        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-        -DFT_DISABLE_BROTLI=ON ;;
+    # The page reads PNG files and never writes one (SDL_image is built without saving).
+    libpng1.6) echo "option WRITE off" >"$3.dfa"
+        cmake_library "$2" "$3" "${zlib_flags[@]}" "${size_flags[@]}" -DDFA_XTRA="$3.dfa" \
+            -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+            -DPNG_FRAMEWORK=OFF -DSKIP_INSTALL_EXECUTABLES=ON
+        rm -f "$3.dfa" ;;
+    freetype) build_freetype "$2" "$3" "${zlib_flags[@]}" "${size_flags[@]}" ;;
     libogg) cmake_library "$2" "$3" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF ;;
     libvorbis) cmake_library "$2" "$3" -DOGG_ROOT="$ogg" -DOGG_INCLUDE_DIR="$ogg/include" \
         -DOGG_LIBRARY="$ogg/lib/libogg.a" ;;
-    # The browser build has no threads; SDL's audio and timers run from the main loop.
+    # The browser build has no threads; SDL's audio and timers run from the main loop. A page
+    # has no joystick, haptics or sensors; SDL's own iconv stands in for the C library's,
+    # whose Chinese, Japanese and Korean code-page tables nothing here converts to; no texture
+    # or surface is YUV or run-length encoded, and none has fewer than 8 bits a pixel, a
+    # palette or 16-bit colour (SDL's generic blitter converts such a one, should it come).
+    # What is left out costs the page's download.
     libsdl2) cmake_library "$2" "$3" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
-        -DSDL_TEST=OFF ;;
+        -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+        -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
+            -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0" ;;
     libsdl2-image) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
         -DPNG_PNG_INCLUDE_DIR="$png/include" -DPNG_LIBRARY="$png/lib/libpng16.a" \
-        "${zlib_flags[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-        -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
+        "${zlib_flags[@]}" "${size_flags[@]}" -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
         -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
         -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_BMP=OFF \
         -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
@@ -195,7 +244,7 @@ build_library() { # name source prefix
     # CJK text needs no shaping, so SDL_ttf is built on FreeType alone.
     libsdl2-ttf) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
         -DFREETYPE_INCLUDE_DIRS="$ft/include/freetype2" \
-        -DFREETYPE_LIBRARY="$ft/lib/libfreetype.a" "${zlib_flags[@]}" \
+        -DFREETYPE_LIBRARY="$ft/lib/libfreetype.a" "${zlib_flags[@]}" "${size_flags[@]}" \
         -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
     # Built in, not loaded at run time: a browser has no libvorbisfile to open.
     libsdl2-mixer) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
@@ -234,6 +283,18 @@ build_libraries() {
 }
 
 # --- the game ---------------------------------------------------------------------------------
+
+# The page's FreeType opens only OpenType fonts with PostScript outlines (freetype_modules):
+# say so here rather than leave a page without text.
+check_web_fonts() {
+    local font
+    for font in assets/fonts/*.otf assets/fonts/*.ttf assets/fonts/*.ttc; do
+        [ -e "$font" ] || continue
+        cmp -s -n 4 "$font" <(printf OTTO) ||
+            fail "$font is not an OpenType font with CFF outlines, the only kind the web" \
+                "build's FreeType opens (freetype_modules in scripts/web.sh)"
+    done
+}
 
 build_game() {
     say "building the game into $build/"
@@ -286,6 +347,7 @@ main() {
     mkdir -p "$cache"
     build_libraries
     [ "$command" = libraries ] && return 0
+    check_web_fonts
     build_game
     case $command in
     serve) serve ;;

@@ -2,9 +2,10 @@
 """Synthesises the game's sounds into assets/sounds/ with sox.
 
 Every clip is built from sox's own generators (tones, plucked strings, noise), shaped with
-fades and filters, mixed, and written as 44.1 kHz mono Ogg Vorbis peaking at -3 dBFS (a tenth
-of the size of WAV, which matters to a phone downloading the web build). The effects are
-short; backgroundMusic is a calm chord loop whose end runs seamlessly into its start.
+fades and filters, mixed, and written as 44.1 kHz mono Ogg Vorbis (the music at 22.05 kHz)
+peaking at -3 dBFS (a tenth of the size of WAV, which matters to a phone downloading the web
+build). The effects are short; backgroundMusic is a calm chord loop whose end runs seamlessly
+into its start.
 
 sox runs in its repeatable mode (-R): its noise generators and the Ogg stream's serial number
 start from a fixed seed, so every run writes the same bytes.
@@ -27,6 +28,10 @@ EFFECT_LIMIT = 1.5  # seconds; no effect may run longer
 WORK = ["-r", str(RATE), "-c", "1", "-e", "floating-point", "-b", "32"]
 # Vorbis quality 3 (about 80 kbit/s for mono): no audible loss on these synthesised clips.
 FINAL = ["-r", str(RATE), "-c", "1", "-C", "3"]
+# The music's chords and pads carry nothing above 11 kHz (-67 dB against the whole), so it is
+# written at half the rate: a third smaller for the web page, and nearer its source than at
+# 44.1 kHz (residual RMS 0.0064 against 0.0094). Its loop stays sample-exact (470400 samples).
+MUSIC_FINAL = ["-r", str(RATE // 2), "-c", "1", "-C", "3"]
 
 
 class SoxFailed(Exception):
@@ -80,7 +85,7 @@ class Work:
 written = []
 
 
-def finish(w, source, name, *effects, remove_dc=True, peak_db=PEAK_DB):
+def finish(w, source, name, *effects, remove_dc=True, peak_db=PEAK_DB, final=FINAL):
     """Writes assets/sounds/<name>.ogg: the effects, then normalised to the target peak.
 
     Normalising is its own pass over the finished sound so the peak is measured on exactly
@@ -88,7 +93,7 @@ def finish(w, source, name, *effects, remove_dc=True, peak_db=PEAK_DB):
     """
     shaped = w.process(source, *effects, *(["highpass", 20] if remove_dc else []))
     path = os.path.join(OUT, f"{name}.ogg")
-    sox(shaped, *FINAL, path, "gain", "-n", peak_db)
+    sox(shaped, *final, path, "gain", "-n", peak_db)
     written.append(path)
     return path
 
@@ -287,7 +292,7 @@ def music(w):
     body = w.process(whole, "trim", 0, f"{loop_length:.6f}")
     tail = w.process(whole, "trim", f"{loop_length:.6f}")
     looped = w.mix([(body, 0, 1.0), (tail, 0, 1.0)], "trim", 0, f"{loop_length:.6f}")
-    return finish(w, looped, "backgroundMusic", remove_dc=False)
+    return finish(w, looped, "backgroundMusic", remove_dc=False, final=MUSIC_FINAL)
 
 
 EFFECTS = [click, block_break, hammer, level_success, fireworks, coin, level_fail, reward,

@@ -18,7 +18,10 @@ add_link_options(-fexceptions)
 add_compile_options(-Oz -flto)
 add_link_options(-Oz -flto)
 
+# Searched afresh at each configure: a rebuilt library lives under a new prefix, and a path
+# kept from the build folder's first configure would link the old one.
 function(hg_web_library var name)
+    unset(${var} CACHE)
     find_library(${var} NAMES ${name} PATHS ${HG_WEB_PREFIXES} PATH_SUFFIXES lib
                  NO_DEFAULT_PATH REQUIRED)
 endfunction()
@@ -58,6 +61,9 @@ file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
 set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 set(HG_WEB_PIXEL_RATIO ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js)
 set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL} ${HG_WEB_PIXEL_RATIO})
+# The link packs the assets into index.data: a changed, added or removed asset links it again.
+file(GLOB_RECURSE HG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_ASSETS})
 target_link_options(huegates_web PRIVATE
     "--shell-file=${HG_WEB_SHELL}"
     "--js-library=${HG_WEB_PIXEL_RATIO}"
@@ -65,6 +71,8 @@ target_link_options(huegates_web PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *.md"
     -lidbfs.js
+    # Only a browser's page runs it: the loader's code for Node.js and shells stays out.
+    -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     # SDL's audio resumes the browser's audio context at the first touch through these.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${HG_WEB_LIBRARY_FUNCS}"
