@@ -168,6 +168,9 @@ struct DrawItem {
     bool restless = false;
     bool cached = false;  // drawn into the cached picture as it stands
     bool live = false;    // drawn over the cached picture this frame
+    // The previous frame's draw this one was copied from, unchanged (a sprite that did not
+    // move); -1 when it was made anew.
+    int copiedFrom = -1;
 };
 
 // A frame's draws in drawing order, with the vertices and indices they use.
@@ -530,7 +533,8 @@ bool SdlSceneRenderer::Drawing::CompareWithPrevious() {
                 match = &before[next++];
             }
         }
-        if (match && SameDraw(item, frame_, *match, previous_)) {
+        const bool copied = match && item.copiedFrom == static_cast<int>(match - before.data());
+        if (match && (copied || SameDraw(item, frame_, *match, previous_))) {
             item.stableFrames = match->stableFrames + 1;
             item.restless = match->restless;
             item.cached = match->cached;
@@ -803,6 +807,7 @@ bool SdlSceneRenderer::Drawing::ReuseDraw(SortedSprite& entry, uint64_t stamp, C
     if (!same) return false;
     const DrawItem& was = previous_.items[static_cast<size_t>(entry.item)];
     DrawItem item = was;
+    item.copiedFrom = entry.item;
     // Its history is carried over by the comparison with the previous frame, as for any draw.
     item.stableFrames = 0;
     item.restless = false;
@@ -930,6 +935,8 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
 template <typename Widget>
 void SdlSceneRenderer::Drawing::MarkBranchesOf(ComponentIndex::List<Widget> widgets) {
     for (const Widget* widget : widgets) {
+        // One switched off, or on an inactive object, draws nothing.
+        if (!widget->isActiveAndEnabled()) continue;
         for (const Transform* at = &widget->transform(); at; at = at->parent()) {
             const size_t slot = at->gameObject().Id().index;
             if (slot >= branchMarks_.size()) branchMarks_.resize(slot + 1, 0);
@@ -944,12 +951,15 @@ bool SdlSceneRenderer::Drawing::OnMarkedBranch(const GameObject& object) const {
     return slot < branchMarks_.size() && branchMarks_[slot] == canvasWalk_;
 }
 
-// Each object's place follows from its parent's, found on the way down.
+// Each object's place follows from its parent's, found on the way down. A branch its canvas
+// groups fade out is left at once: an opacity only shrinks on the way down, so nothing in it
+// would show (the screens not open sit faded out, and they are most of the UI).
 void SdlSceneRenderer::Drawing::ListCanvasBranch(const GameObject& object, const CanvasPlace& outer,
                                                  const CanvasView& view) {
     if (!object.activeSelf() || object.IsBeingDestroyed()) return;
-    const CanvasPlace place{CanvasLayout::RectWithin(object, outer.rect),
-                            outer.alpha * CanvasLayout::OwnAlpha(object)};
+    const float alpha = outer.alpha * CanvasLayout::OwnAlpha(object);
+    if (alpha < kInvisible) return;
+    const CanvasPlace place{CanvasLayout::RectWithin(object, outer.rect), alpha};
     ListCanvasObject(object, place, view);
     for (const Transform* child : object.transform().children()) {
         if (OnMarkedBranch(child->gameObject())) ListCanvasBranch(child->gameObject(), place, view);
