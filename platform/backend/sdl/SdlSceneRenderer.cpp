@@ -423,6 +423,7 @@ class SdlSceneRenderer::Drawing final {
     // number, so a new walk needs no clearing.
     std::vector<uint64_t> branchMarks_;
     uint64_t canvasWalk_ = 0;
+    size_t markedRoots_ = 0;              // the roots marked by this walk
     std::vector<SortedSprite> unsorted_;  // this frame's sprites in the index's order
     std::vector<SortedSprite> sprites_;   // and sorted
     std::vector<SDL_FRect> liveBounds_;   // scratch: the live draws' bounds so far
@@ -921,14 +922,19 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     // (its child) lies over it and a later panel over an earlier one. Only the branches that
     // hold a widget are walked: a board's thousands of objects have none.
     ++canvasWalk_;
+    markedRoots_ = 0;
     MarkBranchesOf(ComponentIndex::Of<Image>());
     MarkBranchesOf(ComponentIndex::Of<Button>());
     MarkBranchesOf(ComponentIndex::Of<Text>());
+    // The roots are walked in the order of the scene's objects; once the last root that holds
+    // a widget is drawn, the rest of the scene (a board's objects, made after the UI) is not
+    // looked at.
+    size_t rootsLeft = markedRoots_;
     for (const auto& object : Engine::Get().Objects()) {
-        if (!object->transform().parent() && OnMarkedBranch(*object)) {
-            ListCanvasBranch(*object, {{0, 0, CanvasLayout::kWidth, CanvasLayout::kHeight}, 1},
-                             view);
-        }
+        if (rootsLeft == 0) break;
+        if (!OnMarkedBranch(*object) || object->transform().parent()) continue;
+        --rootsLeft;
+        ListCanvasBranch(*object, {{0, 0, CanvasLayout::kWidth, CanvasLayout::kHeight}, 1}, view);
     }
 }
 
@@ -942,6 +948,7 @@ void SdlSceneRenderer::Drawing::MarkBranchesOf(ComponentIndex::List<Widget> widg
             if (slot >= branchMarks_.size()) branchMarks_.resize(slot + 1, 0);
             if (branchMarks_[slot] == canvasWalk_) break;  // and so is everything above it
             branchMarks_[slot] = canvasWalk_;
+            if (!at->parent()) ++markedRoots_;
         }
     }
 }
