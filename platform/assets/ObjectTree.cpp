@@ -440,6 +440,9 @@ std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& 
     created.reserve(plan.objects.size());
     // Every object's components in one list, in the plan's order.
     std::vector<Component*> components;
+    size_t componentCount = 0;
+    for (const ObjectSpec& planned : plan.objects) componentCount += planned.components.size();
+    components.reserve(componentCount);
     bool firstRoot = true;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const ObjectSpec& planned = plan.objects[i];
