@@ -6,18 +6,6 @@
 namespace hg::object_memory {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 // Sizes are rounded up to a step that keeps every block aligned as the general allocator
 // aligns its own; larger objects than the last size go to the general allocator.
 constexpr std::size_t kStep = alignof(std::max_align_t);

@@ -14,6 +14,18 @@ namespace hg {
 // allocator instead, so that it can still catch a use after free.
 namespace object_memory {
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
 void* Allocate(std::size_t size);
 // `size` is the one given to Allocate.
 void Free(void* memory, std::size_t size) noexcept;

@@ -66,13 +66,7 @@ TEST(ObjectMemoryTest, BlocksInUseNeverOverlapAcrossFreesAndReuse) {
 }
 
 TEST(ObjectMemoryTest, AFreedBlockIsHandedBackForTheSameSize) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "sanitized builds use the general allocator";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "sanitized builds use the general allocator";
-#endif
-#endif
+    if (!object_memory::kPooled) GTEST_SKIP() << "sanitized builds use the general allocator";
     void* first = object_memory::Allocate(72);
     object_memory::Free(first, 72);
     void* again = object_memory::Allocate(72);
