@@ -456,14 +456,18 @@ std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& 
     Engine& engine = Engine::Get();
     std::vector<GameObject*> created;
     created.reserve(plan.objects.size());
-    std::vector<std::vector<Component*>> components(plan.objects.size());
+    // Every object's components in one list, in the plan's order.
+    std::vector<Component*> components;
+    size_t componentCount = 0;
+    for (const ObjectSpec& planned : plan.objects) componentCount += planned.components.size();
+    components.reserve(componentCount);
     bool firstRoot = true;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const ObjectSpec& planned = plan.objects[i];
         const bool isRoot = planned.parent < 0;
         Transform* parent =
             isRoot ? placement.parent : &created[static_cast<size_t>(planned.parent)]->transform();
-        GameObject* object = engine.CreateObject(planned.name, parent);
+        GameObject* object = engine.CreateObject(planned.name, parent, planned.components.size());
         object->SetTag(planned.tag);
         object->SetLayer(planned.layer);
         Transform& transform = object->transform();
@@ -478,18 +482,18 @@ std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& 
         for (const ComponentSpec& componentSpec : planned.components) {
             Component* component = object->AddComponent(componentSpec.type->Create());
             if (!componentSpec.enabled) component->SetEnabled(false);
-            components[i].push_back(component);
+            components.push_back(component);
         }
         created.push_back(object);
     }
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         if (!plan.objects[i].active) created[i]->SetActive(false);
     }
+    size_t next = 0;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
-        const auto& specs = plan.objects[i].components;
-        for (size_t c = 0; c < specs.size(); ++c) {
-            void* target = specs[c].type->Target(*components[i][c]);
-            for (const FieldSpec& field : specs[c].fields) {
+        for (const ComponentSpec& spec : plan.objects[i].components) {
+            void* target = spec.type->Target(*components[next++]);
+            for (const FieldSpec& field : spec.fields) {
                 field.apply(target,
                             BuiltScope(plan.scopes[static_cast<size_t>(field.scope)], created));
             }

@@ -69,9 +69,10 @@ void Engine::RunSystems(FrameStage stage) {
     for (EngineSystem* system : runningSystems_) system->OnFrameStage(stage);
 }
 
-GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+GameObject* Engine::CreateObject(std::string name, Transform* parent, size_t components) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* created = object.get();
+    created->components_.reserve(1 + components);
     // Made by the teardown of what it would belong to: it goes with it and never wakes.
     created->destroying_ = BornDying(parent);
     objects_.push_back(std::move(object));

@@ -53,7 +53,9 @@ class Engine final {
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 
-    GameObject* CreateObject(std::string name, Transform* parent);
+    // `components`: how many it will be given besides its transform, when known (a template's
+    // objects), so that adding them does not grow its list one step at a time.
+    GameObject* CreateObject(std::string name, Transform* parent, size_t components = 0);
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     void KeepAcrossScenes(GameObject* object);

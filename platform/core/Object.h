@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+
+#include "platform/core/ObjectMemory.h"
 
 namespace hg {
 
@@ -23,6 +26,12 @@ class Object {
     virtual ~Object();
 
     ObjectId Id() const { return id_; }
+
+    // Objects and components are made and freed by the thousand with every board.
+    static void* operator new(std::size_t size) { return object_memory::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        object_memory::Free(memory, size);
+    }
 
     // Looks up a live object by id; nullptr once it has been destroyed.
     static Object* Find(ObjectId id);

@@ -168,6 +168,9 @@ struct DrawItem {
     bool restless = false;
     bool cached = false;  // drawn into the cached picture as it stands
     bool live = false;    // drawn over the cached picture this frame
+    // The previous frame's draw this one was copied from, unchanged (a sprite that did not
+    // move); -1 when it was made anew.
+    int copiedFrom = -1;
 };
 
 // A frame's draws in drawing order, with the vertices and indices they use.
@@ -420,6 +423,7 @@ class SdlSceneRenderer::Drawing final {
     // number, so a new walk needs no clearing.
     std::vector<uint64_t> branchMarks_;
     uint64_t canvasWalk_ = 0;
+    size_t markedRoots_ = 0;              // the roots marked by this walk
     std::vector<SortedSprite> unsorted_;  // this frame's sprites in the index's order
     std::vector<SortedSprite> sprites_;   // and sorted
     std::vector<SDL_FRect> liveBounds_;   // scratch: the live draws' bounds so far
@@ -530,7 +534,8 @@ bool SdlSceneRenderer::Drawing::CompareWithPrevious() {
                 match = &before[next++];
             }
         }
-        if (match && SameDraw(item, frame_, *match, previous_)) {
+        const bool copied = match && item.copiedFrom == static_cast<int>(match - before.data());
+        if (match && (copied || SameDraw(item, frame_, *match, previous_))) {
             item.stableFrames = match->stableFrames + 1;
             item.restless = match->restless;
             item.cached = match->cached;
@@ -803,6 +808,7 @@ bool SdlSceneRenderer::Drawing::ReuseDraw(SortedSprite& entry, uint64_t stamp, C
     if (!same) return false;
     const DrawItem& was = previous_.items[static_cast<size_t>(entry.item)];
     DrawItem item = was;
+    item.copiedFrom = entry.item;
     // Its history is carried over by the comparison with the previous frame, as for any draw.
     item.stableFrames = 0;
     item.restless = false;
@@ -916,25 +922,33 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     // (its child) lies over it and a later panel over an earlier one. Only the branches that
     // hold a widget are walked: a board's thousands of objects have none.
     ++canvasWalk_;
+    markedRoots_ = 0;
     MarkBranchesOf(ComponentIndex::Of<Image>());
     MarkBranchesOf(ComponentIndex::Of<Button>());
     MarkBranchesOf(ComponentIndex::Of<Text>());
+    // The roots are walked in the order of the scene's objects; once the last root that holds
+    // a widget is drawn, the rest of the scene (a board's objects, made after the UI) is not
+    // looked at.
+    size_t rootsLeft = markedRoots_;
     for (const auto& object : Engine::Get().Objects()) {
-        if (!object->transform().parent() && OnMarkedBranch(*object)) {
-            ListCanvasBranch(*object, {{0, 0, CanvasLayout::kWidth, CanvasLayout::kHeight}, 1},
-                             view);
-        }
+        if (rootsLeft == 0) break;
+        if (!OnMarkedBranch(*object) || object->transform().parent()) continue;
+        --rootsLeft;
+        ListCanvasBranch(*object, {{0, 0, CanvasLayout::kWidth, CanvasLayout::kHeight}, 1}, view);
     }
 }
 
 template <typename Widget>
 void SdlSceneRenderer::Drawing::MarkBranchesOf(ComponentIndex::List<Widget> widgets) {
     for (const Widget* widget : widgets) {
+        // One switched off, or on an inactive object, draws nothing.
+        if (!widget->isActiveAndEnabled()) continue;
         for (const Transform* at = &widget->transform(); at; at = at->parent()) {
             const size_t slot = at->gameObject().Id().index;
             if (slot >= branchMarks_.size()) branchMarks_.resize(slot + 1, 0);
             if (branchMarks_[slot] == canvasWalk_) break;  // and so is everything above it
             branchMarks_[slot] = canvasWalk_;
+            if (!at->parent()) ++markedRoots_;
         }
     }
 }
@@ -944,12 +958,15 @@ bool SdlSceneRenderer::Drawing::OnMarkedBranch(const GameObject& object) const {
     return slot < branchMarks_.size() && branchMarks_[slot] == canvasWalk_;
 }
 
-// Each object's place follows from its parent's, found on the way down.
+// Each object's place follows from its parent's, found on the way down. A branch its canvas
+// groups fade out is left at once: an opacity only shrinks on the way down, so nothing in it
+// would show (the screens not open sit faded out, and they are most of the UI).
 void SdlSceneRenderer::Drawing::ListCanvasBranch(const GameObject& object, const CanvasPlace& outer,
                                                  const CanvasView& view) {
     if (!object.activeSelf() || object.IsBeingDestroyed()) return;
-    const CanvasPlace place{CanvasLayout::RectWithin(object, outer.rect),
-                            outer.alpha * CanvasLayout::OwnAlpha(object)};
+    const float alpha = outer.alpha * CanvasLayout::OwnAlpha(object);
+    if (alpha < kInvisible) return;
+    const CanvasPlace place{CanvasLayout::RectWithin(object, outer.rect), alpha};
     ListCanvasObject(object, place, view);
     for (const Transform* child : object.transform().children()) {
         if (OnMarkedBranch(child->gameObject())) ListCanvasBranch(child->gameObject(), place, view);

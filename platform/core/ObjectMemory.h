@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+
+namespace hg {
+
+// Where scene objects and components live: blocks of a few sizes handed out from lists of
+// freed ones, never given back. A board builds and clears thousands of objects at a time, and
+// the general allocator, faced with so many freed blocks at once, spends more on sorting them
+// than the build spends on anything else; these lists hand a freed block of the same size
+// back at once, and the next build reuses the memory the last clear left.
+//
+// The engine runs on one thread, and so do these. Builds with a sanitizer use the general
+// allocator instead, so that it can still catch a use after free.
+namespace object_memory {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
+void* Allocate(std::size_t size);
+// `size` is the one given to Allocate.
+void Free(void* memory, std::size_t size) noexcept;
+
+}  // namespace object_memory
+}  // namespace hg
