@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "board/model/LevelFile.h"
 #include "platform/files/WholeFile.h"
 #include "support/ScratchFolder.h"
@@ -178,6 +180,69 @@ TEST(BoardColours, ReadsTheColoursAsTheAssetsWriteThem) {
     ASSERT_FALSE(refused.Ok());
     EXPECT_NE(refused.error.find("b.json: /color"), std::string::npos) << refused.error;
     fs::remove_all(assets);
+}
+
+// A PNG of one unfiltered row, as the sprite writer stores a picture: grey pictures as grey.
+std::string OneRowPng(uint8_t colourType, uint32_t width, const std::string& pixels) {
+    const auto big32 = [](std::string& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(value >> shift & 0xFF);
+    };
+    const auto chunk = [&](std::string& out, const std::string& type, const std::string& data) {
+        big32(out, static_cast<uint32_t>(data.size()));
+        out += type + data;
+        big32(out, 0);  // the reader does not check the checksum
+    };
+    std::string header;
+    big32(header, width);
+    big32(header, 1);
+    header += std::string{'\x08', static_cast<char>(colourType), 0, 0, 0};
+    const std::string raw = std::string(1, '\0') + pixels;
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// The mean colour reads every 8-bit form the sprite writer uses, weighting by alpha; a palette
+// picture is refused by name.
+TEST(BoardColours, MeanColourReadsGreyRgbAndTheirAlphaForms) {
+    const fs::path folder = testing_support::ScratchFolder("png_forms");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const struct {
+        const char* name;
+        uint8_t type;
+        std::string pixels;
+        double red, green, blue;
+    } cases[] = {
+        {"grey", 0, {'\x32', '\x96'}, 100, 100, 100},
+        {"grey_alpha", 4, {'\xC8', '\xFF', '\x10', '\x00'}, 200, 200, 200},
+        {"rgb", 2, {'\xFF', 0, 0, 0, 0, '\xFF'}, 127.5, 0, 127.5},
+        {"rgba", 6, {0, '\xFF', 0, '\xFF', '\xFF', 0, 0, 0}, 0, 255, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / (std::string(c.name) + ".png");
+        ASSERT_FALSE(ReplaceFileAtomically(file, OneRowPng(c.type, 2, c.pixels)));
+        const auto mean = levelart::MeanPngColour(file);
+        ASSERT_TRUE(mean.Ok()) << mean.error;
+        EXPECT_NEAR((*mean.data)[0] * 255, c.red, 1e-6);
+        EXPECT_NEAR((*mean.data)[1] * 255, c.green, 1e-6);
+        EXPECT_NEAR((*mean.data)[2] * 255, c.blue, 1e-6);
+    }
+    const fs::path palette = folder / "palette.png";
+    ASSERT_FALSE(ReplaceFileAtomically(palette, OneRowPng(3, 2, {0, 0})));
+    const auto refused = levelart::MeanPngColour(palette);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_NE(refused.error.find("palette.png: only 8-bit"), std::string::npos) << refused.error;
+    fs::remove_all(folder);
 }
 
 // Every gate stands out against the wall round it, whatever its colour: its light rim keeps

@@ -110,6 +110,23 @@ std::optional<std::string> SavePng(const Picture& picture, const std::filesystem
     return ReplaceFileAtomically(file, png);
 }
 
+// Bytes a pixel takes, by PNG colour type at 8 bits a channel: grey, RGB, grey with alpha and
+// RGBA (the sprite writer stores a picture of grey pixels as grey); 0 for any other type.
+size_t PixelBytes(uint8_t type) {
+    switch (type) {
+        case 0:
+            return 1;
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 Loaded<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file) {
     using Mean = Loaded<std::array<double, 3>>;
     const FileRead read = ReadWholeFile(file);
@@ -125,9 +142,12 @@ Loaded<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file) {
     const uint32_t width = Big32(png, 16), height = Big32(png, 20);
     const auto depth = static_cast<uint8_t>(png[24]), type = static_cast<uint8_t>(png[25]);
     const auto interlace = static_cast<uint8_t>(png[28]);
-    if (depth != 8 || (type != 2 && type != 6) || interlace != 0 || width == 0 || height == 0 ||
+    const size_t pixelBytes = PixelBytes(type);
+    if (depth != 8 || pixelBytes == 0 || interlace != 0 || width == 0 || height == 0 ||
         width > 8192 || height > 8192) {
-        return Mean::Failure(name + ": only 8-bit RGB or RGBA without interlacing is read");
+        return Mean::Failure(name +
+                             ": only 8-bit grey, RGB or their alpha forms without interlacing "
+                             "is read");
     }
     std::string packed;
     for (size_t at = 8; at + 12 <= png.size();) {
@@ -136,7 +156,8 @@ Loaded<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file) {
         if (png.compare(at + 4, 4, "IDAT") == 0) packed += png.substr(at + 8, length);
         at += 12 + length;
     }
-    const size_t pixelBytes = type == 6 ? 4 : 3;
+    const bool grey = type == 0 || type == 4;
+    const bool hasAlpha = type == 4 || type == 6;
     const size_t rowBytes = width * pixelBytes;
     uLongf rawSize = static_cast<uLongf>((rowBytes + 1) * height);
     std::string raw(rawSize, '\0');
@@ -155,9 +176,10 @@ Loaded<std::array<double, 3>> MeanPngColour(const std::filesystem::path& file) {
             return Mean::Failure(name + ": unknown row filter");
         }
         for (size_t x = 0; x < rowBytes; x += pixelBytes) {
-            const double alpha = pixelBytes == 4 ? static_cast<uint8_t>(row[x + 3]) / 255.0 : 1;
+            const double alpha =
+                hasAlpha ? static_cast<uint8_t>(row[x + pixelBytes - 1]) / 255.0 : 1;
             for (size_t k = 0; k < 3; ++k)
-                sum[k] += alpha * static_cast<uint8_t>(row[x + k]) / 255.0;
+                sum[k] += alpha * static_cast<uint8_t>(row[x + (grey ? 0 : k)]) / 255.0;
             weight += alpha;
         }
         above = std::move(row);
