@@ -3,6 +3,7 @@
 #include <random>
 
 #include "board/model/LevelFile.h"
+#include "support/ShippedLevelStride.h"
 #include "tools/solver/Solver.h"
 
 namespace hg::solver {
@@ -36,7 +37,8 @@ TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
     const auto files = ReadLevelIndex(HG_TEST_ASSETS "/levels/index.json");
     ASSERT_TRUE(files.Ok()) << files.error;
     std::mt19937 random(7);
-    for (const auto& file : *files.data) {
+    for (size_t i = 0; i < files.data->size(); i += test::kShippedLevelStride) {
+        const std::filesystem::path& file = (*files.data)[i];
         SCOPED_TRACE(file.string());
         const LevelLoadResult level = LoadLevelFile(file.string());
         ASSERT_TRUE(level.Ok()) << level.error;

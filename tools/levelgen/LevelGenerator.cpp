@@ -260,6 +260,19 @@ class Draft final {
 
     int BlockCount() const { return static_cast<int>(wanted_.size()); }
 
+    // Takes block `id` off the board; the blocks after it move up one place.
+    void RemoveBlock(int id) {
+        for (int8_t& owner : occupancy_) {
+            if (owner == id) {
+                owner = -1;
+            } else if (owner > id) {
+                --owner;
+            }
+        }
+        puzzle_.blocks.erase(puzzle_.blocks.begin() + id);
+        wanted_.erase(wanted_.begin() + id);
+    }
+
     // Whether some colour has two gates.
     bool HasTwoGatesOfOneColour() const {
         for (size_t i = 0; i < gates_.size(); ++i) {
@@ -407,6 +420,9 @@ bool Introduces(const LevelPlan& plan, E value) {
     return std::find(plan.introduces.begin(), plan.introduces.end(), name) != plan.introduces.end();
 }
 
+// Blocks a board may have fewer than planned, where their gates found no room.
+constexpr int kBlocksSpared = 2;
+
 // One turnable shape that the first three blocks share, each turned its own way.
 struct TurnSet {
     BlockGroupName shape = BlockGroupName::L4;
@@ -504,13 +520,26 @@ std::optional<BoardData> Candidate(const LevelPlan& plan, const colour::BoardCol
     if (plan.demands.everyWidthOneSide && !GiveOneWallEveryWidth(random, draft)) {
         return std::nullopt;
     }
-    for (int i = 0; i < draft.BlockCount(); ++i) {
+    for (int i = 0; i < draft.BlockCount();) {
         // The level's new gate length goes to the first block's gate.
         const bool first = i == 0 && !newGates.empty();
-        if (!first && draft.AlreadyServed(i) && random.Chance(60)) continue;
-        if (!draft.AddGateFor(random, i, first ? newGates : plan.palette.gates)) {
-            return std::nullopt;
+        if (!first && draft.AlreadyServed(i) && random.Chance(60)) {
+            ++i;
+            continue;
         }
+        if (draft.AddGateFor(random, i, first ? newGates : plan.palette.gates)) {
+            ++i;
+            continue;
+        }
+        if (draft.AlreadyServed(i)) {
+            ++i;
+            continue;
+        }
+        // On a crowded wall a block may find no room for its gate: the board does without it,
+        // within a few blocks of the plan. The first blocks show what the level is about.
+        const bool shows = i == 0 || (turns && i < 3);
+        if (shows || draft.BlockCount() <= plan.blocks - kBlocksSpared) return std::nullopt;
+        draft.RemoveBlock(i);
     }
     if (plan.demands.twoGatesOneColour && !draft.HasTwoGatesOfOneColour()) {
         // A second way out for some block, in its colour.
@@ -589,6 +618,48 @@ int GreedyLeaves(const Puzzle& puzzle) {
 
 // Placements a candidate's solution may search; past it the board is too big to be fair.
 constexpr int64_t kSolveBudget = 50'000;
+// A few drags from the start, the breadth-first search (which the hints' check asks for the
+// shortest way) settles within this many placements, and the hint's search within its budget.
+constexpr int64_t kNearbyBudget = 150'000;
+constexpr int kNearbyPositions = 6;
+constexpr int kNearbyDrags = 3;
+
+// The placement after a drag of a random block to a random cell where it rests; the same one
+// when no block can move.
+model::Placement RandomRestingDrag(const Puzzle& puzzle, const model::Placement& placement,
+                                   Random& random) {
+    const std::vector<int8_t> occupancy = model::Occupancy(puzzle, placement);
+    std::vector<model::Placement> next;
+    for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
+        if (placement.cells[b] == model::kGone) continue;
+        const int block = static_cast<int>(b);
+        for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
+            if (cell == placement.cells[b] ||
+                model::ReleaseAt(puzzle, occupancy, block, cell).result != model::Release::Rests) {
+                continue;
+            }
+            next.push_back(placement);
+            next.back().cells[b] = static_cast<uint8_t>(cell);
+        }
+    }
+    return next.empty() ? placement : random.Pick(next);
+}
+
+bool HintsSettleNearby(const Puzzle& puzzle, Random& random) {
+    for (int run = 0; run < kNearbyPositions; ++run) {
+        model::Placement placement = model::StartPlacement(puzzle);
+        for (int drag = 0; drag < kNearbyDrags; ++drag) {
+            placement = RandomRestingDrag(puzzle, placement, random);
+        }
+        const solver::Solution wide = solver::SolveFrom(puzzle, placement, {kNearbyBudget, false});
+        if (wide.gaveUp) return false;
+        if (!wide.solved) continue;  // a dead end, which the hint says
+        const solver::Solution hint = solver::SolveFrom(
+            puzzle, placement, {.maxStates = BoardManager::kHintBudget, .guided = true});
+        if (!hint.solved) return false;
+    }
+    return true;
+}
 
 // A free block that the solution moves without letting it out: it is parked out of the way.
 bool ParksAFreeBlock(const Puzzle& puzzle, const solver::Solution& solution) {
@@ -772,12 +843,13 @@ std::string Rejections::Describe() const {
            " refused by the model, " + std::to_string(tooEasy) + " won by a tap or no order, " +
            std::to_string(notStuck) + " cleared by open exits alone, " + std::to_string(unsolved) +
            " unsolved within the budget, " + std::to_string(noHint) +
-           " without a hint in budget, " + std::to_string(missed) + " missing a demand";
+           " without a hint in budget, " + std::to_string(missed) + " missing a demand, " +
+           std::to_string(tooWide) + " opening onto too many placements";
 }
 
 std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index, Rejections* rejections) {
     const LevelPlan& level = plan.levels[index];
-    std::optional<MadeLevel> best;
+    std::vector<MadeLevel> passed;
     const Demands& demands = level.demands;
     Rejections rejected;
     for (int attempt = 0; attempt < plan.candidates; ++attempt) {
@@ -822,21 +894,36 @@ std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index, Rejections* r
             continue;
         }
         Measures measures;
+        measures.blocks = static_cast<int>(puzzle.blocks.size());
         measures.drags = static_cast<int>(solution.moves.size());
         measures.states = solution.statesSearched;
         measures.waiting = look.waiting;
         measures.stuck = rounds.stuck;
         measures.chain = rounds.rounds - 1;
-        measures.score = DifficultyScore(measures.drags, level.blocks, measures);
-        if (best && std::abs(measures.score - level.target) >=
-                        std::abs(best->measures.score - level.target)) {
-            continue;
-        }
+        measures.score = DifficultyScore(measures.drags, measures.blocks, measures);
         data->limitTime = TimeLimit(plan, index, measures.drags);
-        best = MadeLevel{std::move(*data), std::move(solution), measures, attempt};
+        passed.push_back(MadeLevel{std::move(*data), std::move(solution), measures, attempt});
+    }
+    // Nearest the plan's difficulty first, the earlier attempt on a tie. Packed tight, a board
+    // can start with few placements and open onto a great many after a few drags; there a
+    // hint from where the player left it, and its check, would search too long. That search
+    // costs most, so it is made of the nearest boards alone, until one passes.
+    const auto distance = [&](const MadeLevel& made) {
+        return std::abs(made.measures.score - level.target);
+    };
+    std::stable_sort(passed.begin(), passed.end(), [&](const MadeLevel& a, const MadeLevel& b) {
+        return distance(a) < distance(b);
+    });
+    for (MadeLevel& made : passed) {
+        Random random(level.seed * 1000003ull + static_cast<uint64_t>(made.attempt) + 1);
+        if (HintsSettleNearby(*model::MakePuzzle(made.data).data, random)) {
+            if (rejections) *rejections = rejected;
+            return std::move(made);
+        }
+        ++rejected.tooWide;
     }
     if (rejections) *rejections = rejected;
-    return best;
+    return std::nullopt;
 }
 
 }  // namespace hg::levelgen

@@ -75,6 +75,7 @@ Loaded<Plan> ReadPlan(const std::string& file);
 
 // How a made level measures up.
 struct Measures {
+    int blocks = 0;
     int drags = 0;
     int64_t states = 0;  // searched by the solver
     int waiting = 0;     // blocks that cannot leave in the first drag
@@ -108,6 +109,7 @@ struct Rejections {
     int unsolved = 0;  // no solution within the solve budget
     int noHint = 0;    // the hint's search finds none within the game's budget
     int missed = 0;    // some other demand of the plan is not met
+    int tooWide = 0;   // more placements reachable than a hint's check can walk
     std::string Describe() const;
 };
 

@@ -1,9 +1,10 @@
-// hg_levelgen [--jobs N] [--measures FILE] PLAN OUT_DIR [ASSETS_DIR]: makes every level of the
-// plan and writes OUT_DIR/levelNNN.json, OUT_DIR/index.json, OUT_DIR/tips.json (the tip each
-// level that brings something in opens with) and OUT_DIR/README.md (the solutions); with
-// --measures, FILE gets every level's measures as JSON, for the level docs. The board colours
-// come from ASSETS_DIR's colour catalogue and floor (OUT_DIR/.. by default). Levels are made
-// N at a time (6 by default); each is made from its own seed, so N changes nothing in them.
+// hg_levelgen [--jobs N] [--measures FILE] [--try LEVEL] PLAN OUT_DIR [ASSETS_DIR]: makes every
+// level of the plan and writes OUT_DIR/levelNNN.json, OUT_DIR/index.json, OUT_DIR/tips.json
+// (the tip each level that brings something in opens with) and OUT_DIR/README.md (the
+// solutions); with --measures, FILE gets every level's measures as JSON, for the level docs.
+// The board colours come from ASSETS_DIR's colour catalogue and floor (OUT_DIR/.. by default).
+// Levels are made N at a time (6 by default); each is made from its own seed, so N changes
+// nothing in them. --try LEVEL makes that level alone and writes nothing, to try a seed.
 // Run from the repository root:
 //     build/tools/levelgen/hg_levelgen --measures docs/levels/measures.json
 //         tools/levelgen/levels.json assets/levels
@@ -61,6 +62,7 @@ A block that "stays" is only moved out of another's way.
 
 struct Options {
     int jobs = 6;
+    int tryLevel = 0;  // makes this level alone, writing nothing, to try a seed
     std::string measures;
     std::vector<std::string> positional;
 };
@@ -69,16 +71,19 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--jobs" || arg == "--measures") && i + 1 < argc) {
+        if ((arg == "--jobs" || arg == "--measures" || arg == "--try") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--measures") {
                 options.measures = value;
                 continue;
             }
             char* end = nullptr;
-            const long jobs = std::strtol(value.c_str(), &end, 10);
-            if (*end != '\0' || jobs < 1 || jobs > 64) return std::nullopt;
-            options.jobs = static_cast<int>(jobs);
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || number < 1 || (arg == "--jobs" && number > 64) ||
+                number > 100'000) {
+                return std::nullopt;
+            }
+            (arg == "--jobs" ? options.jobs : options.tryLevel) = static_cast<int>(number);
         } else if (arg.rfind("--", 0) == 0) {
             return std::nullopt;
         } else {
@@ -87,6 +92,29 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     }
     if (options.positional.size() != 2 && options.positional.size() != 3) return std::nullopt;
     return options;
+}
+
+// Makes one level alone and tells how it measures up, or why none passed.
+int TryLevel(const levelgen::Plan& plan, int level) {
+    if (level > static_cast<int>(plan.levels.size())) {
+        std::cerr << "hg_levelgen: the plan has " << plan.levels.size() << " levels\n";
+        return 2;
+    }
+    const size_t i = static_cast<size_t>(level - 1);
+    levelgen::Rejections rejections;
+    const auto made = levelgen::MakeLevel(plan, i, &rejections);
+    if (!made) {
+        std::printf("%s: no candidate passed: %s\n", LevelName(i).c_str(),
+                    rejections.Describe().c_str());
+        return 1;
+    }
+    const auto& m = made->measures;
+    std::printf(
+        "%s: attempt %d, %d blocks, %d drags, %lld states, %d stuck, chain %d, score %.1f "
+        "(target %.1f), %d s\n",
+        LevelName(i).c_str(), made->attempt, m.blocks, m.drags, static_cast<long long>(m.states),
+        m.stuck, m.chain, m.score, plan.levels[i].target, made->data.limitTime);
+    return 0;
 }
 
 // Makes every level of the plan, `jobs` at a time, telling each one as it is done.
@@ -134,7 +162,7 @@ nlohmann::json MeasuresOf(const levelgen::Plan& plan, size_t index,
     return {{"level", index + 1},
             {"file", LevelName(index)},
             {"board", {level.width, level.height}},
-            {"blocks", level.blocks},
+            {"blocks", m.blocks},
             {"walls", plan.innerWalls ? level.walls : 0},
             {"holes", plan.innerWalls ? level.holes : 0},
             {"drags", m.drags},
@@ -155,7 +183,8 @@ nlohmann::json MeasuresOf(const levelgen::Plan& plan, size_t index,
 int main(int argc, char** argv) {
     const std::optional<Options> options = ReadOptions(argc, argv);
     if (!options) {
-        std::cerr << "usage: hg_levelgen [--jobs N] [--measures FILE] PLAN OUT_DIR [ASSETS_DIR]\n";
+        std::cerr << "usage: hg_levelgen [--jobs N] [--measures FILE] [--try LEVEL] PLAN OUT_DIR "
+                     "[ASSETS_DIR]\n";
         return 2;
     }
     const std::vector<std::string>& args = options->positional;
@@ -175,6 +204,7 @@ int main(int argc, char** argv) {
     }
     loaded.data->colours = std::move(*colours.data);
     const levelgen::Plan& plan = *loaded.data;
+    if (options->tryLevel > 0) return TryLevel(plan, options->tryLevel);
     std::error_code ignored;
     fs::create_directories(out, ignored);
     std::string index = "{\n  \"levels\": [\n";
