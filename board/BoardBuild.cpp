@@ -1,5 +1,5 @@
 // Building the board from its level record and clearing it: the camera sized for it, walls,
-// gates, floor and blocks laid out, and the first level's hint.
+// holes, gates, floor and blocks laid out, and the first level's hint.
 
 #include "board/BoardManager.h"
 
@@ -87,21 +87,11 @@ void BoardManager::BuildLayout(ObjectFactory& factory, const BoardData& data) {
                 BuildPlane(factory, column, row, centre);
             } else if (value == 0) {
                 BuildPlane(factory, column, row, centre);
-            } else if (value == -1) {
-                BuildRingBrick(factory, column, row, rowLength, height, centre);
+            } else if (const auto kind = LayoutPieceKind(value, column, row, rowLength, height)) {
+                factory.CreateBrick(*kind, centre, bricksParent.Get());
             }
         }
     }
-}
-
-void BoardManager::BuildRingBrick(ObjectFactory& factory, int32_t column, int32_t row,
-                                  int32_t rowLength, int32_t height, Vector2 centre) {
-    std::optional<Brick::BrickType> kind = RingWallKind(column, row, rowLength, height);
-    if (!kind) {
-        Log::Error(Format("Invalid brick position at x={0}, y={1}", column, row));
-        kind = Brick::BrickType::TopSide;
-    }
-    factory.CreateBrick(*kind, centre, bricksParent.Get());
 }
 
 void BoardManager::BuildGate(ObjectFactory& factory, const BoardData& data, int32_t value,

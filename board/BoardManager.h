@@ -150,8 +150,6 @@ class BoardManager final : public Component {
     // Building, one kind of object at a time.
     void SizeCamera(const BoardData& data);
     void BuildLayout(ObjectFactory& factory, const BoardData& data);
-    void BuildRingBrick(ObjectFactory& factory, int32_t column, int32_t row, int32_t rowLength,
-                        int32_t height, Vector2 centre);
     void BuildGate(ObjectFactory& factory, const BoardData& data, int32_t value, int32_t column,
                    int32_t row, Vector2 centre);
     void BuildPlane(ObjectFactory& factory, int32_t column, int32_t row, Vector2 centre);

@@ -8,7 +8,8 @@ namespace hg {
 template <class T>
 class FieldTable;
 
-// A wall piece. Its kind says where on the board's ring it sits.
+// A wall piece. Its kind says where on the board's ring it sits, or that it stands inside the
+// ring: a wall, or a hole in the floor that blocks a drag as a wall does.
 class Brick final : public Component {
   public:
     using BrickType = hg::BrickType;

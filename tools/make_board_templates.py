@@ -6,7 +6,8 @@ The table is board/model/shapes.json, which the level model is built from too.
 Blocks: every shape in every rotation, its cells rotated clockwise on screen and moved so the
 bounding box starts at (0, 0). The root sits at the centre of the anchor cell (the first
 covered cell in reading order), so snapping the root to a floor cell keeps every cell on the
-grid. Gates: the three opening lengths in the four walls. Walls: the eight wall pieces. Also
+grid. Gates: the three opening lengths in the four walls. Walls: the eight pieces of the ring,
+the wall that stands inside it and the hole in its floor. Also
 the floor cell, the colour materials and the four catalogues.
 
 Run from the repository root: tools/make_board_templates.py
@@ -28,8 +29,12 @@ with open(SHAPE_TABLE, encoding="utf-8") as table:
               for shape in json.load(table)["shapes"]}
 ROTATIONS = ["None", "Rotate90", "Rotate180", "Rotate270"]
 GATES = {"Gate1": 1, "Gate2": 2, "Gate3": 3}
-BRICKS = ["TopLeftCorner", "TopSide", "TopRightCorner", "RightSide",
-          "BottomRightCorner", "BottomSide", "BottomLeftCorner", "LeftSide"]
+# The eight pieces of the wall ring, then the two that stand inside it: a free-standing wall
+# (map value -1) and a hole in the floor (below -1). Each covers its cell with a collider, so a
+# hole stops a dragged block as a wall does; it is drawn as a pit.
+RING_BRICKS = ["TopLeftCorner", "TopSide", "TopRightCorner", "RightSide",
+               "BottomRightCorner", "BottomSide", "BottomLeftCorner", "LeftSide"]
+BRICKS = RING_BRICKS + ["Inner", "Hole"]
 
 # Every board keeps its colours, and the floor, at least a CIEDE2000 of 20 apart for normal
 # eyes and under simulated protanopia, deuteranopia and tritanopia (tools/colour/, enforced by
@@ -200,6 +205,10 @@ def gate_template(name, rotation):
     }
 
 
+def brick_sprite(kind):
+    return "sprites/hole" if kind == "Hole" else f"sprites/wall_{kind}"
+
+
 def brick_template(kind):
     return {
         "name": f"Brick_{kind}", "id": "root", "layer": "Default",
@@ -207,7 +216,7 @@ def brick_template(kind):
             {"type": "Brick", "fields": {"type": kind}},
             {"type": "BoxCollider2D", "fields": {"size": [1, 1], "offset": [0, 0]}},
         ],
-        "children": [sprite("body", "Body", f"sprites/wall_{kind}", 0)],
+        "children": [sprite("body", "Body", brick_sprite(kind), 0)],
     }
 
 

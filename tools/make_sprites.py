@@ -8,7 +8,9 @@ standard library is used, so the script runs anywhere the game builds.
   blocks/<Shape>_<Rotation>  every shape in every rotation, over its bounding box; greyscale,
                              because the block's colour material tints it when drawn
   arrow_horizontal / _vertical, block_dragging, gate (greyscale, tinted too), floor,
-  wall_<BrickType>           the eight wall pieces, one cell each
+  wall_<BrickType>           the eight pieces of the wall ring and the wall inside it, one cell
+                             each
+  hole                       a hole in the floor inside the ring: a pit, one cell
   ui/...                     the screens' art: coin, heart, infinity badge, the three booster
                              icons (freeze, hammer, magic), lock, a 9-slice dialog card and
                              button (greyscale, tinted by the image's colour), count and plus
@@ -34,10 +36,13 @@ from sprite_files import png_bytes, write_sprite_settings  # noqa: E402
 # The cell sets come from the template builder so a sprite always covers the cells its
 # template's colliders cover.
 try:
-    from make_board_templates import BRICKS, ROTATIONS, SHAPES, rotated
+    from make_board_templates import BRICKS, ROTATIONS, SHAPES, brick_sprite, rotated
 except ImportError as missing:
     sys.exit(f"make_sprites: cannot read the shape table from tools/make_board_templates.py "
              f"({missing}); no sprites were written")
+
+# The pieces drawn as stone walls; the hole gets a picture of its own.
+WALL_BRICKS = [kind for kind in BRICKS if brick_sprite(kind).startswith("sprites/wall_")]
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
 CELL = 128  # pixels per world unit, and so per board cell
@@ -383,6 +388,33 @@ def wall_image(kind, seed):
             stone = coverage(sd)
             rgb = [MORTAR[i] * (1 - stone) + clamp01(SLATE[i] * v) * stone for i in range(3)]
             image.set(x, y, rgb, cell_alpha)
+    return image
+
+
+PIT = (0.035, 0.040, 0.055)
+PIT_WALL = (0.330, 0.360, 0.420)
+PIT_LIP = 9  # the floor left around the pit, as wide as the floor tile's own border
+
+
+def hole_image():
+    """A pit in the floor: a rim of floor around a dark shaft. Lit from above like the board,
+    the shaft's upper inner wall lies in the rim's shadow and its lower one catches the light."""
+    image = Image(CELL, CELL)
+    for y in range(CELL):
+        for x in range(CELL):
+            px, py = x + 0.5, y + 0.5
+            sd, nx, ny = rounded_rect(px, py, PIT_LIP, PIT_LIP, CELL - PIT_LIP, CELL - PIT_LIP,
+                                      14)
+            speck = 0.010 * (value_noise(px, py, 9, 7) - 0.5)
+            # The floor darkens a little where it breaks off into the pit.
+            rim = [FLOOR[i] - 0.10 * (1 - smoothstep(0, 3.0, -sd)) + speck for i in range(3)]
+            # The shaft's wall: a band inside the rim, lit where it faces up, fading to black.
+            wall = 1 - smoothstep(0, 26, sd)
+            light = 0.15 + 0.85 * max(0.0, -ny) - 0.15 * max(0.0, ny) + 0.3 * abs(nx)
+            shaft = [PIT[i] + (PIT_WALL[i] - PIT[i]) * wall * clamp01(light) for i in range(3)]
+            inside = coverage(sd)
+            rgb = [rim[i] * (1 - inside) + shaft[i] * inside for i in range(3)]
+            image.set(x, y, rgb, 1.0)
     return image
 
 
@@ -868,8 +900,9 @@ def main():
     save("block_dragging", dragging_image())
     save("gate", gate_image())
     save("floor", floor_image())
-    for seed, kind in enumerate(BRICKS, start=11):
+    for seed, kind in enumerate(WALL_BRICKS, start=11):
         save(f"wall_{kind}", wall_image(kind, seed))
+    save("hole", hole_image())
     save_screens_art()
 
     total = 0

@@ -34,7 +34,9 @@ enum class MovingDoorDirection : int32_t { None = 0, Clockwise = 1, CounterClock
 
 enum class GateDirection : int32_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 
-// The kind of a wall piece: where on the board's ring it sits (`Brick::BrickType`).
+// The kind of a wall piece (`Brick::BrickType`): where on the board's ring it sits, or one of
+// the two pieces inside the ring, a free-standing wall (-1) and a hole in the floor (below -1),
+// both as solid to a dragged block as the ring.
 enum class BrickType : int32_t {
     TopLeftCorner = 0,
     TopSide = 1,
@@ -44,6 +46,8 @@ enum class BrickType : int32_t {
     BottomSide = 5,
     BottomLeftCorner = 6,
     LeftSide = 7,
+    Inner = 8,
+    Hole = 9,
 };
 
 // Enumerator names indexed by value. Every board enumeration runs from 0 without gaps, which
@@ -79,9 +83,9 @@ struct EnumNames<GateDirection> {
 };
 template <>
 struct EnumNames<BrickType> {
-    static constexpr std::array<std::string_view, 8> names{
-        "TopLeftCorner",     "TopSide",    "TopRightCorner",   "RightSide",
-        "BottomRightCorner", "BottomSide", "BottomLeftCorner", "LeftSide"};
+    static constexpr std::array<std::string_view, 10> names{
+        "TopLeftCorner", "TopSide",          "TopRightCorner", "RightSide", "BottomRightCorner",
+        "BottomSide",    "BottomLeftCorner", "LeftSide",       "Inner",     "Hole"};
 };
 
 // The checked conversion from a stored integer: none for a value the enumeration does not have.

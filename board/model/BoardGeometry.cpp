@@ -58,6 +58,15 @@ std::optional<BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLe
     return std::nullopt;
 }
 
+std::optional<BrickType> LayoutPieceKind(int32_t value, int32_t column, int32_t row,
+                                         int32_t rowLength, int32_t height) {
+    if (value >= 0) return std::nullopt;
+    const std::optional<BrickType> ring = RingWallKind(column, row, rowLength, height);
+    if (value == -1) return ring ? *ring : BrickType::Inner;
+    if (ring) return std::nullopt;
+    return BrickType::Hole;
+}
+
 bool IsWalledCell(const MyArray2D& map, int32_t column, int32_t row) {
     const std::optional<int32_t> value = map.At(column, row);
     return value && (*value == -1 || *value >= 1);

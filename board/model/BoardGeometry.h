@@ -88,6 +88,13 @@ float BoardCameraSize(int32_t width, int32_t height);
 std::optional<BrickType> RingWallKind(int32_t column, int32_t row, int32_t rowLength,
                                       int32_t height);
 
+// The piece a layout value builds at (column, row) when walls stand on their own cells: a wall
+// (-1) on the outer ring takes the ring's kind and inside it is an Inner piece; an empty cell
+// (below -1) inside the ring is a Hole, a gap in the floor as solid to a dragged block as a
+// wall. None for floor, a gate, and an empty cell of the ring (under a long gate's opening).
+std::optional<BrickType> LayoutPieceKind(int32_t value, int32_t column, int32_t row,
+                                         int32_t rowLength, int32_t height);
+
 // A neighbour closes a floor cell's edge when it is on the map and is a wall (-1) or a gate
 // (>= 1). Cells beyond the map's edge never count, so a floor cell on the border gets no piece
 // on that side.

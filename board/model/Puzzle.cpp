@@ -90,10 +90,6 @@ std::optional<std::string> CheckCells(const BoardData& level, const Puzzle& puzz
             const int32_t value = *level.map.At(column, row);
             const bool ring = OnRing(column, row, puzzle.width, puzzle.height);
             const bool covered = underOpening[static_cast<size_t>(puzzle.CellIndex(column, row))];
-            if (!ring && value != 0) {
-                return "map " + CellName(column, row) +
-                       ": inside the wall ring every cell must be floor (0)";
-            }
             if (ring && value == 0) {
                 return "map " + CellName(column, row) + ": the wall ring has floor in it";
             }
@@ -225,11 +221,14 @@ PuzzleBuild MakePuzzle(const BoardData& level) {
                                   " cells, more than the solver tracks"};
     }
     puzzle.floor.assign(static_cast<size_t>(puzzle.width * puzzle.height), 0);
+    puzzle.hole.assign(puzzle.floor.size(), 0);
     for (int row = 0; row < puzzle.height; ++row) {
         for (int column = 0; column < puzzle.width; ++column) {
-            if (*level.map.At(column, row) == 0) {
-                puzzle.floor[static_cast<size_t>(puzzle.CellIndex(column, row))] = 1;
-            }
+            const int32_t value = *level.map.At(column, row);
+            const auto cell = static_cast<size_t>(puzzle.CellIndex(column, row));
+            puzzle.floor[cell] = value == 0 ? 1 : 0;
+            puzzle.hole[cell] =
+                value < -1 && !OnRing(column, row, puzzle.width, puzzle.height) ? 1 : 0;
         }
     }
     std::vector<uint8_t> underOpening(puzzle.floor.size(), 0);

@@ -11,8 +11,10 @@
 
 // A level as the solver plays it: the floor grid, the blocks with the cells they cover and
 // the axis they may be dragged along, and the gates with the collider strips that a block's
-// rays look for. Built from a level record, refusing what the solver cannot model faithfully
-// (a hole in the wall ring, a wall inside it, a gate in a wall its rotation does not name).
+// rays look for. Inside the wall ring a cell is floor, a wall (-1) or a hole (below -1); walls
+// and holes alike are solid pieces no block enters or rests on, and only the picture of a
+// board tells them apart. Built from a level record, refusing what the solver cannot model
+// faithfully (a hole in the wall ring, a gate in a wall its rotation does not name).
 
 namespace hg::model {
 
@@ -52,6 +54,9 @@ struct Puzzle {
     std::vector<uint8_t> floor;       // 1 for a floor cell, by cell index
     std::vector<PuzzleBlock> blocks;  // in the order the board creates them
     std::vector<PuzzleGate> gates;    // in the order absorption tries them
+    // 1 for a hole inside the ring, by cell index. Only the board's picture reads it, so a
+    // puzzle put together by hand (a level generator's draft) may leave it empty.
+    std::vector<uint8_t> hole;
 
     int CellIndex(int column, int row) const { return row * width + column; }
     int ColumnOf(int cell) const { return cell % width; }
@@ -61,6 +66,11 @@ struct Puzzle {
     }
     bool IsFloor(int column, int row) const {
         return Inside(column, row) && floor[static_cast<size_t>(CellIndex(column, row))] != 0;
+    }
+    bool IsHole(int column, int row) const {
+        if (!Inside(column, row)) return false;
+        const auto cell = static_cast<size_t>(CellIndex(column, row));
+        return cell < hole.size() && hole[cell] != 0;
     }
 };
 

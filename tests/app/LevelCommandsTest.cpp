@@ -97,6 +97,15 @@ TEST(LevelsCheck, ReplaysEachSolutionAndReportsTheUnsolvable) {
     EXPECT_NE(bad.out.find("1 passed, 1 failed"), std::string::npos) << bad.out;
 }
 
+// Inner walls and holes: the solver finds its way round them, and the game, replaying that and
+// playing the Hint button's drags from random positions, is stopped by them where the model says.
+TEST(LevelsCheck, PlaysABoardWithInnerWallsAndHoles) {
+    const ProgramRun run = Huegates("levels check --hints '" + kData + "inner/level001.json'");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("inner/level001.json: ok: 4 drags"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; won by hints"), std::string::npos) << run.out;
+}
+
 TEST(LevelsHint, PrintsTheStartsHintAndSaysWhenThereIsNone) {
     const ProgramRun hint = Huegates("levels hint '" + kData + "tools/three_blocks.json'");
     EXPECT_EQ(hint.code, 0) << hint.out;

@@ -8,6 +8,7 @@
 #include "board/Plane.h"
 #include "board/support/BoardManagerFixture.h"
 #include "platform/core/Format.h"
+#include "platform/physics/BoxCollider2D.h"
 
 namespace hg::test {
 namespace {
@@ -126,20 +127,36 @@ TEST_F(BoardManagerTest, SimpleModeCountsAGateAsWallAndTheMapEdgeAsNone) {
     EXPECT_EQ(board->gates.size(), 1u);
 }
 
-TEST_F(BoardManagerTest, WallInsideTheRingIsReportedAndBuiltAsTopSide) {
+// Inside the ring a wall stands on its cell as a piece of its own, and a hole is a piece too:
+// both carry a collider over the cell, so a dragged block is stopped at either, and neither
+// has floor under it. An empty cell of the ring itself (under a gate's opening) builds nothing.
+TEST_F(BoardManagerTest, WallsAndHolesInsideTheRingAreSolidPiecesOfTheirOwn) {
     Rows map = RingMap(5, 5);
     map[2][3] = -1;
+    map[2][1] = -2;
+    map[0][2] = -2;
     Build(LevelOf(map));
 
-    EXPECT_TRUE(Logged("E Invalid brick position at x=3, y=2"));
-    bool found = false;
+    std::vector<Piece> inside;
     for (Transform* piece : bricksParent->children()) {
-        if (piece->position().xy() == Vector2(1, 0)) {
-            found = true;
-            EXPECT_EQ(piece->GetComponent<Brick>()->type, Type::TopSide);
-        }
+        const Type type = piece->GetComponent<Brick>()->type;
+        if (type != Type::Inner && type != Type::Hole) continue;
+        inside.push_back({type, piece->position().xy(), piece->rotation()});
+        const auto* box = piece->GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr) << Format("{0} has no collider", type);
+        EXPECT_EQ(box->size, Vector2(1, 1));
     }
-    EXPECT_TRUE(found);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside[0].type, Type::Hole);
+    EXPECT_EQ(inside[0].position, Vector2(-1, 0));
+    EXPECT_EQ(inside[1].type, Type::Inner);
+    EXPECT_EQ(inside[1].position, Vector2(1, 0));
+    // 16 ring cells, one of them empty.
+    EXPECT_EQ(bricksParent->children().size(), 15u + 2u);
+    EXPECT_EQ(ComponentsUnder<Plane>(planesParent).size(), 7u);
+    EXPECT_EQ(board->gridPositions[2][1], Vector2(0, 0));
+    EXPECT_EQ(board->gridPositions[2][3], Vector2(0, 0));
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(BoardManagerTest, GatesAreListedInReadingOrder) {

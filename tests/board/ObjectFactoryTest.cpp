@@ -315,7 +315,7 @@ TEST_F(ObjectFactoryTest, TheShippedCataloguesHaveEveryKey) {
             EXPECT_NE(gates->GetConfigForType(static_cast<ColorGateName>(name), r), nullptr);
         }
     }
-    for (int kind = 0; kind < 8; ++kind) {
+    for (size_t kind = 0; kind < EnumNames<Brick::BrickType>::names.size(); ++kind) {
         EXPECT_NE(bricks->GetConfigForType(static_cast<Brick::BrickType>(kind)), nullptr);
     }
 }

@@ -206,9 +206,34 @@ TEST(ModelRules, DragsFollowTheAxisAndStopAtBlocks) {
     EXPECT_EQ(PathTo(free, p.CellIndex(1, 2)).size(), 5u);
 }
 
+// Inside the ring a wall and a hole are both cells a block neither enters nor stands on; the
+// puzzle tells the hole apart for the board's picture, and a block drawn on either is refused.
+TEST(ModelPuzzle, InnerWallsAndHolesAreSolidCellsOfTheBoard) {
+    const PuzzleBuild built = MakePuzzle(
+        Draw({{"######", "#a.#-#", "#....#", "######"}, {}, {BlockOf(N::O1, R::None, 1)}}));
+    ASSERT_TRUE(built.data) << built.error;
+    const Puzzle& p = *built.data;
+    EXPECT_FALSE(p.IsFloor(3, 1));
+    EXPECT_FALSE(p.IsHole(3, 1));
+    EXPECT_FALSE(p.IsFloor(4, 1));
+    EXPECT_TRUE(p.IsHole(4, 1));
+    EXPECT_FALSE(p.IsHole(0, 1)) << "the ring is wall, never a hole";
+    EXPECT_EQ(Reachable(p, Occupancy(p, StartPlacement(p)), 0).cells,
+              (std::vector<int>{p.CellIndex(1, 1), p.CellIndex(2, 1)}));
+
+    for (const int32_t inner : {-1, -2}) {
+        SCOPED_TRACE(inner);
+        BoardData level =
+            Draw({{"######", "#.a..#", "#....#", "######"}, {}, {BlockOf(N::O1, R::None, 1)}});
+        level.map.arrays[1].ints[2] = inner;
+        const PuzzleBuild refused = MakePuzzle(level);
+        EXPECT_FALSE(refused.data);
+        EXPECT_NE(refused.error.find("which is not floor"), std::string::npos) << refused.error;
+    }
+}
+
 TEST(ModelPuzzle, RefusesWhatTheGameWouldNotPlayAsAGrid) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"#####", "#...#", "#.#.#", "#####"}, "inside the wall ring"},
         {{"##.##", "#...#", "#####"}, "the wall ring has floor"},
         {{"#####", "#...-", "#####"}, "hole in the wall ring"},
         {{"#####", "#.1.#", "#####"}, "belongs in the top wall"},

@@ -10,9 +10,10 @@
 
 namespace hg::test {
 
-// A level drawn in characters, one string per row. '#' wall, '.' floor, '-' wall under a long
-// gate's opening; a digit is a gate anchor (gates[digit - 1]); a letter stands on a floor cell
-// and is the anchor of blocks[letter - 'a'].
+// A level drawn in characters, one string per row. '#' wall, '.' floor, '-' empty (-2): in the
+// ring, the wall under a long gate's opening, inside it a hole; a digit is a gate anchor
+// (gates[digit - 1]); a letter stands on a floor cell and is the anchor of
+// blocks[letter - 'a'].
 struct Drawn {
     std::vector<std::string> rows;
     std::vector<ColorGate> gates;

@@ -5,10 +5,13 @@ namespace {
 
 constexpr Rgb kFloor{226, 222, 214};
 constexpr Rgb kWall{92, 86, 80};
+constexpr Rgb kPit{28, 30, 38};
+constexpr Rgb kPitWall{70, 74, 86};
 constexpr Rgb kUnknown{255, 0, 255};
 constexpr Rgb kMark{255, 255, 255};
 constexpr int kInset = 2;
 constexpr int kGateDepth = 6;
+constexpr int kPitLip = 4;
 
 Rgb ColourOf(const std::map<int32_t, Rgb>& colours, int32_t id) {
     const auto it = colours.find(id);
@@ -18,6 +21,17 @@ Rgb ColourOf(const std::map<int32_t, Rgb>& colours, int32_t id) {
 Rgb Darker(Rgb c) {
     return {static_cast<uint8_t>(c.r * 3 / 5), static_cast<uint8_t>(c.g * 3 / 5),
             static_cast<uint8_t>(c.b * 3 / 5)};
+}
+
+// A hole inside the ring: a dark pit in a rim of floor, its lower inner wall catching the
+// light, so it reads apart from the walls around it.
+void DrawHole(Picture& picture, int column, int row) {
+    const int s = kCellPixels;
+    const int x = column * s;
+    const int y = row * s;
+    picture.Fill(x + 1, y + 1, x + s - 1, y + s - 1, kFloor);
+    picture.Fill(x + kPitLip, y + kPitLip, x + s - kPitLip, y + s - kPitLip, kPitWall);
+    picture.Fill(x + kPitLip, y + kPitLip, x + s - kPitLip, y + s - 2 * kPitLip, kPit);
 }
 
 void DrawGate(Picture& picture, const model::PuzzleGate& gate, Rgb colour) {
@@ -83,6 +97,7 @@ Picture DrawLevel(const model::Puzzle& puzzle, const std::map<int32_t, Rgb>& col
     Picture picture(puzzle.width * s, puzzle.height * s, kWall);
     for (int row = 0; row < puzzle.height; ++row) {
         for (int column = 0; column < puzzle.width; ++column) {
+            if (puzzle.IsHole(column, row)) DrawHole(picture, column, row);
             if (!puzzle.IsFloor(column, row)) continue;
             picture.Fill(column * s + 1, row * s + 1, (column + 1) * s - 1, (row + 1) * s - 1,
                          kFloor);
