@@ -203,6 +203,9 @@ def main():
         subprocess.run([binary, "levels", "render", os.path.join(levels_dir, files[n - 1]),
                         os.path.join(DOCS, "levels", f"level{n:03d}.png")],
                        check=True, capture_output=True)
+    with open(os.path.join(ROOT, "tools", "levelgen", "levels.json")) as f:
+        rule = json.load(f)
+    pace = rule["paceSeconds"]
     numbers = [l["level"] for l in levels]
     hardest = max(levels, key=lambda l: l["states"])
     dips = [l for l in levels if l["level"] % 5 == 0]
@@ -230,9 +233,12 @@ def main():
         "  every block whose exit is open, round after round, moving blocks aside the shortest",
         "  way only when no exit is open; the chain is the number of rounds after the first.",
         "- **spare clock**: the share of the clock left to a player who plays the shortest",
-        "  solution at 2 s a drag. The plan sets the clock by one rule: the least multiple of",
-        "  5 s that leaves at least a share falling from 60 % at level 1 to 35 % at the last",
-        "  (whole seconds where the multiple of 5 would leave more than 60 %).",
+        f"  solution at {pace:g} s a drag. The plan sets every clock by one rule: the least "
+        f"multiple of {rule['roundTo']} s",
+        f"  that leaves at least a share falling from {100 * rule['spareFirst']:.0f} % at level 1"
+        f" to {100 * rule['spareLast']:.0f} % at the last",
+        f"  (whole seconds where the multiple would leave more than "
+        f"{100 * rule['spareMost']:.0f} %).",
         "",
         "## Difficulty curve",
         "",

@@ -4,6 +4,7 @@
 
 #include "board/model/LevelFile.h"
 #include "support/ShippedLevelStride.h"
+#include "tools/levelgen/LevelGenerator.h"
 #include "tools/solver/Solver.h"
 
 namespace hg::solver {
@@ -58,19 +59,8 @@ TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
             }
             EXPECT_EQ(model::IsCleared(puzzle, played), guided.solved);
             // On to a random resting neighbour that keeps the board solvable within reach.
-            const std::vector<int8_t> occupancy = model::Occupancy(puzzle, placement);
-            std::vector<model::Placement> next;
-            for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
-                if (placement.cells[b] == model::kGone) continue;
-                const int block = static_cast<int>(b);
-                for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
-                    if (model::ReleaseAt(puzzle, occupancy, block, cell).result != Release::Rests) {
-                        continue;
-                    }
-                    next.push_back(placement);
-                    next.back().cells[b] = static_cast<uint8_t>(cell);
-                }
-            }
+            const std::vector<model::Placement> next =
+                levelgen::RestingNeighbours(puzzle, placement);
             if (next.empty()) break;
             placement = next[std::uniform_int_distribution<size_t>(0, next.size() - 1)(random)];
         }

@@ -618,30 +618,18 @@ int GreedyLeaves(const Puzzle& puzzle) {
 
 // Placements a candidate's solution may search; past it the board is too big to be fair.
 constexpr int64_t kSolveBudget = 50'000;
-// A few drags from the start, the breadth-first search (which the hints' check asks for the
-// shortest way) settles within this many placements, and the hint's search within its budget.
+// One, two and three drags from the start, the breadth-first search (which the hints' check
+// asks for the shortest way) settles within this many placements, and the hint's search
+// within its budget.
 constexpr int64_t kNearbyBudget = 150'000;
-constexpr int kNearbyPositions = 6;
+constexpr int kNearbyPositions = 8;
 constexpr int kNearbyDrags = 3;
 
 // The placement after a drag of a random block to a random cell where it rests; the same one
 // when no block can move.
 model::Placement RandomRestingDrag(const Puzzle& puzzle, const model::Placement& placement,
                                    Random& random) {
-    const std::vector<int8_t> occupancy = model::Occupancy(puzzle, placement);
-    std::vector<model::Placement> next;
-    for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
-        if (placement.cells[b] == model::kGone) continue;
-        const int block = static_cast<int>(b);
-        for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
-            if (cell == placement.cells[b] ||
-                model::ReleaseAt(puzzle, occupancy, block, cell).result != model::Release::Rests) {
-                continue;
-            }
-            next.push_back(placement);
-            next.back().cells[b] = static_cast<uint8_t>(cell);
-        }
-    }
+    const std::vector<model::Placement> next = RestingNeighbours(puzzle, placement);
     return next.empty() ? placement : random.Pick(next);
 }
 
@@ -650,13 +638,14 @@ bool HintsSettleNearby(const Puzzle& puzzle, Random& random) {
         model::Placement placement = model::StartPlacement(puzzle);
         for (int drag = 0; drag < kNearbyDrags; ++drag) {
             placement = RandomRestingDrag(puzzle, placement, random);
+            const solver::Solution wide =
+                solver::SolveFrom(puzzle, placement, {kNearbyBudget, false});
+            if (wide.gaveUp) return false;
+            if (!wide.solved) break;  // a dead end, which the hint says
+            const solver::Solution hint = solver::SolveFrom(
+                puzzle, placement, {.maxStates = BoardManager::kHintBudget, .guided = true});
+            if (!hint.solved) return false;
         }
-        const solver::Solution wide = solver::SolveFrom(puzzle, placement, {kNearbyBudget, false});
-        if (wide.gaveUp) return false;
-        if (!wide.solved) continue;  // a dead end, which the hint says
-        const solver::Solution hint = solver::SolveFrom(
-            puzzle, placement, {.maxStates = BoardManager::kHintBudget, .guided = true});
-        if (!hint.solved) return false;
     }
     return true;
 }
@@ -763,6 +752,25 @@ double DifficultyScore(int drags, int blocks, const Measures& m) {
     // that a player taking open exits leaves stuck makes them think.
     return drags + 2.0 * (drags - blocks) + 1.5 * m.waiting + 3.0 * m.stuck + 1.5 * m.chain +
            std::log2(static_cast<double>(std::max<int64_t>(m.states, 1)));
+}
+
+std::vector<model::Placement> RestingNeighbours(const Puzzle& puzzle,
+                                                const model::Placement& placement) {
+    const std::vector<int8_t> occupancy = model::Occupancy(puzzle, placement);
+    std::vector<model::Placement> next;
+    for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
+        if (placement.cells[b] == model::kGone) continue;
+        const int block = static_cast<int>(b);
+        for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
+            if (cell == placement.cells[b] ||
+                model::ReleaseAt(puzzle, occupancy, block, cell).result != model::Release::Rests) {
+                continue;
+            }
+            next.push_back(placement);
+            next.back().cells[b] = static_cast<uint8_t>(cell);
+        }
+    }
+    return next;
 }
 
 ExitRounds PlayExitRounds(const Puzzle& puzzle, int64_t maxStates) {

@@ -93,6 +93,10 @@ struct ExitRounds {
 };
 ExitRounds PlayExitRounds(const model::Puzzle& puzzle, int64_t maxStates);
 
+// Every placement one drag away in which the dragged block rests somewhere new.
+std::vector<model::Placement> RestingNeighbours(const model::Puzzle& puzzle,
+                                                const model::Placement& placement);
+
 struct MadeLevel {
     BoardData data;
     solver::Solution solution;
