@@ -37,10 +37,11 @@ TEST(Solver, FindsTheShortestOrderAndSaysWhenThereIsNone) {
 TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
     const auto files = ReadLevelIndex(HG_TEST_ASSETS "/levels/index.json");
     ASSERT_TRUE(files.Ok()) << files.error;
-    std::mt19937 random(7);
     for (size_t i = 0; i < files.data->size(); i += test::kShippedLevelStride) {
         const std::filesystem::path& file = (*files.data)[i];
         SCOPED_TRACE(file.string());
+        // A walk of each level's own, the same in every build whichever levels it takes.
+        std::mt19937 random(7 + static_cast<unsigned>(i));
         const LevelLoadResult level = LoadLevelFile(file.string());
         ASSERT_TRUE(level.Ok()) << level.error;
         const model::Puzzle puzzle = *MakePuzzle(*level.data).data;
