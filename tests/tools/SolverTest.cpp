@@ -7,6 +7,8 @@
 
 #include "board/model/LevelFile.h"
 #include "board/solver/Solver.h"
+#include "support/ShippedLevelStride.h"
+#include "tools/levelgen/LevelGenerator.h"
 
 namespace hg::solver {
 namespace {
@@ -261,9 +263,11 @@ TEST(Solver, DecidesBigBoardsWithinASmallBudget) {
 TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
     const auto files = ReadLevelIndex(HG_TEST_ASSETS "/levels/index.json");
     ASSERT_TRUE(files.Ok()) << files.error;
-    std::mt19937 random(7);
-    for (const auto& file : *files.data) {
+    for (size_t i = 0; i < files.data->size(); i += test::kShippedLevelStride) {
+        const std::filesystem::path& file = (*files.data)[i];
         SCOPED_TRACE(file.string());
+        // A walk of each level's own, the same in every build whichever levels it takes.
+        std::mt19937 random(7 + static_cast<unsigned>(i));
         const LevelLoadResult level = LoadLevelFile(file.string());
         ASSERT_TRUE(level.Ok()) << level.error;
         const model::Puzzle puzzle = *MakePuzzle(*level.data).data;
@@ -282,19 +286,8 @@ TEST(Solver, TheGuidedSearchIsAsShortAsBreadthFirstFromAnyPlacement) {
             }
             EXPECT_EQ(model::IsCleared(puzzle, played), guided.solved);
             // On to a random resting neighbour that keeps the board solvable within reach.
-            const std::vector<int8_t> occupancy = model::Occupancy(puzzle, placement);
-            std::vector<model::Placement> next;
-            for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
-                if (placement.cells[b] == model::kGone) continue;
-                const int block = static_cast<int>(b);
-                for (const int cell : model::Reachable(puzzle, occupancy, block).cells) {
-                    if (model::ReleaseAt(puzzle, occupancy, block, cell).result != Release::Rests) {
-                        continue;
-                    }
-                    next.push_back(placement);
-                    next.back().cells[b] = static_cast<uint8_t>(cell);
-                }
-            }
+            const std::vector<model::Placement> next =
+                levelgen::RestingNeighbours(puzzle, placement);
             if (next.empty()) break;
             placement = next[std::uniform_int_distribution<size_t>(0, next.size() - 1)(random)];
         }

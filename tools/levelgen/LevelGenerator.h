@@ -26,27 +26,45 @@ struct Palette {
     std::vector<ColorGateName> gates;
 };
 
+// What a board must show beyond its elements: the combinations a level is planned around.
+struct Demands {
+    int minStuck = 0;  // blocks a player who only takes open exits leaves stuck, at least
+    int minChain = 0;  // the longest chain of blocks that wait for each other, at least
+    bool twoGatesOneColour = false;  // some colour has two gates
+    bool everyWidthOneSide = false;  // one wall holds gates of all three widths
+    bool parkFree = false;           // a free block must be moved aside on the way
+    bool turnsTogether = false;      // one shape in three rotations on the board
+};
+
 struct LevelPlan {
     uint64_t seed = 0;
     int width = 0;  // the whole map, wall ring included
     int height = 0;
     int blocks = 1;
     int colors = 1;
-    double target = 1;                    // the difficulty score to aim at
-    bool needsOrder = false;              // some block must wait for others before it can leave
+    int walls = 0;            // wall cells inside the ring (single pillars)
+    int holes = 0;            // cells of one hole in the floor, cut from a corner or a side
+    double target = 1;        // the difficulty score to aim at
+    bool needsOrder = false;  // some block must wait for others before it can leave
+    Demands demands;
     std::vector<std::string> introduces;  // element names new in this level
+    std::vector<std::string> brings;      // combination names new in this level
     Palette palette;                      // everything met up to and including this level
 };
 
 struct Plan {
     int candidates = 60;
-    // The clock: (base + perDrag x drags) x margin, the margin falling from first to last
-    // over the plan, rounded up to whole multiples of `roundTo` seconds.
-    double timeBase = 8;
-    double timePerDrag = 5;
-    double marginFirst = 3;
-    double marginLast = 1.6;
+    // The clock is set so that a player who plays the shortest solution at `paceSeconds` a drag
+    // has a share of it left: `spareFirst` at the first level falling to `spareLast` at the
+    // last. It is rounded up to whole multiples of `roundTo` seconds, or to whole seconds where
+    // that would leave more than `spareMost`.
+    double paceSeconds = 2;
+    double spareFirst = 0.6;
+    double spareLast = 0.35;
+    double spareMost = 0.6;
     int roundTo = 5;
+    // Whether boards may have walls and holes inside the ring (the levels' `walls`, `holes`).
+    bool innerWalls = false;
     std::vector<LevelPlan> levels;
     // The colour ids a board may use and how they look on the floor, from the assets.
     colour::BoardColours colours{{}, {}};
@@ -57,11 +75,27 @@ Loaded<Plan> ReadPlan(const std::string& file);
 
 // How a made level measures up.
 struct Measures {
+    int blocks = 0;
     int drags = 0;
     int64_t states = 0;  // searched by the solver
     int waiting = 0;     // blocks that cannot leave in the first drag
+    int stuck = 0;       // blocks left when a player who only takes open exits runs out of them
+    int chain = 0;       // rounds of exits after the first (see ExitRounds)
     double score = 0;
 };
+
+// The play of a player who, in each round, takes every exit open to a block in one drag, and
+// only when none is open moves blocks aside, the shortest way to the next open exit.
+struct ExitRounds {
+    int stuck = 0;          // blocks on the board the first time no exit was open; 0 when none was
+    int rounds = 0;         // rounds in which blocks left
+    bool finished = false;  // false when a search to the next exit gave up
+};
+ExitRounds PlayExitRounds(const model::Puzzle& puzzle, int64_t maxStates);
+
+// Every placement one drag away in which the dragged block rests somewhere new.
+std::vector<model::Placement> RestingNeighbours(const model::Puzzle& puzzle,
+                                                const model::Placement& placement);
 
 struct MadeLevel {
     BoardData data;
@@ -70,8 +104,28 @@ struct MadeLevel {
     int attempt = 0;  // which of the candidates was kept
 };
 
-// The best candidate for level `index` (0-based) of the plan; none when no candidate passed.
-std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index);
+// Why the candidates of a level were turned down, by the first test each failed.
+struct Rejections {
+    int unbuilt = 0;   // the blocks or their gates found no room
+    int refused = 0;   // the level model refused the board
+    int tooEasy = 0;   // a tap wins, or no block waits where one must
+    int notStuck = 0;  // a player taking open exits clears it where a block must be moved aside
+    int unsolved = 0;  // no solution within the solve budget
+    int noHint = 0;    // the hint's search finds none within the game's budget
+    int missed = 0;    // some other demand of the plan is not met
+    int tooWide = 0;   // more placements reachable than a hint's check can walk
+    std::string Describe() const;
+};
+
+// The best candidate for level `index` (0-based) of the plan; none when no candidate passed,
+// and then `rejections`, when given, says why.
+std::optional<MadeLevel> MakeLevel(const Plan& plan, size_t index,
+                                   Rejections* rejections = nullptr);
+
+// The level's clock by the plan's rule, for a shortest solution of `drags` drags.
+int TimeLimit(const Plan& plan, size_t index, int drags);
+// The share of a `limit`-second clock left to a player of `drags` drags at the plan's pace.
+double SpareShare(const Plan& plan, int drags, int limit);
 
 // The text key (in assets/My/lang.txt) of the one-line tip level `index` (0-based) opens with:
 // that of the first element it brings in that has a tip; empty when none has. The first level
@@ -83,6 +137,6 @@ std::string TipKeyOf(const Plan& plan, size_t index);
 std::string TipsFileText(const Plan& plan);
 
 // The difficulty score of a solved level.
-double DifficultyScore(int drags, int blocks, int waiting, int64_t states);
+double DifficultyScore(int drags, int blocks, const Measures& measures);
 
 }  // namespace hg::levelgen
