@@ -16,6 +16,7 @@ class FieldTable;
 class ColorConfigSO;
 class Gate;
 class GameObject;
+class BoxCollider2D;
 class Rigidbody2D;
 class SpriteRenderer;
 class Transform;
@@ -84,6 +85,8 @@ class Block final : public Component {
     // its snapped cell, though its exit is over and it may be dragged.
     bool IsSpringingBack() const { return springingBack_; }
     BlockExit Exit() const { return exit_; }
+    // The way its exit slide goes; (0, 0) before one started or when none was given.
+    Vector2 Outward() const { return outward_; }
 
     void SetArrow();
     void SetColor(int32_t colorID, const ColorConfigSO* colorConfig);
@@ -103,8 +106,11 @@ class Block final : public Component {
     // The side point on that side.
     Transform* SidePoint(GateDirection side) const;
 
-    // The exit slide starts: the watch for other blocks is on from now.
-    void StartMovingToGate();
+    // The exit slide starts, the way `outward` points: the watch for other blocks is on from
+    // now. It looks only ahead of the block: one that comes into the cells the slide leaves
+    // behind (a fast player's next drag) is not in its way. Without a direction every block it
+    // meets counts.
+    void StartMovingToGate(Vector2 outward = {});
     // A cancelled exit is over: the block is on the board again, its spring-back may still
     // be running. Nothing changes for a block in any other state.
     void EndCancelledExit();
@@ -129,8 +135,11 @@ class Block final : public Component {
     void HandleCollision();
     void SpringBack();
     bool IsValidGateHit(const RaycastHit2D& hit) const;
+    // Whether `other` lies ahead of `own`, one of this block's colliders, on the way out.
+    bool IsAhead(const BoxCollider2D& own, const BoxCollider2D& other) const;
 
     BlockExit exit_ = BlockExit::OnBoard;
+    Vector2 outward_{};  // the way the exit slide goes
     bool springingBack_ = false;
 };
 

@@ -87,7 +87,7 @@ Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
     block->SetLastSnapPosition(start);
     PlaySoundEffect("blockBreak");
     PulseGate(*gate);
-    block->StartMovingToGate();
+    block->StartMovingToGate(direction);
     if (VibrationOn()) StartRoutine(PlayHaptic());
 
     float duration = 0;
