@@ -31,6 +31,8 @@ constexpr int64_t kJudgeStates = 50'000;
 // How long the win routine runs before its screen takes a tap (as `levels check` waits).
 constexpr double kWinSeconds = 4.2;
 constexpr double kProgressSeconds = 5;
+// The steps before a broken invariant that its report lists.
+constexpr size_t kRecentSteps = 6;
 // A generated board's clock: long enough that it never decides the play.
 constexpr int32_t kGeneratedLimit = 900;
 
@@ -356,9 +358,13 @@ class BoardFuzzer final {
         if (!level_->winnable) ++report_->unwinnablePlayed;
         const int steps = Uniform(random_, std::max(1, options_.stepsPerLevel / 2),
                                   std::max(1, options_.stepsPerLevel));
+        recent_.clear();
         for (int i = 0; i < steps && !Done() && Playing(); ++i) {
             ++report_->steps;
             Step();
+            if (!report_->broken.empty()) break;
+            recent_.push_back(std::to_string(report_->steps) + ": " + action_);
+            if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
             if (OutOfTime()) break;
         }
         if (!report_->broken.empty()) return false;
@@ -415,10 +421,14 @@ class BoardFuzzer final {
         ++report_->frames;
         if (options_.tamper) options_.tamper(report_->steps);
         if (auto broken = referee_->Look(report_->steps)) {
+            std::string before;
+            for (const std::string& step : recent_) before += "\n    " + step;
             report_->broken = "seed " + std::to_string(options_.seed) + ", step " +
                               std::to_string(report_->steps) + " (" + action_ + "), " +
                               level_->name + " (level " + std::to_string(levelNumber_) +
-                              " of the list): " + *broken;
+                              " of the list): " + *broken +
+                              "\n  the steps on this level before it:" +
+                              (before.empty() ? std::string(" none") : before);
             return false;
         }
         return Playing();
@@ -653,6 +663,7 @@ class BoardFuzzer final {
     std::vector<Ref<Block>> built_;  // the level's blocks, in the model's order
     std::optional<BoardReferee> referee_;
     std::string action_;
+    std::vector<std::string> recent_;  // the last steps on this level, for the report
     bool pressed_ = false;
 };
 

@@ -272,17 +272,26 @@ void Block::SpringBack() {
     springingBack_ = true;
     // The sequence has no target of its own, so a kill of the tweens made on this transform
     // leaves the spring-back running.
-    Sequence::Create()
-        .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
-        .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
-        .Append(DOScale(t, Vector3::One(), 0.1f).SetEase(Ease::OutQuad))
-        .OnComplete([self] {
-            Block* block = self.Get();
-            if (!block) return;
-            block->transform().SetPosition(block->lastSnapPosition);
-            block->springingBack_ = false;
-            block->EndCancelledExit();
-        });
+    springBack_ = Sequence::Create()
+                      .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
+                      .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
+                      .Append(DOScale(t, Vector3::One(), 0.1f).SetEase(Ease::OutQuad))
+                      .OnComplete([self] {
+                          Block* block = self.Get();
+                          if (!block) return;
+                          block->transform().SetPosition(block->lastSnapPosition);
+                          block->springingBack_ = false;
+                          block->EndCancelledExit();
+                      })
+                      .Id();
+}
+
+void Block::StopSpringBack() {
+    if (!springingBack_) return;
+    Tween(springBack_).Kill(false);
+    springingBack_ = false;
+    transform().localScale = Vector3::One();
+    EndCancelledExit();
 }
 
 }  // namespace hg

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/tween/TweenId.h"
 
 namespace hg {
 
@@ -114,6 +115,10 @@ class Block final : public Component {
     // A cancelled exit is over: the block is on the board again, its spring-back may still
     // be running. Nothing changes for a block in any other state.
     void EndCancelledExit();
+    // A finger takes the block from its spring-back: the spring-back stops where it is, the
+    // block at its own size, and the drag carries it from there. Nothing changes for a block
+    // that is not springing back.
+    void StopSpringBack();
     // It has left the board; nothing brings it back.
     void LeaveBoard() { exit_ = BlockExit::Gone; }
     bool HasLeftBoard() const { return exit_ == BlockExit::Gone; }
@@ -141,6 +146,7 @@ class Block final : public Component {
     BlockExit exit_ = BlockExit::OnBoard;
     Vector2 outward_{};  // the way the exit slide goes
     bool springingBack_ = false;
+    TweenId springBack_{};  // the running spring-back
 };
 
 }  // namespace hg

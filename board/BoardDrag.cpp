@@ -134,8 +134,12 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     ++blockPresses_;
     currentDraggingBlock = &block;
     currentBlock = &block;
+    // A block taken from its spring-back was picked up from the cell it springs back to, and
+    // the finger holds it from now on.
+    dragStart_ =
+        block.IsSpringingBack() ? block.LastSnapPosition().xy() : block.transform().position().xy();
+    block.StopSpringBack();
     const Vector2 position = block.transform().position().xy();
-    dragStart_ = position;
     dragOffset = position - pointer;
     // The smoothing starts from rest: the last drag's speed belongs to another block.
     currentVelocity = {};
