@@ -172,5 +172,36 @@ TEST_F(NotchReplay, TheSpringBackIsTheGamesToo) {
         << wrong.failure;
 }
 
+// Levels whose solutions the game once lost when each drag came the frame after the last
+// release: a block dragged into the cells behind a block sliding out, or past its side, sent
+// it back; a block led past a slide was pushed off its axis; a block let go on the cells a
+// slide had just left went back where it came from. Each is won at both paces now.
+TEST(FastReplay, EachDragTheFrameAfterTheLastReleaseWinsAsTheSolverSays) {
+    const std::vector<std::string> names{"behind_a_slide", "beside_a_slide",
+                                         "into_the_cells_a_slide_leaves", "pushed_by_a_slide"};
+    std::vector<model::Puzzle> puzzles;
+    std::vector<solver::Solution> solutions;
+    for (const std::string& name : names) {
+        const LevelLoadResult loaded = LoadLevelFile(kData + "fast/" + name + ".json");
+        ASSERT_TRUE(loaded.Ok()) << loaded.error;
+        puzzles.push_back(*model::MakePuzzle(*loaded.data).data);
+        solutions.push_back(solver::Solve(puzzles.back()));
+        ASSERT_TRUE(solutions.back().solved) << name;
+    }
+    std::vector<ReplayLevel> levels;
+    for (size_t i = 0; i < names.size(); ++i) levels.push_back({&puzzles[i], &solutions[i]});
+    LaunchOptions launch;
+    launch.assets = HG_TEST_ASSETS;
+    launch.levels = kData + "fast";
+    for (const Pace pace : {Pace::Slow, Pace::Fast}) {
+        const std::vector<ReplayResult> results =
+            ReplaySolutions(launch, "app_tests", levels, 1, pace);
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_TRUE(results[i].won) << names[i] << (pace == Pace::Fast ? " fast" : " slow")
+                                        << ": " << results[i].failure;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hg
