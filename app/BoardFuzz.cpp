@@ -368,7 +368,7 @@ class BoardFuzzer final {
             if (OutOfTime()) break;
         }
         if (!report_->broken.empty()) return false;
-        if (referee_->Doomed()) ++report_->doomed;
+        if (referee_->Doomed() && level_->winnable) ++report_->doomed;
         if (referee_->Won()) {
             ++report_->wins;
             return LeaveTheWin();

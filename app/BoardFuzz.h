@@ -48,8 +48,8 @@ struct FuzzReport {
     int64_t frames = 0;
     int levelsPlayed = 0;
     int wins = 0;
-    int unwinnablePlayed = 0;  // levels played whose start the solver calls unwinnable
-    int doomed = 0;            // levels that came to rest in a position with no way to the win
+    int unwinnablePlayed = 0;  // turns on levels whose start the solver calls unwinnable
+    int doomed = 0;  // turns on winnable levels whose blocks came to rest with no way to the win
     int drags = 0, flicks = 0, taps = 0, grabs = 0, waits = 0;
     double seconds = 0;
 };

@@ -511,7 +511,7 @@ int RunLevelsFuzz(const LaunchOptions& launch, const std::vector<std::string>& f
         << " flicks, " << report.taps << " taps, " << report.grabs << " grabs of leaving blocks, "
         << report.waits << " waits; " << report.frames << " frames) over "
         << Plural(static_cast<size_t>(report.levelsPlayed), "turn")
-        << " on the levels: " << report.wins << " won, " << report.unwinnablePlayed
+        << " on the levels: " << report.wins << " won; " << report.unwinnablePlayed
         << " on unwinnable levels and " << report.doomed
         << " brought to a dead end, none of them won (" << std::fixed << std::setprecision(1)
         << report.seconds << " s, seed " << run.seed << ")" << std::defaultfloat << '\n';
