@@ -201,6 +201,19 @@ Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, 
     return {std::move(names), {}};
 }
 
+// The level files named, or without any the shipped list; none once the reason is told.
+std::optional<std::vector<std::string>> FilesOrShipped(const LaunchOptions& launch,
+                                                       const std::vector<std::string>& files,
+                                                       const char* argv0, std::ostream& err) {
+    if (!files.empty()) return files;
+    Loaded<std::vector<std::string>> shipped = ShippedLevelFiles(launch, argv0);
+    if (!shipped.Ok()) {
+        err << "huegates: " << shipped.error << '\n';
+        return std::nullopt;
+    }
+    return std::move(*shipped.data);
+}
+
 // A material's channel (0 to 1, as its loader checks) as a byte of the picture.
 uint8_t ColourByte(float channel) {
     return static_cast<uint8_t>(std::lround(channel * 255));
@@ -229,15 +242,9 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
                    std::optional<int64_t> maxStates, bool hints, const char* argv0,
                    std::ostream& out, std::ostream& err) {
     const auto start = Clock::now();
-    std::vector<std::string> names = files;
-    if (names.empty()) {
-        Loaded<std::vector<std::string>> shipped = ShippedLevelFiles(launch, argv0);
-        if (!shipped.Ok()) {
-            err << "huegates: " << shipped.error << '\n';
-            return 2;
-        }
-        names = std::move(*shipped.data);
-    }
+    const std::optional<std::vector<std::string>> named = FilesOrShipped(launch, files, argv0, err);
+    if (!named) return 2;
+    const std::vector<std::string>& names = *named;
     std::vector<Checked> levels(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         SolveOne(names[i], maxStates.value_or(kCheckStateLimit), levels[i]);
@@ -465,15 +472,9 @@ std::optional<fs::path> KeepLevel(const fs::path& source, const FuzzRun& run, in
 
 int RunLevelsFuzz(const LaunchOptions& launch, const std::vector<std::string>& files,
                   const FuzzRun& run, const char* argv0, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> names = files;
-    if (names.empty()) {
-        Loaded<std::vector<std::string>> shipped = ShippedLevelFiles(launch, argv0);
-        if (!shipped.Ok()) {
-            err << "huegates: " << shipped.error << '\n';
-            return 2;
-        }
-        names = std::move(*shipped.data);
-    }
+    const std::optional<std::vector<std::string>> named = FilesOrShipped(launch, files, argv0, err);
+    if (!named) return 2;
+    const std::vector<std::string>& names = *named;
     TemporaryFolder folder, generated;
     if (folder.Path().empty() || generated.Path().empty()) {
         err << "huegates: no temporary folder for the fuzzer's levels\n";
