@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -128,31 +130,51 @@ TEST(BoardFuzz, CatchesEveryPlantedBrokenInvariantAndBreaksNothingUnplanted) {
     }
 }
 
+struct CommandRun {
+    int code = -1;
+    std::string out;
+};
+
+// `huegates levels fuzz` with these arguments; stdout and stderr together.
+CommandRun FuzzCommand(const std::string& arguments) {
+    const std::string command =
+        "'" HG_HUEGATES_BIN "' levels fuzz " + arguments + " --assets '" HG_TEST_ASSETS "' 2>&1";
+    CommandRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 // The command: a short run on a level file and the random levels reports what it played, and
 // the same seed plays the same steps.
 TEST(BoardFuzz, TheCommandReportsItsRunAndRepeatsWithItsSeed) {
-    const std::string command = "'" HG_HUEGATES_BIN "' levels fuzz --seed 3 --steps 150 '" +
-                                kMonkey + "level003.json' --assets '" +
-                                std::string(HG_TEST_ASSETS) + "' 2>&1";
-    const auto run = [&command] {
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-        return out;
-    };
-    const std::string first = run();
-    EXPECT_NE(first.find("fuzzed 150 steps ("), std::string::npos) << first;
-    EXPECT_NE(first.find("40 generated"), std::string::npos) << first;
-    EXPECT_NE(first.find("no invariant broken"), std::string::npos) << first;
-    const std::string counts =
-        first.substr(first.find("fuzzed"), first.find(" s, seed") - first.find("fuzzed"));
-    const std::string again = run();
-    EXPECT_NE(again.find(counts.substr(0, counts.rfind('('))), std::string::npos)
+    const std::string arguments = "--seed 3 --steps 150 '" + kMonkey + "level003.json'";
+    const CommandRun first = FuzzCommand(arguments);
+    EXPECT_EQ(first.code, 0) << first.out;
+    EXPECT_NE(first.out.find("fuzzed 150 steps ("), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("40 generated"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("no invariant broken"), std::string::npos) << first.out;
+    const size_t from = first.out.find("fuzzed");
+    const std::string counts = first.out.substr(from, first.out.find(" (", from + 40) - from);
+    const CommandRun again = FuzzCommand(arguments);
+    EXPECT_NE(again.out.find(counts), std::string::npos)
         << "the same steps, frames, turns and wins:\n"
-        << first << again;
+        << first.out << again.out;
+    EXPECT_EQ(FuzzCommand("--seconds 0").code, 2);
+    EXPECT_EQ(FuzzCommand("--steps many").code, 2);
+}
+
+// Seed 4 once took a block from its spring-back, let it slide out and spring back again while
+// the first spring-back still ran, and the first one's end left it resting between cells.
+TEST(BoardFuzz, ABlockTakenFromItsSpringBackComesToRestOnACell) {
+    const CommandRun run =
+        FuzzCommand("--seed 4 --steps 1200 '" HG_TEST_DATA "/levels/fast/spring_back_taken.json'");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("no invariant broken"), std::string::npos) << run.out;
 }
 
 }  // namespace
