@@ -444,8 +444,8 @@ bool MakeFuzzLevels(const FuzzRun& run, const std::vector<std::string>& files,
     for (const std::string& file : files) {
         model::PuzzleBuild built = ReadPuzzle(file);
         if (!built.Ok()) {
-            err << "huegates: skipped, as levels check would refuse it: " << built.error << '\n';
-            continue;
+            err << "huegates: " << built.error << '\n';
+            return false;
         }
         const solver::Solution verdict =
             solver::Solve(*built.data, {.maxStates = kFuzzVerdictStates});

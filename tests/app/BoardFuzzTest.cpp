@@ -166,6 +166,9 @@ TEST(BoardFuzz, TheCommandReportsItsRunAndRepeatsWithItsSeed) {
         << first.out << again.out;
     EXPECT_EQ(FuzzCommand("--seconds 0").code, 2);
     EXPECT_EQ(FuzzCommand("--steps many").code, 2);
+    const CommandRun missing = FuzzCommand("--steps 5 /nonexistent/level.json");
+    EXPECT_EQ(missing.code, 2) << missing.out;
+    EXPECT_NE(missing.out.find("/nonexistent/level.json"), std::string::npos) << missing.out;
 }
 
 // Seed 4 once took a block from its spring-back, let it slide out and spring back again while
