@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include "app/BoardFuzz.h"
 #include "app/HeadlessPlay.h"
+#include "app/HuegatesProgram.h"
 #include "board/Block.h"
 #include "board/BoardManager.h"
 #include "board/model/BoardGeometry.h"
@@ -130,43 +129,29 @@ TEST(BoardFuzz, CatchesEveryPlantedBrokenInvariantAndBreaksNothingUnplanted) {
     }
 }
 
-struct CommandRun {
-    int code = -1;
-    std::string out;
-};
-
-// `huegates levels fuzz` with these arguments; stdout and stderr together.
-CommandRun FuzzCommand(const std::string& arguments) {
-    const std::string command =
-        "'" HG_HUEGATES_BIN "' levels fuzz " + arguments + " --assets '" HG_TEST_ASSETS "' 2>&1";
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// `huegates levels fuzz` with these arguments.
+ProgramRun FuzzCommand(const std::string& arguments) {
+    return Huegates("levels fuzz " + arguments);
 }
 
 // The command: a short run on a level file and the random levels reports what it played, and
 // the same seed plays the same steps.
 TEST(BoardFuzz, TheCommandReportsItsRunAndRepeatsWithItsSeed) {
     const std::string arguments = "--seed 3 --steps 150 '" + kMonkey + "level003.json'";
-    const CommandRun first = FuzzCommand(arguments);
+    const ProgramRun first = FuzzCommand(arguments);
     EXPECT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("fuzzed 150 steps ("), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("40 generated"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("no invariant broken"), std::string::npos) << first.out;
     const size_t from = first.out.find("fuzzed");
     const std::string counts = first.out.substr(from, first.out.find(" (", from + 40) - from);
-    const CommandRun again = FuzzCommand(arguments);
+    const ProgramRun again = FuzzCommand(arguments);
     EXPECT_NE(again.out.find(counts), std::string::npos)
         << "the same steps, frames, turns and wins:\n"
         << first.out << again.out;
     EXPECT_EQ(FuzzCommand("--seconds 0").code, 2);
     EXPECT_EQ(FuzzCommand("--steps many").code, 2);
-    const CommandRun missing = FuzzCommand("--steps 5 /nonexistent/level.json");
+    const ProgramRun missing = FuzzCommand("--steps 5 /nonexistent/level.json");
     EXPECT_EQ(missing.code, 2) << missing.out;
     EXPECT_NE(missing.out.find("/nonexistent/level.json"), std::string::npos) << missing.out;
 }
@@ -174,7 +159,7 @@ TEST(BoardFuzz, TheCommandReportsItsRunAndRepeatsWithItsSeed) {
 // Seed 4 once took a block from its spring-back, let it slide out and spring back again while
 // the first spring-back still ran, and the first one's end left it resting between cells.
 TEST(BoardFuzz, ABlockTakenFromItsSpringBackComesToRestOnACell) {
-    const CommandRun run =
+    const ProgramRun run =
         FuzzCommand("--seed 4 --steps 1200 '" HG_TEST_DATA "/levels/fast/spring_back_taken.json'");
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("no invariant broken"), std::string::npos) << run.out;

@@ -1,37 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/HuegatesProgram.h"
 #include "app/LevelReplay.h"
 #include "board/model/LevelFile.h"
 #include "tools/solver/Solver.h"
 
 namespace hg {
 namespace {
-
-struct ProgramRun {
-    int code = -1;
-    std::string out;
-};
-
-// The huegates program with these arguments; stdout and stderr together.
-ProgramRun Huegates(const std::string& arguments) {
-    const std::string command =
-        "'" HG_HUEGATES_BIN "' " + arguments + " --assets '" HG_TEST_ASSETS "' 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 const std::string kData = HG_TEST_DATA "/levels/";
 
