@@ -539,7 +539,8 @@ class BoardFuzzer final {
 
     void Drag() {
         ++report_->drags;
-        Block* block = RandomBlock(Blocks());
+        // Held by reference: the block may slide out and go while the pointer carries on.
+        const Ref<Block> block = RandomBlock(Blocks());
         Vector2 at = block ? PointOn(*block) : Vector2{};
         const int segments = Uniform(random_, 1, 3);
         const int hold = Uniform(random_, 0, 12);
@@ -548,7 +549,7 @@ class BoardFuzzer final {
         Press(at);
         if (!Frame()) return;
         for (int s = 0; s < segments; ++s) {
-            const Vector2 way = RandomWay(block, BoardSpan());
+            const Vector2 way = RandomWay(block.Get(), BoardSpan());
             if (!Carry(at, way, Uniform(random_, 1, 30), false)) return;
         }
         if (!Frames(hold)) return;
@@ -601,8 +602,9 @@ class BoardFuzzer final {
         for (Block* block : Blocks()) {
             if (block->isMoving() || block->IsSpringingBack()) leaving.push_back(block);
         }
-        if (leaving.empty()) {
-            Block* door = BlockThatCanLeave();
+        Block* block = RandomBlock(leaving);
+        if (!block) {
+            const Ref<Block> door = BlockThatCanLeave();
             if (!door) {
                 Tap();
                 return;
@@ -611,9 +613,8 @@ class BoardFuzzer final {
             Press(PointOn(*door));
             Release();
             if (!Frame() || !Frames(Uniform(random_, 0, 14))) return;
-            leaving.push_back(door);
+            block = door.Get();  // none once it has slid out
         }
-        Block* block = RandomBlock(leaving);
         if (!block || block->HasLeftBoard()) return;
         Vector2 at = PointOn(*block);
         const Vector2 way = RandomWay(block, BoardSpan());

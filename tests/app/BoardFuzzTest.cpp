@@ -156,11 +156,12 @@ TEST(BoardFuzz, TheCommandReportsItsRunAndRepeatsWithItsSeed) {
     EXPECT_NE(missing.out.find("/nonexistent/level.json"), std::string::npos) << missing.out;
 }
 
-// Seed 4 once took a block from its spring-back, let it slide out and spring back again while
-// the first spring-back still ran, and the first one's end left it resting between cells.
+// Seed 1 on this level once took a block from its spring-back, let it slide out and spring back
+// again while the first spring-back still ran, and the first one's end left it resting between
+// cells (at step 132).
 TEST(BoardFuzz, ABlockTakenFromItsSpringBackComesToRestOnACell) {
     const ProgramRun run =
-        FuzzCommand("--seed 4 --steps 1200 '" HG_TEST_DATA "/levels/fast/spring_back_taken.json'");
+        FuzzCommand("--seed 1 --steps 200 '" HG_TEST_DATA "/levels/fast/spring_back_taken.json'");
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("no invariant broken"), std::string::npos) << run.out;
 }
