@@ -22,6 +22,8 @@ constexpr std::string_view kUsage =
   huegates levels solve FILE             print a shortest solution of a level
   huegates levels hint FILE              print the hint the game shows at a level's start
   huegates levels render FILE OUT.png    draw a level's board as a picture
+  huegates levels fuzz [FILE...]         play random drags, flicks and taps on random and
+                                         shipped levels, checking the board after each frame
 
 Options for every command:
   --assets DIR        the designer data folder (default: the installed or source assets/)
@@ -57,6 +59,9 @@ Options for levels:
                       and the branching (within the budget)
   --hints             levels check: also play each level by the Hint button alone, from its
                       start and from random positions, each won in the fewest drags
+  --seed N            levels fuzz: the seed its levels and steps are drawn from (default 1)
+  --seconds S         levels fuzz: stop after S seconds (default 30)
+  --steps N           levels fuzz: stop after N steps (a broken invariant names its step)
 
 Exit codes: 0 success; 1 a failed expect or a failed run (levels solve: the level has no
 solution); 2 a usage error or a malformed script or level; 3 levels solve gave up at its
@@ -88,12 +93,14 @@ constexpr auto kOptions = std::to_array<OptionSpec>({
     {"--scene", true, kScript},
     {"--levels", true, kScript},
     {"--now", true, kScript},
-    {"--seed", true, kScript},
+    {"--seed", true, kScript | kLevels},
     {"--screenshots", true, kScript},
     {"--window", false, kScript},
     {"--max-states", true, kLevels},
     {"--measure", false, kLevels},
     {"--hints", false, kLevels},
+    {"--seconds", true, kLevels},
+    {"--steps", true, kLevels},
 });
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -183,6 +190,9 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
         }
         line.now = now;
     } else if (name == "--seed") {
+        if (line.subcommand != Subcommand::Script && line.subcommand != Subcommand::LevelsFuzz) {
+            return UsageError{"--seed is an option of script and levels fuzz"};
+        }
         auto seed = ReadWhole<uint64_t>(value);
         if (!seed) return UsageError{"--seed needs a whole number, not " + Excerpt(value)};
         line.seed = seed;
@@ -207,6 +217,25 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
             return UsageError{"--hints is an option of levels check"};
         }
         line.hints = true;
+    } else if (name == "--seconds" || name == "--steps") {
+        if (line.subcommand != Subcommand::LevelsFuzz) {
+            return UsageError{std::string(name) + " is an option of levels fuzz"};
+        }
+        if (name == "--steps") {
+            const auto steps = ReadWhole<int64_t>(value);
+            if (!steps || *steps < 1) {
+                return UsageError{"--steps needs a whole number of steps, not " + Excerpt(value)};
+            }
+            line.steps = steps;
+        } else {
+            const auto seconds = ReadWhole<double>(value);
+            if (!seconds || !(*seconds > 0) || *seconds > kLongestFuzzSeconds) {
+                return UsageError{"--seconds needs a number of seconds up to " +
+                                  std::to_string(static_cast<int>(kLongestFuzzSeconds)) + ", not " +
+                                  Excerpt(value)};
+            }
+            line.seconds = seconds;
+        }
     }
     return std::nullopt;
 }
@@ -228,7 +257,7 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
     }
     if (words[0] == "levels") {
         command = kLevels;
-        if (words.size() < 2) return UsageError{"levels needs check, solve, hint or render"};
+        if (words.size() < 2) return UsageError{"levels needs check, solve, hint, render or fuzz"};
         for (size_t i = 2; i < words.size(); ++i) line.levelFiles.emplace_back(words[i]);
         if (words[1] == "check") {
             line.subcommand = Subcommand::LevelsCheck;
@@ -252,6 +281,10 @@ std::optional<UsageError> ReadOperands(const std::vector<std::string_view>& word
                 return UsageError{"levels render needs a FILE and the OUT.png to write"};
             line.picture = line.levelFiles.back();
             line.levelFiles.pop_back();
+            return std::nullopt;
+        }
+        if (words[1] == "fuzz") {
+            line.subcommand = Subcommand::LevelsFuzz;
             return std::nullopt;
         }
         return UsageError{"unknown levels command " + Excerpt(words[1])};
@@ -336,6 +369,13 @@ int RunCommandLine(int argc, char** argv) {
         case Subcommand::LevelsRender:
             return RunLevelsRender(line.launch, line.levelFiles.front(), line.picture, argv0,
                                    std::cout, std::cerr);
+        case Subcommand::LevelsFuzz: {
+            FuzzRun run;
+            if (line.seed) run.seed = *line.seed;
+            if (line.seconds) run.seconds = *line.seconds;
+            run.steps = line.steps;
+            return RunLevelsFuzz(line.launch, line.levelFiles, run, argv0, std::cout, std::cerr);
+        }
         case Subcommand::Script: {
             ScriptOptions options;
             options.file = line.scriptFile;

@@ -13,7 +13,16 @@
 
 namespace hg {
 
-enum class Subcommand { Play, Script, LevelsCheck, LevelsSolve, LevelsHint, LevelsRender, Help };
+enum class Subcommand {
+    Play,
+    Script,
+    LevelsCheck,
+    LevelsSolve,
+    LevelsHint,
+    LevelsRender,
+    LevelsFuzz,
+    Help
+};
 
 // A command line that has been read and checked, before anything runs.
 struct CommandLine {
@@ -24,7 +33,7 @@ struct CommandLine {
     // script: the scenario file and its own options.
     std::filesystem::path scriptFile;
     std::optional<int64_t> now;
-    std::optional<uint64_t> seed;
+    std::optional<uint64_t> seed;  // script and levels fuzz
     std::optional<std::filesystem::path> screenshots;
     bool window = false;
     // levels check / solve / render: the level files named.
@@ -37,6 +46,9 @@ struct CommandLine {
     bool hints = false;
     // levels check / solve / hint: the search's budget in placements, instead of the default.
     std::optional<int64_t> maxStates;
+    // levels fuzz: how long it plays, in seconds and at most in steps.
+    std::optional<double> seconds;
+    std::optional<int64_t> steps;
 };
 
 // The latest start the script clock takes (--now): 9999-12-31 23:59:59 UTC. Later starts are
@@ -46,6 +58,9 @@ inline constexpr int64_t kLatestUnixSeconds = 253402300799;
 // The largest search budget --max-states takes: a placement's node takes a few dozen bytes,
 // so this bounds a search's memory to a few gigabytes.
 inline constexpr int64_t kMostSearchStates = 100'000'000;
+
+// The longest fuzzing run --seconds takes: a day.
+inline constexpr double kLongestFuzzSeconds = 86'400;
 
 struct UsageError {
     std::string message;

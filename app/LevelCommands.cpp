@@ -9,9 +9,11 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <system_error>
 #include <utility>
 
+#include "app/BoardFuzz.h"
 #include "app/LevelReplay.h"
 #include "board/BoardManager.h"
 #include "board/Catalogues.h"
@@ -42,6 +44,12 @@ constexpr int kFirstReplayNumber = 4;
 // `levels check --hints`: random positions per level, each this many random drags from the
 // start. The whole check of the shipped levels stays within a couple of minutes on two cores.
 constexpr HintPlan kHintPlan{.randomStarts = 5, .randomDrags = 3};
+// `levels fuzz`: the random levels it makes from its seed, and the solver's budget for the
+// verdict on each level's start (a level it gives up on is made again, or, for a level file,
+// taken as winnable, so no verdict is ever a guess).
+constexpr int kFuzzGeneratedLevels = 40;
+constexpr int kFuzzGenerationTries = 40 * kFuzzGeneratedLevels;
+constexpr int64_t kFuzzVerdictStates = 200'000;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -67,6 +75,22 @@ class TemporaryFolder final {
     fs::path path_;
 };
 
+// Copies `file` into `folder` as the next level of the game's list there; the first one also
+// stands in for the levels before kFirstReplayNumber, which are never played. `listed` counts
+// the levels listed so far.
+std::error_code AddToLevelList(const fs::path& folder, const fs::path& file, size_t& listed) {
+    const size_t copies = listed == 0 ? kFirstReplayNumber : 1;
+    std::error_code error;
+    for (size_t copy = 0; copy < copies && !error; ++copy) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%05zu.json",
+                      listed + kFirstReplayNumber - (copies - 1 - copy));
+        fs::copy_file(file, folder / name, error);
+    }
+    if (!error) ++listed;
+    return error;
+}
+
 // One level on its way through the check.
 struct Checked {
     std::string name;
@@ -74,7 +98,8 @@ struct Checked {
     solver::Solution solution;
     double solveSeconds = 0;
     std::string failure;
-    ReplayResult replay;
+    ReplayResult replay;      // at a slow player's pace
+    ReplayResult fastReplay;  // at the fastest
     HintResult hints;
 };
 
@@ -150,7 +175,7 @@ void PrintCheckLine(const Checked& level, std::ostream& out) {
     out << "ok: " << Plural(level.solution.moves.size(), "drag") << ", "
         << level.solution.statesSearched << " states searched, won with " << std::fixed
         << std::setprecision(1) << level.replay.timeLeft << " of " << level.replay.limit
-        << " s left" << std::defaultfloat;
+        << " s left (" << level.fastReplay.timeLeft << " at full speed)" << std::defaultfloat;
     if (level.hints.runs > 0) {
         out << "; won by hints " << Plural(static_cast<size_t>(level.hints.runs), "time") << " in "
             << Plural(static_cast<size_t>(level.hints.dragsFollowed), "drag");
@@ -181,6 +206,19 @@ Loaded<std::vector<std::string>> ShippedLevelFiles(const LaunchOptions& launch, 
     return {std::move(names), {}};
 }
 
+// The level files named, or without any the shipped list; none once the reason is told.
+std::optional<std::vector<std::string>> FilesOrShipped(const LaunchOptions& launch,
+                                                       const std::vector<std::string>& files,
+                                                       const char* argv0, std::ostream& err) {
+    if (!files.empty()) return files;
+    Loaded<std::vector<std::string>> shipped = ShippedLevelFiles(launch, argv0);
+    if (!shipped.Ok()) {
+        err << "huegates: " << shipped.error << '\n';
+        return std::nullopt;
+    }
+    return std::move(*shipped.data);
+}
+
 // A material's channel (0 to 1, as its loader checks) as a byte of the picture.
 uint8_t ColourByte(float channel) {
     return static_cast<uint8_t>(std::lround(channel * 255));
@@ -209,15 +247,9 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
                    std::optional<int64_t> maxStates, bool hints, const char* argv0,
                    std::ostream& out, std::ostream& err) {
     const auto start = Clock::now();
-    std::vector<std::string> names = files;
-    if (names.empty()) {
-        Loaded<std::vector<std::string>> shipped = ShippedLevelFiles(launch, argv0);
-        if (!shipped.Ok()) {
-            err << "huegates: " << shipped.error << '\n';
-            return 2;
-        }
-        names = std::move(*shipped.data);
-    }
+    const std::optional<std::vector<std::string>> named = FilesOrShipped(launch, files, argv0, err);
+    if (!named) return 2;
+    const std::vector<std::string>& names = *named;
     std::vector<Checked> levels(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         SolveOne(names[i], maxStates.value_or(kCheckStateLimit), levels[i]);
@@ -233,16 +265,8 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
     std::vector<Checked*> replayed;
     for (Checked& level : levels) {
         if (!level.failure.empty()) continue;
-        // The levels before the first checked one are copies of it, never played.
-        const size_t copies = replays.empty() ? kFirstReplayNumber : 1;
-        std::error_code error;
-        for (size_t copy = 0; copy < copies && !error; ++copy) {
-            char name[32];
-            std::snprintf(name, sizeof name, "%05zu.json",
-                          replays.size() + kFirstReplayNumber - (copies - 1 - copy));
-            fs::copy_file(level.name, folder.Path() / name, error);
-        }
-        if (error) {
+        size_t listed = replays.size();
+        if (const std::error_code error = AddToLevelList(folder.Path(), level.name, listed)) {
             level.failure = "cannot copy it for the replay: " + error.message();
             continue;
         }
@@ -251,11 +275,18 @@ int RunLevelsCheck(const LaunchOptions& launch, const std::vector<std::string>& 
     }
     LaunchOptions game = launch;
     game.levels = folder.Path();
-    const std::vector<ReplayResult> results =
-        ReplaySolutions(game, argv0, replays, kFirstReplayNumber);
-    for (size_t i = 0; i < results.size(); ++i) {
-        replayed[i]->replay = results[i];
-        if (!results[i].won) replayed[i]->failure = "the replay failed: " + results[i].failure;
+    const std::vector<ReplayResult> slow =
+        ReplaySolutions(game, argv0, replays, kFirstReplayNumber, Pace::Slow);
+    const std::vector<ReplayResult> fast =
+        ReplaySolutions(game, argv0, replays, kFirstReplayNumber, Pace::Fast);
+    for (size_t i = 0; i < replayed.size(); ++i) {
+        replayed[i]->replay = slow[i];
+        replayed[i]->fastReplay = fast[i];
+        if (!slow[i].won) {
+            replayed[i]->failure = "the replay failed: " + slow[i].failure;
+        } else if (!fast[i].won) {
+            replayed[i]->failure = "the replay at full speed failed: " + fast[i].failure;
+        }
     }
     if (hints) {
         std::vector<const model::Puzzle*> puzzles;
@@ -371,6 +402,142 @@ int RunLevelsRender(const LaunchOptions& launch, const std::string& file, const 
     }
     out << "wrote " << picture.string() << '\n';
     return 0;
+}
+
+namespace {
+
+// The fuzzer's levels, written into `folder` as the game's list: random ones drawn from the
+// seed first (their files in `generated`), then the files named. False once the reason is
+// told on `err`.
+bool MakeFuzzLevels(const FuzzRun& run, const std::vector<std::string>& files,
+                    const fs::path& folder, const fs::path& generated,
+                    std::vector<FuzzLevel>& levels, std::vector<fs::path>& sources,
+                    std::ostream& err) {
+    size_t listed = 0;
+    const auto add = [&](const fs::path& file, FuzzLevel level) {
+        if (const std::error_code error = AddToLevelList(folder, file, listed)) {
+            err << "huegates: cannot copy " << file.string()
+                << " for the fuzzer: " << error.message() << '\n';
+            return false;
+        }
+        levels.push_back(std::move(level));
+        sources.push_back(file);
+        return true;
+    };
+    std::mt19937_64 random(run.seed);
+    int made = 0;
+    for (int attempt = 0; attempt < kFuzzGenerationTries && made < kFuzzGeneratedLevels;
+         ++attempt) {
+        const BoardData data = RandomFuzzBoard(random);
+        if (FindLevelFault(data)) continue;
+        model::PuzzleBuild built = model::MakePuzzle(data);
+        if (!built.Ok()) continue;
+        const solver::Solution verdict =
+            solver::Solve(*built.data, {.maxStates = kFuzzVerdictStates});
+        if (verdict.gaveUp) continue;
+        ++made;
+        char name[40];
+        std::snprintf(name, sizeof name, "generated-%03d.json", made);
+        const fs::path file = generated / name;
+        if (const auto notSaved = SaveLevelFile(file, data)) {
+            err << "huegates: " << *notSaved << '\n';
+            return false;
+        }
+        const std::string label =
+            "generated level " + std::to_string(made) + " of seed " + std::to_string(run.seed);
+        if (!add(file, {label, std::move(*built.data), verdict.solved})) return false;
+    }
+    for (const std::string& file : files) {
+        model::PuzzleBuild built = ReadPuzzle(file);
+        if (!built.Ok()) {
+            err << "huegates: " << built.error << '\n';
+            return false;
+        }
+        const solver::Solution verdict =
+            solver::Solve(*built.data, {.maxStates = kFuzzVerdictStates});
+        // Undecided within the budget: taken as winnable, so it never raises a false alarm.
+        const bool winnable = verdict.solved || verdict.gaveUp;
+        if (!add(file, {file, std::move(*built.data), winnable})) return false;
+    }
+    return true;
+}
+
+// Where the level of a broken invariant is kept for its replay: beside the system's
+// temporary files, named by the seed and the step.
+std::optional<fs::path> KeepLevel(const fs::path& source, const FuzzRun& run, int64_t step) {
+    const fs::path kept =
+        fs::temp_directory_path() / ("huegates-fuzz-seed" + std::to_string(run.seed) + "-step" +
+                                     std::to_string(step) + ".json");
+    std::error_code error;
+    fs::copy_file(source, kept, fs::copy_options::overwrite_existing, error);
+    if (error) return std::nullopt;
+    return kept;
+}
+
+}  // namespace
+
+int RunLevelsFuzz(const LaunchOptions& launch, const std::vector<std::string>& files,
+                  const FuzzRun& run, const char* argv0, std::ostream& out, std::ostream& err) {
+    const std::optional<std::vector<std::string>> named = FilesOrShipped(launch, files, argv0, err);
+    if (!named) return 2;
+    const std::vector<std::string>& names = *named;
+    TemporaryFolder folder, generated;
+    if (folder.Path().empty() || generated.Path().empty()) {
+        err << "huegates: no temporary folder for the fuzzer's levels\n";
+        return 2;
+    }
+    std::vector<FuzzLevel> levels;
+    std::vector<fs::path> sources;
+    if (!MakeFuzzLevels(run, names, folder.Path(), generated.Path(), levels, sources, err)) {
+        return 2;
+    }
+    size_t unwinnable = 0, made = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        unwinnable += levels[i].winnable ? 0 : 1;
+        made += sources[i].parent_path() == generated.Path() ? 1 : 0;
+    }
+    err << "huegates: fuzzing " << Plural(levels.size(), "level") << " (" << made << " generated; "
+        << unwinnable << " the solver calls unwinnable), seed " << run.seed << '\n';
+
+    FuzzOptions options;
+    options.seed = run.seed;
+    options.seconds = run.seconds;
+    options.steps = run.steps;
+    options.progress = [&err](double seconds, int64_t steps, int turns) {
+        err << "huegates: fuzz: " << static_cast<int>(seconds) << " s, " << steps << " steps over "
+            << turns << " turns\n";
+    };
+    LaunchOptions game = launch;
+    game.levels = folder.Path();
+    const FuzzReport report = FuzzBoards(game, argv0, levels, kFirstReplayNumber, options);
+    if (!report.setupFailure.empty()) {
+        err << "huegates: the fuzzer could not play: " << report.setupFailure << '\n';
+        return 2;
+    }
+    out << "fuzzed " << report.steps << " steps (" << report.drags << " drags, " << report.flicks
+        << " flicks, " << report.taps << " taps, " << report.grabs << " grabs of leaving blocks, "
+        << report.waits << " waits; " << report.frames << " frames) over "
+        << Plural(static_cast<size_t>(report.levelsPlayed), "turn")
+        << " on the levels: " << report.wins << " won; " << report.unwinnablePlayed
+        << " on unwinnable levels and " << report.doomed
+        << " brought to a dead end, none of them won (" << std::fixed << std::setprecision(1)
+        << report.seconds << " s, seed " << run.seed << ")" << std::defaultfloat << '\n';
+    if (report.broken.empty()) {
+        out << "no invariant broken\n";
+        return 0;
+    }
+    out << "BROKEN: " << report.broken << '\n';
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (report.broken.find(levels[i].name + " (level ") == std::string::npos) continue;
+        if (const auto kept = KeepLevel(sources[i], run, report.steps)) {
+            out << "  the level is kept at " << kept->string() << '\n';
+        }
+        break;
+    }
+    out << "  replay: huegates levels fuzz --seed " << run.seed << " --steps " << report.steps;
+    for (const std::string& file : files) out << " '" << file << "'";
+    out << '\n';
+    return 1;
 }
 
 }  // namespace hg

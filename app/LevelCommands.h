@@ -9,13 +9,14 @@
 
 #include "app/Launch.h"
 
-// The designer's level commands: `levels check`, `levels solve`, `levels hint` and
-// `levels render`.
+// The designer's level commands: `levels check`, `levels solve`, `levels hint`,
+// `levels render` and `levels fuzz`.
 
 namespace hg {
 
 // Validates each level file (the format's limits, then what the solver can model), solves
-// it, and replays the solution through the real game headless. One line per level, then a
+// it, and replays the solution through the real game headless, twice: at a slow player's pace
+// and at the fastest a player can (Pace in LevelReplay.h). One line per level, then a
 // summary. Without files it checks every level of the shipped index. Exit 0 when every level
 // passed, 1 when any failed, 2 when the list itself cannot be read. `maxStates` is the
 // solver's budget for each level (a default that every shipped level fits many times over).
@@ -48,5 +49,20 @@ int RunLevelsHint(const std::string& file, std::optional<int64_t> maxStates, std
 int RunLevelsRender(const LaunchOptions& launch, const std::string& file,
                     const std::filesystem::path& picture, const char* argv0, std::ostream& out,
                     std::ostream& err);
+
+// How `levels fuzz` plays.
+struct FuzzRun {
+    uint64_t seed = 1;
+    double seconds = 30;
+    std::optional<int64_t> steps;
+};
+
+// Fuzzes the board (FuzzBoards in BoardFuzz.h) over random small levels drawn from the seed,
+// each decided by the solver, and the level files given (default: the shipped list), with
+// progress on `err` and a report on `out`. A broken invariant is reported with its seed, step
+// and level, the level's file kept for a replay; exit 0 when none broke, 1 when one did, 2
+// when the levels or the game could not be set up.
+int RunLevelsFuzz(const LaunchOptions& launch, const std::vector<std::string>& files,
+                  const FuzzRun& run, const char* argv0, std::ostream& out, std::ostream& err);
 
 }  // namespace hg

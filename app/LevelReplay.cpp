@@ -1,16 +1,15 @@
 #include "app/LevelReplay.h"
 
 #include <cmath>
-#include <functional>
 #include <random>
 #include <sstream>
 
+#include "app/HeadlessPlay.h"
 #include "app/ScriptRunner.h"
+#include "board/Block.h"
 #include "board/model/BoardGeometry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "board/solver/MoveText.h"
+#include "platform/core/Transform.h"
 
 namespace hg {
 namespace {
@@ -23,11 +22,13 @@ using solver::Move;
 // block trails it by well under a cell; at every turn of a free block's path and at the end
 // the pointer rests until the block has caught up.
 constexpr float kPointerStep = 0.25f;
-constexpr int kSettleFrames = 14;
-// After the release: a slide out takes 0.25 s; a spring-back 0.1 s to be noticed and 0.5 s to
-// come home. The frames leave a margin over both.
-constexpr int kExitFrames = 20;
-constexpr int kBounceFrames = 48;
+// A block that has not caught up with a resting pointer after this long is held fast (by a
+// block on its way out, say): the pointer goes on, and the board's comparison tells.
+constexpr double kCatchUpLimitSeconds = 2;
+// After a slow player's release everything settles (a slide out, a spring-back, the gate's
+// pulse, the exit's burst) in well under a second; a board still moving after this long never
+// settles, and the replay says so.
+constexpr double kSettleLimitSeconds = 10;
 // The win routine shows its screen after 1 s and ends 3 s later; the next level starts after.
 constexpr double kWinSeconds = 4.2;
 // Random positions tried for one run of the hints, and the breadth-first search's budget for
@@ -39,73 +40,9 @@ Vector2 CentreOf(const Puzzle& puzzle, int cell) {
     return CellCentre(puzzle.ColumnOf(cell), puzzle.RowOf(cell), puzzle.width, puzzle.height);
 }
 
-// Builds the scenario lines of one step; the numbers are only for messages.
-class Lines final {
-  public:
-    Lines& Call(std::string operation, std::vector<std::string> arguments = {}) {
-        std::string text = "call " + operation;
-        for (const auto& argument : arguments) text += " " + argument;
-        return Add(text, CallCommand{std::move(operation), std::move(arguments)});
-    }
-    Lines& Frames(int64_t count) {
-        return Add("frames " + std::to_string(count), FramesCommand{count});
-    }
-    Lines& Wait(double seconds) { return Add("wait", WaitCommand{seconds}); }
-    Lines& Press(Vector2 at) { return Add("press", PointerCommand{PointerAction::Press, at}); }
-    Lines& MoveTo(Vector2 at) { return Add("move", PointerCommand{PointerAction::Move, at}); }
-    Lines& Release() { return Add("release", PointerCommand{PointerAction::Release, {}}); }
-    Lines& Tap(std::string type, std::string field) {
-        Target target{std::move(type), std::move(field)};
-        std::string text = "tap " + target.ToString();
-        return Add(std::move(text), TapCommand{std::move(target)});
-    }
-
-    Scenario Take() { return std::move(scenario_); }
-
-  private:
-    Lines& Add(std::string text, ScenarioCommand command) {
-        const int number = static_cast<int>(scenario_.lines.size()) + 1;
-        scenario_.lines.push_back({number, std::move(text), std::move(command)});
-        return *this;
-    }
-    Scenario scenario_;
-};
-
-// The pointer's way through world points: pressed at the first, carried to each of the others in
-// turn, resting at each until the block has caught up, then let go (at once for a tap).
-void PointerLines(const std::vector<Vector2>& points, Lines& lines) {
-    Vector2 pointer = points.front();
-    lines.Press(pointer).Frames(1);
-    for (size_t i = 1; i < points.size(); ++i) {
-        const Vector2 way = points[i] - pointer;
-        const int steps = std::max(1, static_cast<int>(std::ceil(way.Magnitude() / kPointerStep)));
-        for (int s = 1; s <= steps; ++s) {
-            lines.MoveTo(pointer + way * (static_cast<float>(s) / static_cast<float>(steps)));
-            lines.Frames(1);
-        }
-        lines.Frames(kSettleFrames);
-        pointer = points[i];
-    }
-    lines.Release().Frames(1);
-}
-
-// After the release, long enough for the slide out or the spring-back to end.
-void ReleaseLines(Release release, Lines& lines) {
-    switch (release) {
-        case Release::Leaves:
-            lines.Frames(kExitFrames);
-            break;
-        case Release::Bounces:
-            lines.Frames(kBounceFrames);
-            break;
-        case Release::Rests:
-            break;
-    }
-}
-
 // The pointer's way for one drag: pressed on the centre of the block's anchor cell (always one
 // of its cells), carried through every corner of the path, then let go.
-Scenario DragLines(const Puzzle& puzzle, const Move& move) {
+std::vector<Vector2> DragPoints(const Puzzle& puzzle, const Move& move) {
     std::vector<Vector2> points{CentreOf(puzzle, move.from)};
     for (size_t i = 1; i < move.path.size(); ++i) {
         // Straight runs of the path are one segment; the pointer rests only at turns.
@@ -113,10 +50,7 @@ Scenario DragLines(const Puzzle& puzzle, const Move& move) {
                                                                 (move.path[i] - move.path[i - 1]);
         if (turnsHere) points.push_back(CentreOf(puzzle, move.path[i]));
     }
-    Lines lines;
-    PointerLines(points, lines);
-    ReleaseLines(move.release, lines);
-    return lines.Take();
+    return points;
 }
 
 // The cell under a world point, -1 off the grid.
@@ -162,8 +96,12 @@ Vector2 PointOf(const nlohmann::json& pair) {
 class LevelPlay final {
   public:
     LevelPlay(ScriptRunner& runner, std::ostringstream& runnerErrors, const Puzzle& puzzle,
-              int number)
-        : runner_(runner), runnerErrors_(runnerErrors), puzzle_(puzzle), number_(number) {
+              int number, Pace pace = Pace::Slow)
+        : runner_(runner),
+          runnerErrors_(runnerErrors),
+          puzzle_(puzzle),
+          number_(number),
+          pace_(pace) {
         placement_ = model::StartPlacement(puzzle);
     }
 
@@ -183,7 +121,7 @@ class LevelPlay final {
             const std::string which = "drag " + std::to_string(i + 1) + " of " +
                                       std::to_string(moves.size()) + " (" +
                                       solver::DescribeMove(puzzle_, move) + ")";
-            if (auto failure = Run(DragLines(puzzle_, move), which)) {
+            if (auto failure = Drag(DragPoints(puzzle_, move), which)) {
                 result.failure = *failure;
                 return result;
             }
@@ -192,10 +130,20 @@ class LevelPlay final {
             } else {
                 placement_.cells[static_cast<size_t>(move.block)] = static_cast<uint8_t>(move.to);
             }
-            if (auto failure = CompareBoard()) {
-                result.failure = which + ": " + *failure;
+            const auto disagreement = pace_ == Pace::Slow ? CompareBoard() : CompareHeldCells();
+            if (disagreement) {
+                result.failure = which + ": " + *disagreement;
                 return result;
             }
+        }
+        // At full speed the last blocks may still be on their way out.
+        if (auto failure = Settle("the last drag")) {
+            result.failure = *failure;
+            return result;
+        }
+        if (auto failure = CompareBoard()) {
+            result.failure = "once the board settled after the last drag: " + *failure;
+            return result;
         }
         const std::string state = runner_.state().Value("state").get<std::string>();
         result.timeLeft = Number("timer.left");
@@ -232,21 +180,28 @@ class LevelPlay final {
   private:
     std::optional<std::string> StartLevel() {
         placement_ = model::StartPlacement(puzzle_);
-        Lines start;
+        ScenarioLines start;
         start.Call("GameManager.ReturnToHome")
             .Frames(1)
             .Call("GameManager.SaveCurrentLevel", {std::to_string(number_)})
             .Call("GameManager.LoadGame")
             .Frames(1);
-        return Run(start.Take(), "starting the level");
+        if (auto failure = Run(start, "starting the level")) return failure;
+        blocks_.clear();
+        for (Block* block : BlocksOfBoard()) blocks_.emplace_back(block);
+        if (blocks_.size() != puzzle_.blocks.size()) {
+            return "starting the level: the board built " + std::to_string(blocks_.size()) +
+                   " blocks, the level has " + std::to_string(puzzle_.blocks.size());
+        }
+        return std::nullopt;
     }
 
     // Leaves the win screen as a player does, so the next level starts with it closed.
     std::optional<std::string> LeaveTheWin(bool won) {
-        Lines finish;
+        ScenarioLines finish;
         finish.Wait(kWinSeconds);
         if (won) finish.Tap("UIGameSuccess", "btnHome").Frames(1);
-        return Run(finish.Take(), "the win");
+        return Run(finish, "the win");
     }
 
     std::optional<std::string> PlayOneHintRun(int randomDrags, std::mt19937& random,
@@ -257,9 +212,9 @@ class LevelPlay final {
         for (int attempt = 0; attempt < kHintRunAttempts; ++attempt) {
             if (auto failure = StartLevel()) return failure;
             // Enough hints for any run, as a player who bought them has.
-            Lines stock;
+            ScenarioLines stock;
             stock.Call("PropManager.AddPropUses", {"Hint", "100"}).Frames(1);
-            if (auto failure = Run(stock.Take(), "stocking hints")) return failure;
+            if (auto failure = Run(stock, "stocking hints")) return failure;
             for (int i = 0; i < randomDrags; ++i) {
                 if (auto failure = RandomDrag(random, i + 1)) return failure;
             }
@@ -310,7 +265,7 @@ class LevelPlay final {
             choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(random)];
         const std::string which = "random drag " + std::to_string(count) + " (" +
                                   solver::DescribeMove(puzzle_, move) + ")";
-        if (auto failure = Run(DragLines(puzzle_, move), which)) return failure;
+        if (auto failure = Drag(DragPoints(puzzle_, move), which)) return failure;
         placement_.cells[static_cast<size_t>(move.block)] =
             move.release == Release::Leaves ? model::kGone : static_cast<uint8_t>(move.to);
         if (auto failure = CompareBoard()) return which + ": " + *failure;
@@ -320,9 +275,9 @@ class LevelPlay final {
     // No way to the win from here: the hint must say so, show no hand and take no hint.
     std::optional<std::string> HintAtADeadEnd(HintResult& result) {
         const float before = Number("props.Hint");
-        Lines press;
+        ScenarioLines press;
         press.Tap("UIGame", "btnHint").Frames(1);
-        if (auto failure = Run(press.Take(), "the hint at a dead end")) return failure;
+        if (auto failure = Run(press, "the hint at a dead end")) return failure;
         if (!runner_.state().Value("hint").is_null())
             return std::string("the position has no solution, but the hint shows a drag");
         if (Number("props.Hint") != before) return std::string("a hint was taken at a dead end");
@@ -334,9 +289,9 @@ class LevelPlay final {
     std::optional<std::string> FollowOneHint(size_t count) {
         const std::string which = "hint " + std::to_string(count);
         const float stockBefore = Number("props.Hint");
-        Lines press;
+        ScenarioLines press;
         press.Tap("UIGame", "btnHint").Frames(1);
-        if (auto failure = Run(press.Take(), which)) return failure;
+        if (auto failure = Run(press, which)) return failure;
         const nlohmann::json hint = runner_.state().Value("hint");
         if (!hint.is_object()) return which + ": the hint showed no drag";
         if (Number("props.Hint") != stockBefore - 1)
@@ -351,13 +306,11 @@ class LevelPlay final {
         const model::Drag drag = DragThrough(puzzle_, placement_, points);
         if (drag.block < 0) return which + ": the hand presses where no block's anchor is";
         const model::DragOutcome outcome = model::ApplyDrag(puzzle_, placement_, drag);
-        Lines follow;
-        PointerLines(points, follow);
-        ReleaseLines(outcome.release.result, follow);
+
         const std::string described =
             which + " (" + solver::DescribeBlock(puzzle_, drag.block, drag.cells.front()) + " to " +
             solver::CellText(puzzle_, drag.cells.back()) + ")";
-        if (auto failure = Run(follow.Take(), described)) return failure;
+        if (auto failure = Drag(points, described)) return failure;
         placement_ = outcome.placement;
         if (auto failure = CompareBoard()) return described + ": " + *failure;
         if (!runner_.state().Value("hint").is_null())
@@ -365,12 +318,41 @@ class LevelPlay final {
         return std::nullopt;
     }
 
-    std::optional<std::string> Run(const Scenario& scenario, const std::string& what) {
-        runnerErrors_.str("");
-        if (runner_.Run(scenario, nullptr) == ScriptOutcome::Passed) return std::nullopt;
-        std::string why = runnerErrors_.str();
-        while (!why.empty() && why.back() == '\n') why.pop_back();
-        return what + ": the game refused the input: " + why;
+    std::optional<std::string> Run(ScenarioLines lines, const std::string& what) {
+        return RunLines(runner_, runnerErrors_, lines, what);
+    }
+
+    // The pointer's way through world points: pressed at the first, carried to each of the
+    // others in turn, resting at each until the block has caught up, then let go (at once for
+    // a tap); at a slow player's pace, then the wait until the board has settled.
+    std::optional<std::string> Drag(const std::vector<Vector2>& points, const std::string& what) {
+        ScenarioLines press;
+        press.Press(points.front()).Frames(1);
+        if (auto failure = Run(std::move(press), what)) return failure;
+        for (size_t i = 1; i < points.size(); ++i) {
+            const Vector2 from = points[i - 1];
+            const Vector2 way = points[i] - from;
+            const int steps =
+                std::max(1, static_cast<int>(std::ceil(way.Magnitude() / kPointerStep)));
+            ScenarioLines carry;
+            for (int s = 1; s <= steps; ++s) {
+                carry.MoveTo(from + way * (static_cast<float>(s) / static_cast<float>(steps)));
+                carry.Frames(1);
+            }
+            if (auto failure = Run(std::move(carry), what)) return failure;
+            RunUntilCaughtUp(runner_, points[i], kCatchUpLimitSeconds);
+        }
+        ScenarioLines release;
+        release.Release().Frames(1);
+        if (auto failure = Run(std::move(release), what)) return failure;
+        if (pace_ == Pace::Fast) return std::nullopt;
+        return Settle(what);
+    }
+
+    std::optional<std::string> Settle(const std::string& what) {
+        if (RunUntilSettled(runner_, kSettleLimitSeconds)) return std::nullopt;
+        return what + ": the board was still moving " +
+               std::to_string(static_cast<int>(kSettleLimitSeconds)) + " s after the release";
     }
 
     float Number(const std::string& path) const {
@@ -418,55 +400,59 @@ class LevelPlay final {
         return std::nullopt;
     }
 
+    // At full speed, right after a release: every block the solver has on the board holds the
+    // cell it expects (one on its way out or springing back holds the cell it left from), and
+    // one the solver has taken off is gone or sliding out.
+    std::optional<std::string> CompareHeldCells() const {
+        for (size_t i = 0; i < puzzle_.blocks.size(); ++i) {
+            const Block* block = blocks_[i].Get();
+            const bool gone = !block || block->HasLeftBoard();
+            const uint8_t cell = placement_.cells[i];
+            const std::string described =
+                solver::DescribeBlock(puzzle_, static_cast<int>(i), puzzle_.blocks[i].startCell);
+            if (cell == model::kGone) {
+                if (gone || block->isMovingToGate()) continue;
+                const Vector3 at = block->transform().position();
+                return "the " + described + " should be on its way out but " +
+                       (block->isMoving() ? "springs back from " : "rests at ") +
+                       WorldToCellText(at.x, at.y);
+            }
+            if (gone) return "the " + described + " left the board, the solver keeps it";
+            const bool away = block->isMoving() || block->IsSpringingBack();
+            const Vector3 held = away ? block->LastSnapPosition() : block->transform().position();
+            const Vector2 want = CentreOf(puzzle_, cell);
+            if (std::abs(held.x - want.x) > 0.01f || std::abs(held.y - want.y) > 0.01f) {
+                return "the " + described + " should hold " + solver::CellText(puzzle_, cell) +
+                       " but holds " + WorldToCellText(held.x, held.y);
+            }
+        }
+        return std::nullopt;
+    }
+
     ScriptRunner& runner_;
     std::ostringstream& runnerErrors_;
     const Puzzle& puzzle_;
     int number_;
+    Pace pace_;
     model::Placement placement_;
+    // The board's blocks as it built them, in the solver's order; kept through the level so
+    // each is known while it slides out.
+    std::vector<Ref<Block>> blocks_;
 };
-
-// Runs `play(runner, errors)` on the game started headless as `levels check` plays it, or
-// returns the reason it could not start.
-std::optional<std::string> WithGame(
-    const LaunchOptions& options, const char* argv0,
-    const std::function<void(ScriptRunner&, std::ostringstream&)>& play) {
-    // The game's log would drown the report; its errors still show.
-    Log::SetStderrEnabled(false);
-    std::ostringstream out, err;
-    LaunchOptions launch = options;
-    launch.scene = "Game";
-    ScriptRunner runner("levels check", 0, ScriptOptions::kDefaultSeed, out, err);
-    const bool prepared = PrepareGame(launch, argv0);
-    PreferenceStore::UseInMemory();
-    Lines boot;
-    boot.Frames(2);
-    const bool started = prepared && runner.Run(boot.Take(), [&launch]() {
-        return StartGame(launch);
-    }) == ScriptOutcome::Passed;
-    std::optional<std::string> failure;
-    if (started) {
-        play(runner, err);
-    } else {
-        failure = "the game could not start: " + err.str();
-    }
-    Engine::Get().Shutdown();
-    PreferenceStore::UseInMemory();
-    Log::SetStderrEnabled(true);
-    return failure;
-}
 
 }  // namespace
 
 std::vector<ReplayResult> ReplaySolutions(const LaunchOptions& options, const char* argv0,
-                                          const std::vector<ReplayLevel>& levels, int firstNumber) {
+                                          const std::vector<ReplayLevel>& levels, int firstNumber,
+                                          Pace pace) {
     std::vector<ReplayResult> results(levels.size());
     const auto failure =
-        WithGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
+        WithHeadlessGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
             for (size_t i = 0; i < levels.size(); ++i) {
                 const int64_t before = runner.backend().FramesRun();
-                results[i] =
-                    LevelPlay(runner, err, *levels[i].puzzle, firstNumber + static_cast<int>(i))
-                        .Play(levels[i].solution->moves);
+                results[i] = LevelPlay(runner, err, *levels[i].puzzle,
+                                       firstNumber + static_cast<int>(i), pace)
+                                 .Play(levels[i].solution->moves);
                 results[i].frames = runner.backend().FramesRun() - before;
             }
         });
@@ -481,9 +467,9 @@ std::vector<HintResult> ReplayHints(const LaunchOptions& options, const char* ar
                                     int firstNumber, const HintPlan& plan) {
     std::vector<HintResult> results(levels.size());
     const auto failure =
-        WithGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
+        WithHeadlessGame(options, argv0, [&](ScriptRunner& runner, std::ostringstream& err) {
             // Every run starts the level afresh, which a player pays a heart for: hearts for all.
-            Lines hearts;
+            ScenarioLines hearts;
             hearts.Call("HeartManager.ActivateInfiniteHeart", {"1000000"}).Frames(1);
             runner.Run(hearts.Take(), nullptr);
             for (size_t i = 0; i < levels.size(); ++i) {

@@ -28,12 +28,20 @@ struct ReplayResult {
     int64_t frames = 0;
 };
 
+// How fast the drags follow one another. A slow player lets go and waits until everything on
+// the board has settled (the slide out or the spring-back, the gate's pulse, the exit's burst)
+// before the next press; the fastest presses again on the frame after the release, while the
+// last block may still be sliding out or springing back.
+enum class Pace { Slow, Fast };
+
 // Replays level firstNumber + i of the game's level list (1-based) with levels[i]. `launch.levels`
 // must name the folder the list comes from. The results come in the same order; when the game
-// cannot start at all every result says so.
+// cannot start at all every result says so. At either pace the board is compared with the
+// solver's after every drag (at full speed by the cells the blocks hold) and once it has
+// settled after the last.
 std::vector<ReplayResult> ReplaySolutions(const LaunchOptions& launch, const char* argv0,
                                           const std::vector<ReplayLevel>& levels,
-                                          int firstNumber = 1);
+                                          int firstNumber = 1, Pace pace = Pace::Slow);
 
 // How `levels check --hints` plays each level: from its start, then from `randomStarts`
 // positions, each reached from the start by `randomDrags` drags picked at random (by a source

@@ -1,6 +1,7 @@
 #include "board/Block.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ namespace hg {
 namespace {
 
 constexpr const char* kBlockTag = "Block";
+// How far beyond a sliding collider's centre, along the way out, another block's collider must
+// lie to be in the way: more than a touch from the side.
+constexpr float kAheadMargin = 0.05f;
+// Half a cell: a collider whose centre is further to the side is in the next lane.
+constexpr float kLaneHalfWidth = 0.5f;
 
 }  // namespace
 
@@ -197,8 +203,9 @@ bool Block::IsValidGateHit(const RaycastHit2D& hit) const {
     return gate && gate->colorId == colorId;
 }
 
-void Block::StartMovingToGate() {
+void Block::StartMovingToGate(Vector2 outward) {
     exit_ = BlockExit::Sliding;
+    outward_ = outward;
     lastCollisionCheckTime = Time::time();
 }
 
@@ -226,11 +233,28 @@ void Block::CheckForCollisions() {
         for (BoxCollider2D* other : found) {
             const GameObject& otherObject = other->gameObject();
             if (&otherObject == &gameObject() || !otherObject.CompareTag(kBlockTag)) continue;
+            if (!IsAhead(*own, *other)) continue;
             Log::Info("Collision detected with Block " + otherObject.name());
             HandleCollision();
             return;
         }
     }
+}
+
+bool Block::IsAhead(const BoxCollider2D& own, const BoxCollider2D& other) const {
+    if (outward_ == Vector2{}) return true;
+    const auto centre = [](const BoxCollider2D& box) {
+        Vector2 sum{};
+        for (const Vector2 corner : box.WorldCorners()) sum = sum + corner * 0.25f;
+        return sum;
+    };
+    // A collider in the cell the slide has just left lies behind this one's centre, one in a
+    // lane beside it (a block dragged past the slide) off to the side; one in the way lies
+    // beyond it, in its lane.
+    const Vector2 apart = centre(other) - centre(own);
+    const Vector2 across{-outward_.y, outward_.x};
+    return Vector2::Dot(apart, outward_) > kAheadMargin &&
+           std::abs(Vector2::Dot(apart, across)) < kLaneHalfWidth;
 }
 
 void Block::HandleCollision() {
@@ -248,17 +272,26 @@ void Block::SpringBack() {
     springingBack_ = true;
     // The sequence has no target of its own, so a kill of the tweens made on this transform
     // leaves the spring-back running.
-    Sequence::Create()
-        .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
-        .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
-        .Append(DOScale(t, Vector3::One(), 0.1f).SetEase(Ease::OutQuad))
-        .OnComplete([self] {
-            Block* block = self.Get();
-            if (!block) return;
-            block->transform().SetPosition(block->lastSnapPosition);
-            block->springingBack_ = false;
-            block->EndCancelledExit();
-        });
+    springBack_ = Sequence::Create()
+                      .Append(DOScale(t, {0.95f, 0.95f, 0.95f}, 0.1f).SetEase(Ease::OutQuad))
+                      .Append(DOMove(t, lastSnapPosition, 0.3f).SetEase(Ease::OutBack, 1.5f))
+                      .Append(DOScale(t, Vector3::One(), 0.1f).SetEase(Ease::OutQuad))
+                      .OnComplete([self] {
+                          Block* block = self.Get();
+                          if (!block) return;
+                          block->transform().SetPosition(block->lastSnapPosition);
+                          block->springingBack_ = false;
+                          block->EndCancelledExit();
+                      })
+                      .Id();
+}
+
+void Block::StopSpringBack() {
+    if (!springingBack_) return;
+    Tween(springBack_).Kill(false);
+    springingBack_ = false;
+    transform().localScale = Vector3::One();
+    EndCancelledExit();
 }
 
 }  // namespace hg

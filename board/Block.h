@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/tween/TweenId.h"
 
 namespace hg {
 
@@ -16,6 +17,7 @@ class FieldTable;
 class ColorConfigSO;
 class Gate;
 class GameObject;
+class BoxCollider2D;
 class Rigidbody2D;
 class SpriteRenderer;
 class Transform;
@@ -84,6 +86,8 @@ class Block final : public Component {
     // its snapped cell, though its exit is over and it may be dragged.
     bool IsSpringingBack() const { return springingBack_; }
     BlockExit Exit() const { return exit_; }
+    // The way its exit slide goes; (0, 0) before one started or when none was given.
+    Vector2 Outward() const { return outward_; }
 
     void SetArrow();
     void SetColor(int32_t colorID, const ColorConfigSO* colorConfig);
@@ -103,11 +107,18 @@ class Block final : public Component {
     // The side point on that side.
     Transform* SidePoint(GateDirection side) const;
 
-    // The exit slide starts: the watch for other blocks is on from now.
-    void StartMovingToGate();
+    // The exit slide starts, the way `outward` points: the watch for other blocks is on from
+    // now. It looks only ahead of the block: one that comes into the cells the slide leaves
+    // behind (a fast player's next drag) is not in its way. Without a direction every block it
+    // meets counts.
+    void StartMovingToGate(Vector2 outward = {});
     // A cancelled exit is over: the block is on the board again, its spring-back may still
     // be running. Nothing changes for a block in any other state.
     void EndCancelledExit();
+    // A finger takes the block from its spring-back: the spring-back stops where it is, the
+    // block at its own size, and the drag carries it from there. Nothing changes for a block
+    // that is not springing back.
+    void StopSpringBack();
     // It has left the board; nothing brings it back.
     void LeaveBoard() { exit_ = BlockExit::Gone; }
     bool HasLeftBoard() const { return exit_ == BlockExit::Gone; }
@@ -129,9 +140,13 @@ class Block final : public Component {
     void HandleCollision();
     void SpringBack();
     bool IsValidGateHit(const RaycastHit2D& hit) const;
+    // Whether `other` lies ahead of `own`, one of this block's colliders, on the way out.
+    bool IsAhead(const BoxCollider2D& own, const BoxCollider2D& other) const;
 
     BlockExit exit_ = BlockExit::OnBoard;
+    Vector2 outward_{};  // the way the exit slide goes
     bool springingBack_ = false;
+    TweenId springBack_{};  // the running spring-back
 };
 
 }  // namespace hg

@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "board/Block.h"
@@ -42,6 +43,27 @@ void AddCellsCoveredAt(const Block& block, Vector2 anchor, const MyArray2D& map,
 Vector2 HeldAnchorOf(const Block& block) {
     const bool away = block.isMoving() || block.IsSpringingBack();
     return away ? block.LastSnapPosition().xy() : block.transform().position().xy();
+}
+
+// Whether a block sliding out could still meet another and spring back: only a block that
+// comes into its lane ahead of one of its cells, within the slide's length, sends it back,
+// and a shape without a notch towards its gate has only its own cells and the wall there.
+// One that cannot holds no cells: the floor it leaves is free at once, as the player sees.
+bool MayComeBack(const Block& block, const MyArray2D& map) {
+    if (block.Exit() != BlockExit::Sliding || block.Outward() == Vector2{}) return true;
+    std::vector<Vector2Int> home;
+    AddCellsCoveredAt(block, block.LastSnapPosition().xy(), map, home);
+    const Vector2 outward = block.Outward();
+    const Vector2Int step{static_cast<int32_t>(std::lround(outward.x)),
+                          -static_cast<int32_t>(std::lround(outward.y))};
+    for (const Vector2Int cell : home) {
+        for (int32_t distance = 1; distance <= static_cast<int32_t>(kSlideLength); ++distance) {
+            const Vector2Int ahead{cell.x + step.x * distance, cell.y + step.y * distance};
+            const bool own = std::find(home.begin(), home.end(), ahead) != home.end();
+            if (!own && map.At(ahead.x, ahead.y).value_or(-1) == 0) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -112,8 +134,12 @@ void BoardManager::StartDrag(Block& block, Vector2 pointer) {
     ++blockPresses_;
     currentDraggingBlock = &block;
     currentBlock = &block;
+    // A block taken from its spring-back was picked up from the cell it springs back to, and
+    // the finger holds it from now on.
+    dragStart_ =
+        block.IsSpringingBack() ? block.LastSnapPosition().xy() : block.transform().position().xy();
+    block.StopSpringBack();
     const Vector2 position = block.transform().position().xy();
-    dragStart_ = position;
     dragOffset = position - pointer;
     // The smoothing starts from rest: the last drag's speed belongs to another block.
     currentVelocity = {};
@@ -151,12 +177,14 @@ void BoardManager::StepDrag(Block& block) {
     Camera* camera = MainCamera();
     if (!camera) return;
     const Vector2 pointer = WorldPointOf(*camera, Input::pointerPosition());
-    const Vector2 current = block.transform().position().xy();
-    const Vector2 target = OnAxisOf(block, pointer + dragOffset, current);
+    // The block keeps to the line through the cell it was picked up from: a body that the
+    // physics pushed aside (a block sliding out past it, say) is brought back onto it.
+    const Vector2 current = OnAxisOf(block, block.transform().position().xy(), dragStart_);
+    const Vector2 target = OnAxisOf(block, pointer + dragOffset, dragStart_);
     const SmoothedStep step =
         SmoothTowards(current, target, currentVelocity, smoothTime, dragSpeed, Time::deltaTime());
     currentVelocity = step.velocity;
-    const Vector2 next = OnAxisOf(block, step.position, current);
+    const Vector2 next = OnAxisOf(block, step.position, dragStart_);
 
     // The body carries the move so that walls, gates and resting blocks stop it.
     Rigidbody2D* body = block.rb.Get();
@@ -210,7 +238,9 @@ bool BoardManager::IsFreeFor(const Block& block, Vector2 anchor) const {
     std::vector<Vector2Int> held;
     for (Transform* child : blocksParent->children()) {
         const Block* other = child->GetComponent<Block>();
-        if (!other || other == &block || other->HasLeftBoard()) continue;
+        if (!other || other == &block || other->HasLeftBoard() || !MayComeBack(*other, map)) {
+            continue;
+        }
         AddCellsCoveredAt(*other, HeldAnchorOf(*other), map, held);
     }
     for (const Vector2Int cell : wanted) {

@@ -27,13 +27,19 @@ constexpr float kPulseScale = 1.1f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr int kPulseRuns = 5;
 
+// Swells the picture by kPulseScale of its own size and lets it go back to that size: a wide
+// gate's picture is drawn stretched along its opening. A pulse still running is ended first,
+// at rest, so one that starts over it measures the picture's own size, not a swollen one.
 void PulseScale(Transform& pulsed) {
+    Tweens::Kill(pulsed, true);  // the running pulse ends, and its way back starts
+    Tweens::Kill(pulsed, true);  // which ends at rest
+    const Vector3 rest = pulsed.localScale;
     const Ref<Transform> target = &pulsed;
-    DOScale(pulsed, {kPulseScale, kPulseScale, kPulseScale}, kPulseSeconds)
+    DOScale(pulsed, rest * kPulseScale, kPulseSeconds)
         .SetEase(Ease::OutQuad)
         .SetLoops(kPulseRuns, LoopType::Restart)
-        .OnComplete([target] {
-            if (target) DOScale(*target, Vector3::One(), kPulseSeconds).SetEase(Ease::InQuad);
+        .OnComplete([target, rest] {
+            if (target) DOScale(*target, rest, kPulseSeconds).SetEase(Ease::InQuad);
         });
 }
 
@@ -81,7 +87,7 @@ Routine BoardManager::AbsorbBlockToGate(Block* block, Gate* gate) {
     block->SetLastSnapPosition(start);
     PlaySoundEffect("blockBreak");
     PulseGate(*gate);
-    block->StartMovingToGate();
+    block->StartMovingToGate(direction);
     if (VibrationOn()) StartRoutine(PlayHaptic());
 
     float duration = 0;

@@ -523,6 +523,14 @@ void TweenManager::KillTargets(const std::vector<ObjectId>& targets, bool comple
     for (TweenId id : matches) Kill(id, complete);
 }
 
+bool TweenManager::RunsOnAny(const std::vector<ObjectId>& targets) const {
+    return std::any_of(running_.begin(), running_.end(), [&](uint32_t index) {
+        const TweenNode& node = nodes_[index];
+        return node.serial != 0 && node.parent == 0 && node.target &&
+               std::find(targets.begin(), targets.end(), node.target) != targets.end();
+    });
+}
+
 void TweenManager::KillAll() {
     for (uint32_t index = 1; index < nodes_.size(); ++index) End(index, false);
 }

@@ -107,6 +107,8 @@ class TweenManager final : public EngineSystem {
     void Kill(TweenId id, bool complete);
     // Stops the tweens running on their own whose target is any of `targets`.
     void KillTargets(const std::vector<ObjectId>& targets, bool complete);
+    // Whether one of those runs with any of `targets`.
+    bool RunsOnAny(const std::vector<ObjectId>& targets) const;
     void KillAll();
     // Tweens and sequences running on their own; the steps of a sequence are not counted.
     size_t ActiveCount() const;

@@ -36,4 +36,8 @@ size_t Tweens::ActiveCount() {
     return TweenManager::Get().ActiveCount();
 }
 
+bool Tweens::IsTweening(const Object& target) {
+    return TweenManager::Get().RunsOnAny(KillTargetsOf(target.Id()));
+}
+
 }  // namespace hg

@@ -20,6 +20,8 @@ class Tweens final {
     static void KillAll();
     // Tweens and sequences running on their own, including those waiting for their delay.
     static size_t ActiveCount();
+    // Whether any of those has this target, as Kill matches it.
+    static bool IsTweening(const Object& target);
 };
 
 }  // namespace hg

@@ -1,37 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/HuegatesProgram.h"
 #include "app/LevelReplay.h"
 #include "board/model/LevelFile.h"
 #include "board/solver/Solver.h"
 
 namespace hg {
 namespace {
-
-struct ProgramRun {
-    int code = -1;
-    std::string out;
-};
-
-// The huegates program with these arguments; stdout and stderr together.
-ProgramRun Huegates(const std::string& arguments) {
-    const std::string command =
-        "'" HG_HUEGATES_BIN "' " + arguments + " --assets '" HG_TEST_ASSETS "' 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 const std::string kData = HG_TEST_DATA "/levels/";
 
@@ -204,6 +184,37 @@ TEST_F(NotchReplay, TheSpringBackIsTheGamesToo) {
     EXPECT_NE(wrong.failure.find("the board holds 2 blocks, the solver expects 1"),
               std::string::npos)
         << wrong.failure;
+}
+
+// Levels whose solutions the game once lost when each drag came the frame after the last
+// release: a block dragged into the cells behind a block sliding out, or past its side, sent
+// it back; a block led past a slide was pushed off its axis; a block let go on the cells a
+// slide had just left went back where it came from. Each is won at both paces now.
+TEST(FastReplay, EachDragTheFrameAfterTheLastReleaseWinsAsTheSolverSays) {
+    const std::vector<std::string> names{"behind_a_slide", "beside_a_slide",
+                                         "into_the_cells_a_slide_leaves", "pushed_by_a_slide"};
+    std::vector<model::Puzzle> puzzles;
+    std::vector<solver::Solution> solutions;
+    for (const std::string& name : names) {
+        const LevelLoadResult loaded = LoadLevelFile(kData + "fast/" + name + ".json");
+        ASSERT_TRUE(loaded.Ok()) << loaded.error;
+        puzzles.push_back(*model::MakePuzzle(*loaded.data).data);
+        solutions.push_back(solver::Solve(puzzles.back()));
+        ASSERT_TRUE(solutions.back().solved) << name;
+    }
+    std::vector<ReplayLevel> levels;
+    for (size_t i = 0; i < names.size(); ++i) levels.push_back({&puzzles[i], &solutions[i]});
+    LaunchOptions launch;
+    launch.assets = HG_TEST_ASSETS;
+    launch.levels = kData + "fast";
+    for (const Pace pace : {Pace::Slow, Pace::Fast}) {
+        const std::vector<ReplayResult> results =
+            ReplaySolutions(launch, "app_tests", levels, 1, pace);
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_TRUE(results[i].won) << names[i] << (pace == Pace::Fast ? " fast" : " slow")
+                                        << ": " << results[i].failure;
+        }
+    }
 }
 
 }  // namespace

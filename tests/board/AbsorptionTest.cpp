@@ -132,11 +132,12 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
     Gate& shortGate = *board->gateList[0];
     Gate& wideGate = *board->gateList[1];
     Ref<Block> block = Blocks().at(0);
+    const Vector3 wideAtRest = wideGate.mainSprite->transform().localScale;
 
     Tap(Cell54(2, 1));
     ASSERT_TRUE(block->isAbsorbing());
     Frames(4);
-    EXPECT_GT(DrawnScaleOf(wideGate), 1.0f);
+    EXPECT_GT(DrawnScaleOf(wideGate), wideAtRest.x);
     EXPECT_EQ(DrawnScaleOf(shortGate), 1.0f);
 
     RunFor(0.3f);
@@ -151,8 +152,29 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
               static_cast<size_t>(3 * burst.particlesPerCell));
 
     RunFor(0.5f);
-    EXPECT_EQ(wideGate.mainSprite->transform().localScale, Vector3(1, 1, 1))
-        << "the pulse ends at rest";
+    EXPECT_EQ(wideGate.mainSprite->transform().localScale, wideAtRest)
+        << "the pulse ends at the picture's own size, stretched along the opening";
+}
+
+// A second block leaves through a wide gate while the first one's pulse still runs: the
+// pictures, stretched along the opening as the templates draw them, come back to that size.
+TEST_F(AbsorptionTest, APulseOverAPulseEndsAtThePicturesOwnSize) {
+    const Rows objects = {{0, 0, 0, 0, 0}, {0, 0, 1, 2, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    Build(LevelOf(TopGateRoom({-1, -1, 1, -2, -1}), objects,
+                  {BlockDef(BlockGroupName::O1, 3), BlockDef(BlockGroupName::O1, 3)},
+                  {kWideGate}));
+    Gate& gate = *board->gateList.at(0);
+    const Vector3 stretched{3, 1, 1};
+    gate.mainSprite->transform().localScale = stretched;
+    gate.shadowSprite->transform().localScale = stretched;
+
+    Tap(Cell54(2, 1));
+    Frames(12);
+    Tap(Cell54(3, 1));
+    RunFor(1.5f);
+    EXPECT_EQ(board->currentBlockCount, 0);
+    EXPECT_EQ(gate.mainSprite->transform().localScale, stretched);
+    EXPECT_EQ(gate.shadowSprite->transform().localScale, stretched);
 }
 
 TEST_F(AbsorptionTest, APulsingGateNeitherGrowsItsOpeningNorKeepsItsNeighboursBlockIn) {
