@@ -13,12 +13,12 @@
 #include "board/GameState.h"
 #include "board/model/BoardGeometry.h"
 #include "board/model/Rules.h"
+#include "board/solver/MoveText.h"
+#include "board/solver/Solver.h"
 #include "game/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "board/solver/MoveText.h"
-#include "board/solver/Solver.h"
 
 namespace hg {
 namespace {
@@ -183,12 +183,21 @@ class BoardReferee final {
         present_.assign(blocks_.size(), true);
         sliding_.assign(blocks_.size(), false);
         doomedSince_ = level.winnable ? -1 : 0;
+        if (const GameManager* game = GameManager::Instance()) run_ = game->LevelRun();
+    }
+
+    // A tap that reached the in-game replay button, or the pause dialog's way home, started the
+    // level again or left it: its blocks went with the old board, and this play is over.
+    bool LevelLeft() const {
+        const GameManager* game = GameManager::Instance();
+        return !game || game->LevelRun() != run_;
     }
 
     // The first broken invariant of this frame, or none. `step` names when a position was
     // judged.
     std::optional<std::string> Look(int64_t step) {
         const BoardManager* board = CurrentBoard();
+        if (LevelLeft()) return std::nullopt;
         if (!board || !board->levelData) return std::string("the board is gone mid-level");
         if (auto broken = LookAtBlocks(*board)) return broken;
         const GameManager* game = GameManager::Instance();
@@ -300,6 +309,7 @@ class BoardReferee final {
     std::vector<bool> sliding_;
     // 0: unwinnable from the start; a step: unwinnable from where the blocks rested then.
     int64_t doomedSince_ = -1;
+    uint32_t run_ = 0;
     bool won_ = false;
     bool judged_ = false;
     model::Placement lastJudged_;
@@ -431,7 +441,7 @@ class BoardFuzzer final {
                               (before.empty() ? std::string(" none") : before);
             return false;
         }
-        return Playing();
+        return Playing() && !referee_->LevelLeft();
     }
 
     bool Frames(int count) {

@@ -18,12 +18,12 @@
 #include "board/BoardManager.h"
 #include "board/Catalogues.h"
 #include "board/model/LevelFile.h"
+#include "board/solver/MoveText.h"
 #include "platform/assets/AssetsFolder.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "tools/levelart/LevelPicture.h"
-#include "board/solver/MoveText.h"
 
 namespace hg {
 namespace {

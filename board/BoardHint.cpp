@@ -5,9 +5,9 @@
 #include "board/model/BoardGeometry.h"
 #include "board/model/Puzzle.h"
 #include "board/model/Rules.h"
+#include "board/solver/Solver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "board/solver/Solver.h"
 
 namespace hg {
 namespace {

@@ -161,8 +161,7 @@ TEST_F(AbsorptionTest, TwoGatesSideBySideLetAWideBlockOutAndTheOneItMeetsReacts)
 TEST_F(AbsorptionTest, APulseOverAPulseEndsAtThePicturesOwnSize) {
     const Rows objects = {{0, 0, 0, 0, 0}, {0, 0, 1, 2, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
     Build(LevelOf(TopGateRoom({-1, -1, 1, -2, -1}), objects,
-                  {BlockDef(BlockGroupName::O1, 3), BlockDef(BlockGroupName::O1, 3)},
-                  {kWideGate}));
+                  {BlockDef(BlockGroupName::O1, 3), BlockDef(BlockGroupName::O1, 3)}, {kWideGate}));
     Gate& gate = *board->gateList.at(0);
     const Vector3 stretched{3, 1, 1};
     gate.mainSprite->transform().localScale = stretched;

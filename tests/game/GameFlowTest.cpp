@@ -339,7 +339,8 @@ TEST_F(GameFlowTest, ReturnToHomeLeavesTheClockRunningButNotCounting) {
     EXPECT_LT(Game().currentGameTime, 75);
 }
 
-TEST_F(GameFlowTest, TheManagersOfAReloadedSceneGiveWayToTheFirstOnesWhichBindToItsBoardAndScreens) {
+TEST_F(GameFlowTest,
+       TheManagersOfAReloadedSceneGiveWayToTheFirstOnesWhichBindToItsBoardAndScreens) {
     LoadAndStart();
     Game().LoadGame();
     GameManager* game = &Game();

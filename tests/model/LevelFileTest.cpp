@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>

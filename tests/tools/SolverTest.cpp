@@ -236,8 +236,8 @@ TEST(Solver, DecidesBigBoardsWithinASmallBudget) {
         bool clearable;
         size_t drags;
     };
-    for (const Case& board : {Case{"stuck_11_blocks.json", false, 0},
-                              Case{"deep_11_blocks.json", true, 12}}) {
+    for (const Case& board :
+         {Case{"stuck_11_blocks.json", false, 0}, Case{"deep_11_blocks.json", true, 12}}) {
         SCOPED_TRACE(board.file);
         const LevelLoadResult level =
             LoadLevelFile(std::string(HG_TEST_DATA "/levels/tools/") + board.file);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/model/BoardData.h"
+#include "board/solver/Solver.h"
 #include "platform/core/Loaded.h"
 #include "tools/colour/BoardColours.h"
-#include "board/solver/Solver.h"
 
 // Makes levels to a plan. Each planned level names its board, how many blocks and colours,
 // what it brings in that the player has not met yet, how hard it should be and its seed; the

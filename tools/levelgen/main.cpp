@@ -23,9 +23,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/model/LevelFile.h"
+#include "board/solver/MoveText.h"
 #include "platform/files/WholeFile.h"
 #include "tools/levelgen/LevelGenerator.h"
-#include "board/solver/MoveText.h"
 
 namespace fs = std::filesystem;
 using namespace hg;
