@@ -17,6 +17,7 @@
 #include "board/BoardManager.h"
 #include "board/model/BoardGeometry.h"
 #include "board/model/LevelFile.h"
+#include "game/GameManager.h"
 #include "platform/core/Transform.h"
 
 namespace hg {
@@ -76,6 +77,14 @@ struct Plant {
 TEST(BoardFuzz, CatchesEveryPlantedBrokenInvariantAndBreaksNothingUnplanted) {
     const std::vector<Plant> plants{
         {"no plant", 3, true, nullptr, ""},
+        // A tap that reached the in-game replay starts the level again on a new board: its old
+        // blocks going with the old board is no fault.
+        {"the level started again", 3, true,
+         [] {
+             GameManager::Instance()->LoadGame();
+             return true;
+         },
+         ""},
         // The fuzzer clears the one-block level soon enough: said to be unwinnable, it is won.
         {"a block moved onto another", 3, true,
          [] {
