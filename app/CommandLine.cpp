@@ -228,13 +228,14 @@ std::optional<UsageError> ApplyOption(const GivenOption& option, CommandLine& li
             }
             line.steps = steps;
         } else {
-            const auto seconds = ReadWhole<double>(value);
-            if (!seconds || !(*seconds > 0) || *seconds > kLongestFuzzSeconds) {
-                return UsageError{"--seconds needs a number of seconds up to " +
+            // Whole seconds: the web build's standard library reads no decimals with from_chars.
+            const auto seconds = ReadWhole<int64_t>(value);
+            if (!seconds || *seconds < 1 || *seconds > kLongestFuzzSeconds) {
+                return UsageError{"--seconds needs a whole number of seconds up to " +
                                   std::to_string(static_cast<int>(kLongestFuzzSeconds)) + ", not " +
                                   Excerpt(value)};
             }
-            line.seconds = seconds;
+            line.seconds = static_cast<double>(*seconds);
         }
     }
     return std::nullopt;
