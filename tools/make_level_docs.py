@@ -238,7 +238,9 @@ def main():
         f"  that leaves at least a share falling from {100 * rule['spareFirst']:.0f} % at level 1"
         f" to {100 * rule['spareLast']:.0f} % at the last",
         f"  (whole seconds where the multiple would leave more than "
-        f"{100 * rule['spareMost']:.0f} %).",
+        f"{100 * rule['spareMost']:.0f} %), and never under {rule.get('leastSeconds', 0)} s:",
+        "  a first look at a board, and the tutorial's hand, take time the drags do not count,",
+        "  so the shortest levels leave more.",
         "",
         "## Difficulty curve",
         "",

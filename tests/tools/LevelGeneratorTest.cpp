@@ -40,10 +40,20 @@ TEST(LevelClock, LeavesTheSpareShareThePlanAsksFor) {
     EXPECT_EQ(TimeLimit(plan, 299, 11), 35);
 }
 
+// A floor under the clock lifts only the clocks below it: a one-drag level keeps 15 s, a long
+// one the share the plan asks for.
+TEST(LevelClock, NoClockIsShorterThanThePlansLeast) {
+    Plan plan = ClockPlan(300);
+    plan.leastSeconds = 15;
+    EXPECT_EQ(TimeLimit(plan, 0, 1), 15);
+    EXPECT_EQ(TimeLimit(plan, 0, 3), 15);
+    EXPECT_EQ(TimeLimit(plan, 299, 11), 35);
+}
+
 // The shipped levels as the player meets them: a clock that leaves 30 to 60 % at 2 s a drag of
-// the shortest solution, a block to move out of the way by level 8, and in most levels after
-// the fifteenth, where a player who only takes open exits gets stuck. (A sanitized build takes
-// the first fifteen and one in ten after them.)
+// the shortest solution (more only at the 15 s floor), a block to move out of the way by level 8,
+// and in most levels after the fifteenth, where a player who only takes open exits gets stuck. (A
+// sanitized build takes the first fifteen and one in ten after them.)
 TEST(ShippedLevels, KeepTheirClockAndTheirBlocksToMoveAside) {
     const auto files = ReadLevelIndex(HG_TEST_ASSETS "/levels/index.json");
     ASSERT_TRUE(files.Ok()) << files.error;
@@ -62,7 +72,10 @@ TEST(ShippedLevels, KeepTheirClockAndTheirBlocksToMoveAside) {
         const double spare = 1 - 2.0 * static_cast<double>(shortest.moves.size()) /
                                      static_cast<double>(level.data->limitTime);
         EXPECT_GE(spare, 0.3 - 1e-9);
-        EXPECT_LE(spare, 0.6 + 1e-9);
+        // More than 60 % only where the clock stands at the plan's floor of 15 s.
+        if (level.data->limitTime > 15) {
+            EXPECT_LE(spare, 0.6 + 1e-9);
+        }
         const ExitRounds rounds = PlayExitRounds(*puzzle.data, 2'000'000);
         ASSERT_TRUE(rounds.finished);
         if (rounds.stuck > 0 && firstStuck == 0) firstStuck = static_cast<int>(i) + 1;

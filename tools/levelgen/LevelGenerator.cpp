@@ -799,8 +799,10 @@ int TimeLimit(const Plan& plan, size_t index, int drags) {
     const double played = plan.paceSeconds * std::max(drags, 1);
     const double least = played / (1 - spare);
     const int rounded = static_cast<int>(std::ceil(least / plan.roundTo - 1e-9)) * plan.roundTo;
-    if (SpareShare(plan, drags, rounded) <= plan.spareMost + 1e-9) return rounded;
-    return static_cast<int>(std::ceil(least - 1e-9));
+    const int limit = SpareShare(plan, drags, rounded) <= plan.spareMost + 1e-9
+                          ? rounded
+                          : static_cast<int>(std::ceil(least - 1e-9));
+    return std::max(limit, plan.leastSeconds);
 }
 
 double SpareShare(const Plan& plan, int drags, int limit) {
@@ -824,6 +826,7 @@ Loaded<Plan> ReadPlan(const std::string& file) {
         plan.spareLast = json.value("spareLast", plan.spareLast);
         plan.spareMost = json.value("spareMost", plan.spareMost);
         plan.roundTo = std::max(1, json.value("roundTo", plan.roundTo));
+        plan.leastSeconds = std::max(0, json.value("leastSeconds", plan.leastSeconds));
         plan.innerWalls = json.value("innerWalls", plan.innerWalls);
     } catch (const nlohmann::json::exception& e) {
         return Loaded<Plan>::Failure(file + ": " + e.what());

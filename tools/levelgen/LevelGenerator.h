@@ -57,12 +57,14 @@ struct Plan {
     // The clock is set so that a player who plays the shortest solution at `paceSeconds` a drag
     // has a share of it left: `spareFirst` at the first level falling to `spareLast` at the
     // last. It is rounded up to whole multiples of `roundTo` seconds, or to whole seconds where
-    // that would leave more than `spareMost`.
+    // that would leave more than `spareMost`. No clock is shorter than `leastSeconds`: a first
+    // look at a board, and the tutorial's hand, take time the drags do not count.
     double paceSeconds = 2;
     double spareFirst = 0.6;
     double spareLast = 0.35;
     double spareMost = 0.6;
     int roundTo = 5;
+    int leastSeconds = 0;
     // Whether boards may have walls and holes inside the ring (the levels' `walls`, `holes`).
     bool innerWalls = false;
     std::vector<LevelPlan> levels;
