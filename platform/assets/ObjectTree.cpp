@@ -491,9 +491,9 @@ std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& 
     }
     size_t next = 0;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
-        for (const ComponentSpec& spec : plan.objects[i].components) {
-            void* target = spec.type->Target(*components[next++]);
-            for (const FieldSpec& field : spec.fields) {
+        for (const ComponentSpec& planned : plan.objects[i].components) {
+            void* target = planned.type->Target(*components[next++]);
+            for (const FieldSpec& field : planned.fields) {
                 field.apply(target,
                             BuiltScope(plan.scopes[static_cast<size_t>(field.scope)], created));
             }
