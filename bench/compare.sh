@@ -110,7 +110,15 @@ xvfb_display=
 # frame of the start-up figures is the player's own start, launch screens and all.
 in_game=(--scene Game)
 frames_of() {  # the frame count a scene runs, from its own "passed (N frames)" line
-    "$game" script "$scenes/$1.hgs" "${in_game[@]}" 2>&1 >/dev/null | sed -n 's/.*passed (\([0-9]*\) frames).*/\1/p'
+    local said count
+    said=$("$game" script "$scenes/$1.hgs" "${in_game[@]}" 2>&1 >/dev/null) || {
+        printf 'compare.sh: the scene %s does not play (rerun bench/make_scenarios.py?):\n%s\n' \
+            "$1" "$said" >&2
+        exit 1
+    }
+    count=$(sed -n 's/.*passed (\([0-9]*\) frames).*/\1/p' <<<"$said")
+    [[ -n $count ]] || { echo "compare.sh: $1 reported no frame count: $said" >&2; exit 1; }
+    echo "$count"
 }
 drag_frames=$(frames_of drag)
 idle_frames=$(frames_of idle)

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes the scenario scripts that bench/compare.sh measures, into bench/scenarios/.
 
-The scenes are one of the largest shipped boards in play (level 62: 9 x 11 cells, 8 blocks, 7
+The scenes are one of the largest shipped boards in play (level 134: 9 x 11 cells, 8 blocks, 7
 gate cells, as many as in the scene the floor's draw list was read from):
   drag.hgs   one block pressed, dragged back and forth along its row for 600 frames (a
              triangle wave of 0.4 cells either side, so it never reaches a gate), released;
   idle.hgs   the same board left alone for 600 frames, with only the clock ticking;
   setup.hgs  the board loaded and nothing else: what the two above cost before their frames;
   one.hgs    the game started, one frame, exit.
-The same input every run; rerun this after changing the scenes.
+The same input every run; rerun this after changing the scenes or the levels (the tests run the
+scenes, so a level set they no longer fit fails there).
 """
 import pathlib
 
@@ -16,11 +17,11 @@ HERE = pathlib.Path(__file__).resolve().parent / "scenarios"
 FRAMES = 600
 PERIOD = 40  # frames for one swing there and back
 REACH = 0.4  # cells either side of the start
-BLOCK = (0, 2)  # the horizontal I2 block of level 62
+BLOCK = (-2, 2)  # the small block of level 134 that moves along its row, free on both sides
 
 LEVEL = [
     "frames 2",
-    "call GameManager.SaveCurrentLevel 62",
+    "call GameManager.SaveCurrentLevel 134",
     "call GameManager.LoadGame",
     "frames 2",
     "expect board.count == 8",
@@ -60,7 +61,7 @@ def write(name, lines, what):
 
 
 HERE.mkdir(exist_ok=True)
-write("drag.hgs", drag(), "Level 62 in play: one block dragged back and forth for 600 frames.")
-write("idle.hgs", idle(), "Level 62 in play, left alone for 600 frames: only the clock ticks.")
-write("setup.hgs", setup(), "Level 62 loaded, nothing else: the cost the measured scenes share.")
+write("drag.hgs", drag(), "Level 134 in play: one block dragged back and forth for 600 frames.")
+write("idle.hgs", idle(), "Level 134 in play, left alone for 600 frames: only the clock ticks.")
+write("setup.hgs", setup(), "Level 134 loaded, nothing else: the cost the measured scenes share.")
 write("one.hgs", one(), "The game started, one frame, exit.")
