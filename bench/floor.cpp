@@ -2,7 +2,7 @@
 // 540 x 960 window and show the picture the game shows in bench/scenarios/drag.hgs (the
 // largest shipped board in play): as many draws of the same kinds and sizes as the game's,
 // textured quads through SDL_RenderGeometry, scaled down from their images with linear
-// filtering and blended, some of them at 60% opacity (the blocks' shadows), and two text images
+// filtering and blended, some of them at 60% opacity (the blocks' shadows), and the text images
 // copied on top. Nothing but SDL.
 //
 //     floor [--frames N] [--draw naive|cached|nothing]
@@ -11,9 +11,9 @@
 //            would;
 //   cached   the cheapest way SDL's renderer shows a frame of the drag: the still picture is
 //            drawn once into a texture, and each frame clears the window (its buffer keeps
-//            nothing once presented), copies the still picture's boxes back, draws the one
-//            moving block (its shadow and itself, swinging along its row as in the drag) and
-//            the clock, and presents;
+//            nothing once presented), copies back the boxes the game copies back, draws the
+//            one moving block (its shadow, itself, its arrow and the mark of the held block,
+//            swinging along its row as in the drag) and the clock, and presents;
 //   nothing  draws nothing and presents nothing: the cost of a frame in which nothing
 //            changed (the idle level's floor).
 //
@@ -24,10 +24,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,22 +50,64 @@ struct DrawKind {
     Uint8 alpha;
 };
 
-// Read off the game's draw list for one frame of the drag (131 sprites, 2 texts).
-constexpr std::array<DrawKind, 19> kSprites{{
-    {63, 128, 128, 48, 48, 255},  // floor
-    {32, 128, 128, 48, 48, 255},  // walls and corners
-    {3, 128, 128, 48, 48, 153},   // gates
-    {3, 128, 128, 48, 48, 255},  {3, 128, 128, 96, 48, 153},
-    {3, 128, 128, 96, 48, 255},  {2, 128, 128, 48, 144, 153},
-    {2, 128, 128, 48, 96, 255},  {3, 256, 128, 96, 48, 153},  // blocks: shadow, then block
-    {3, 256, 128, 96, 48, 255},  {2, 256, 384, 96, 144, 153},
-    {2, 256, 384, 96, 144, 255}, {2, 256, 256, 96, 96, 153},
-    {2, 256, 256, 96, 96, 255},  {1, 128, 256, 48, 96, 153},
-    {1, 128, 256, 48, 96, 255},  {2, 128, 128, 48, 48, 255},  // the small block and its shadow
-    {4, 104, 56, 39, 21, 255},                                // arrows
-    {4, 56, 104, 21, 39, 255},
+// Read off the game's draw list for a frame of the drag on level 134 (149 sprites, 11 texts):
+// the sprites that stay still, board and controls, by kind.
+constexpr std::array<DrawKind, 27> kSprites{{
+    {85, 128, 128, 48, 48, 255},  // floor, walls, a narrow gate, the small blocks, a control
+    {6, 128, 128, 48, 144, 255},  {4, 128, 128, 144, 48, 255},  // wide gates, long blocks
+    {3, 128, 128, 48, 144, 153},  {2, 128, 128, 144, 48, 153},  // their shadows
+    {2, 128, 128, 48, 48, 153},   {2, 128, 128, 48, 96, 255},  {1, 128, 128, 48, 96, 153},
+    {2, 256, 256, 96, 96, 153},  // blocks: shadow, then block
+    {2, 256, 256, 96, 96, 255},   {2, 384, 256, 144, 96, 153}, {2, 384, 256, 144, 96, 255},
+    {1, 256, 384, 96, 144, 153},  {1, 256, 384, 96, 144, 255}, {1, 384, 384, 144, 144, 153},
+    {1, 384, 384, 144, 144, 255}, {6, 56, 104, 39, 21, 255},  // arrows
+    {1, 56, 104, 21, 39, 255},    {3, 104, 56, 21, 39, 255},   {4, 160, 128, 105, 105, 255},
+    {4, 128, 128, 75, 75, 255},                                // boosters, their counts
+    {4, 64, 64, 38, 38, 255},     {2, 160, 128, 95, 45, 255},  // buttons and panels
+    {1, 160, 128, 125, 45, 255},  {1, 160, 128, 150, 52, 255}, {1, 160, 128, 165, 52, 255},
+    {1, 128, 128, 50, 50, 255},
 }};
-constexpr std::array<std::array<int, 2>, 2> kTexts{{{88, 41}, {72, 41}}};
+
+// The dragged block as the game draws it while held, in its order: shadow, block, its arrow,
+// and the mark of the held block over it; where it rests, on the 540 x 960 window.
+struct MovingDraw {
+    int imageWidth;
+    int imageHeight;
+    SDL_FRect box;
+    Uint8 alpha;
+};
+constexpr std::array<MovingDraw, 4> kMoving{{
+    {128, 128, {143.27f, 363.84f, 48, 48}, 153},
+    {128, 128, {141.34f, 360.00f, 48, 48}, 255},
+    {56, 104, {145.84f, 373.50f, 39, 21}, 255},
+    {128, 128, {141.34f, 360.00f, 48, 48}, 255},
+}};
+
+// The texts, the level's name first and the clock second.
+constexpr std::array<std::array<int, 2>, 11> kTexts{{{104, 41},
+                                                     {72, 41},
+                                                     {16, 41},
+                                                     {44, 32},
+                                                     {44, 32},
+                                                     {12, 32},
+                                                     {12, 32},
+                                                     {12, 32},
+                                                     {12, 32},
+                                                     {13, 34},
+                                                     {26, 38}}};
+constexpr SDL_FRect kClockBox{234, 72, 72, 41};
+
+// The boxes of the game's cached picture that are not background, as it copies them back each
+// drawn frame: the board, the title, the clock, the coins, the pause button, the boosters, the
+// replay button and the hearts.
+constexpr std::array<SDL_Rect, 8> kStillBoxes{{{52, 214, 438, 535},
+                                               {216, 2, 108, 45},
+                                               {205, 68, 130, 49},
+                                               {368, 18, 154, 56},
+                                               {423, 83, 99, 49},
+                                               {153, 799, 370, 121},
+                                               {28, 799, 120, 121},
+                                               {18, 18, 169, 114}}};
 
 // An image of that size with a soft-edged opaque body, like the game's sprites.
 SDL_Texture* MakeImage(SDL_Renderer* renderer, int width, int height, Uint32 seed) {
@@ -99,9 +139,6 @@ struct Draw {
     Uint8 alpha;
 };
 
-// The dragged block (the first of the 96 x 48 blocks) and its shadow: kinds 8 and 9 of kSprites.
-constexpr size_t kMovingShadowKind = 8;
-constexpr size_t kMovingBlockKind = 9;
 // The drag's swing, as bench/make_scenarios.py writes it: 0.4 cells either side, 40 frames.
 constexpr int kSwingPeriod = 40;
 constexpr float kSwingReach = 0.4f;
@@ -127,24 +164,19 @@ void DrawQuad(SDL_Renderer* renderer, const Draw& draw) {
     SDL_RenderGeometry(renderer, draw.texture, quad.data(), 4, kIndices.data(), 6);
 }
 
-// The sprites laid out row by row over the board's area (9 x 11 cells, centred), in the
-// order the game draws them.
-std::vector<Draw> LayOut(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owned,
-                         std::vector<size_t>& moving) {
+// The still sprites laid out row by row over the board's box (9 x 11 cells), in the order the
+// game draws them; where each of them lies does not change what a frame costs, as the copies
+// back are of the game's boxes whatever they hold.
+std::vector<Draw> LayOutStill(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owned) {
     std::vector<Draw> draws;
-    size_t kindIndex = 0;
-    const float left = (kWidth - 9.0f * kCell) / 2;
-    const float top = (kHeight - 11.0f * kCell) / 2;
+    const float left = static_cast<float>(kStillBoxes[0].x);
+    const float top = static_cast<float>(kStillBoxes[0].y);
     int slot = 0;
     Uint32 seed = 0;
     for (const DrawKind& kind : kSprites) {
-        const size_t thisKind = kindIndex++;
         SDL_Texture* image = MakeImage(renderer, kind.imageWidth, kind.imageHeight, seed++);
         if (!image) continue;
         owned.push_back(image);
-        if (thisKind == kMovingShadowKind || thisKind == kMovingBlockKind) {
-            moving.push_back(draws.size());
-        }
         for (int i = 0; i < kind.count; ++i, ++slot) {
             const float x = left + static_cast<float>((slot % 9) * kCell);
             const float y = top + static_cast<float>((slot / 9) % 11 * kCell);
@@ -153,6 +185,33 @@ std::vector<Draw> LayOut(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owne
                  {x, y, static_cast<float>(kind.drawWidth), static_cast<float>(kind.drawHeight)},
                  kind.alpha});
         }
+    }
+    return draws;
+}
+
+std::vector<Draw> LayOutMoving(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owned) {
+    std::vector<Draw> draws;
+    Uint32 seed = static_cast<Uint32>(owned.size());
+    for (const MovingDraw& moving : kMoving) {
+        SDL_Texture* image = MakeImage(renderer, moving.imageWidth, moving.imageHeight, seed++);
+        if (!image) continue;
+        owned.push_back(image);
+        draws.push_back({image, moving.box, moving.alpha});
+    }
+    return draws;
+}
+
+// The texts along the top, the clock in its own place.
+std::vector<Draw> LayOutTexts(SDL_Renderer* renderer, std::vector<SDL_Texture*>& owned) {
+    std::vector<Draw> draws;
+    float x = 4;
+    for (const auto& [w, h] : kTexts) {
+        SDL_Texture* image = MakeImage(renderer, w, h, static_cast<Uint32>(owned.size()));
+        if (!image) continue;
+        owned.push_back(image);
+        const SDL_FRect box{x, 4, static_cast<float>(w), static_cast<float>(h)};
+        draws.push_back({image, draws.size() == 1 ? kClockBox : box, 255});
+        x += static_cast<float>(w) + 4;
     }
     return draws;
 }
@@ -167,50 +226,34 @@ void ReportFirstFrame(SDL_Renderer* renderer) {
                  info.name ? info.name : "?");
 }
 
-// The box of whole pixels that holds these draws.
-SDL_Rect BoxOf(const std::vector<Draw>& draws) {
-    float left = kWidth;
-    float top = kHeight;
-    float right = 0;
-    float bottom = 0;
-    for (const Draw& draw : draws) {
-        left = std::min(left, draw.box.x);
-        top = std::min(top, draw.box.y);
-        right = std::max(right, draw.box.x + draw.box.w);
-        bottom = std::max(bottom, draw.box.y + draw.box.h);
-    }
-    const int x = static_cast<int>(std::floor(left));
-    const int y = static_cast<int>(std::floor(top));
-    return {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
+void DrawText(SDL_Renderer* renderer, const Draw& text) {
+    SDL_RenderCopyF(renderer, text.texture, nullptr, &text.box);
 }
 
-// What the cached floor keeps: the picture without the moving block and the clock, drawn once,
-// and the boxes of it that are not background.
-struct StillPicture {
-    SDL_Texture* texture = nullptr;
-    std::vector<SDL_Rect> boxes;
-};
-
-StillPicture DrawStillPicture(SDL_Renderer* renderer, const std::vector<Draw>& sprites,
-                              const std::vector<size_t>& moving, const Draw& label) {
-    StillPicture still;
-    still.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      kWidth, kHeight);
-    if (!still.texture) return still;
-    SDL_SetTextureBlendMode(still.texture, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer, still.texture);
+// What the cached floor keeps: the picture without the moving block and the clock, drawn once.
+SDL_Texture* DrawStillPicture(SDL_Renderer* renderer, const std::vector<Draw>& sprites,
+                              const std::vector<Draw>& texts) {
+    SDL_Texture* still = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (!still) return nullptr;
+    SDL_SetTextureBlendMode(still, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, still);
     SDL_SetRenderDrawColor(renderer, 28, 34, 46, 255);
     SDL_RenderClear(renderer);
-    std::vector<Draw> board;
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        if (std::find(moving.begin(), moving.end(), i) != moving.end()) continue;
-        DrawQuad(renderer, sprites[i]);
-        board.push_back(sprites[i]);
+    for (const Draw& sprite : sprites) DrawQuad(renderer, sprite);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i != 1) DrawText(renderer, texts[i]);
     }
-    SDL_RenderCopyF(renderer, label.texture, nullptr, &label.box);
     SDL_SetRenderTarget(renderer, nullptr);
-    still.boxes = {BoxOf(board), BoxOf({label})};
     return still;
+}
+
+void DrawMoving(SDL_Renderer* renderer, const std::vector<Draw>& moving, int frame) {
+    const float offset = SwingOffset(frame);
+    for (Draw draw : moving) {
+        draw.box.x += offset;
+        DrawQuad(renderer, draw);
+    }
 }
 
 }  // namespace
@@ -259,24 +302,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<SDL_Texture*> owned;
-    std::vector<size_t> moving;
-    const std::vector<Draw> sprites = LayOut(renderer, owned, moving);
-    std::vector<Draw> texts;
-    for (const auto& [w, h] : kTexts) {
-        SDL_Texture* image = MakeImage(renderer, w, h, static_cast<Uint32>(owned.size()));
-        if (!image) continue;
-        owned.push_back(image);
-        texts.push_back(
-            {image,
-             {(kWidth - static_cast<float>(w)) / 2, 40.0f * static_cast<float>(texts.size() + 1),
-              static_cast<float>(w), static_cast<float>(h)},
-             255});
+    const std::vector<Draw> sprites = LayOutStill(renderer, owned);
+    const std::vector<Draw> moving = LayOutMoving(renderer, owned);
+    const std::vector<Draw> texts = LayOutTexts(renderer, owned);
+    if (owned.size() != kSprites.size() + kMoving.size() + kTexts.size()) {
+        std::fprintf(stderr, "floor: cannot make the images: %s\n", SDL_GetError());
+        return 1;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    StillPicture still;
-    if (mode == Mode::Cached && texts.size() == 2) {
-        still = DrawStillPicture(renderer, sprites, moving, texts[0]);
-        if (!still.texture) {
+    SDL_Texture* still = nullptr;
+    if (mode == Mode::Cached) {
+        still = DrawStillPicture(renderer, sprites, texts);
+        if (!still) {
             std::fprintf(stderr, "floor: no texture for the still picture: %s\n", SDL_GetError());
             return 1;
         }
@@ -287,27 +324,19 @@ int main(int argc, char** argv) {
         if (mode == Mode::Nothing && frame > 0) continue;
         SDL_SetRenderDrawColor(renderer, 28, 34, 46, 255);
         SDL_RenderClear(renderer);
-        if (still.texture) {
-            for (const SDL_Rect& box : still.boxes) {
-                SDL_RenderCopy(renderer, still.texture, &box, &box);
-            }
-            const float offset = SwingOffset(frame);
-            for (const size_t i : moving) {
-                Draw draw = sprites[i];
-                draw.box.x += offset;
-                DrawQuad(renderer, draw);
-            }
-            SDL_RenderCopyF(renderer, texts[1].texture, nullptr, &texts[1].box);
+        if (still) {
+            for (const SDL_Rect& box : kStillBoxes) SDL_RenderCopy(renderer, still, &box, &box);
+            DrawMoving(renderer, moving, frame);
+            DrawText(renderer, texts[1]);
         } else {
             for (const Draw& draw : sprites) DrawQuad(renderer, draw);
-            for (const Draw& text : texts) {
-                SDL_RenderCopyF(renderer, text.texture, nullptr, &text.box);
-            }
+            DrawMoving(renderer, moving, frame);
+            for (const Draw& text : texts) DrawText(renderer, text);
         }
         SDL_RenderPresent(renderer);
         if (frame == 0) ReportFirstFrame(renderer);
     }
-    if (still.texture) SDL_DestroyTexture(still.texture);
+    if (still) SDL_DestroyTexture(still);
     for (SDL_Texture* texture : owned) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

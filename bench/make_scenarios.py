@@ -18,6 +18,7 @@ FRAMES = 600
 PERIOD = 40  # frames for one swing there and back
 REACH = 0.4  # cells either side of the start
 BLOCK = (-2, 2)  # the small block of level 134 that moves along its row, free on both sides
+BLOCK_INDEX = 3  # its place among the board's blocks
 
 LEVEL = [
     "frames 2",
@@ -36,9 +37,12 @@ def offset(frame):
 
 def drag():
     x, y = BLOCK
-    out = LEVEL + [f"press {x} {y}", "frames 1"]
+    at = f"board.blocks.{BLOCK_INDEX}"
+    out = LEVEL + [f"expect {at}.x == {x}", f"expect {at}.y == {y}", f"press {x} {y}", "frames 1"]
     for frame in range(1, FRAMES + 1):
         out += [f"move {x + offset(frame):.4f} {y}", "frames 1"]
+        if frame == PERIOD // 4:  # at the first swing's far end: the block follows the pointer
+            out += [f"expect {at}.x > {x + REACH / 2}"]
     out += ["release", "frames 30", "expect board.count == 8", "expect state == Playing"]
     return out
 
