@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the scenario scripts that bench/compare.sh measures, into bench/scenarios/.
 
-The scenes are one of the largest shipped boards in play (level 62: 9 x 11 cells, 8 blocks, 7
-gate cells, as many as in the scene the floor's draw list was read from):
+The scenes are one of the larger shipped boards in play (level 62: 8 x 11 cells with its walls,
+6 blocks, 7 gate cells):
   drag.hgs   one block pressed, dragged back and forth along its row for 600 frames (a
              triangle wave of 0.4 cells either side, so it never reaches a gate), released;
   idle.hgs   the same board left alone for 600 frames, with only the clock ticking;
@@ -16,14 +16,16 @@ HERE = pathlib.Path(__file__).resolve().parent / "scenarios"
 FRAMES = 600
 PERIOD = 40  # frames for one swing there and back
 REACH = 0.4  # cells either side of the start
-BLOCK = (0, 2)  # the horizontal I2 block of level 62
+BLOCK = (0.5, 2)  # a cell of level 62's purple V3 block, which moves along its row
+BLOCK_INDEX = 2  # its place among the board's blocks
+BLOCKS = 6
 
 LEVEL = [
     "frames 2",
     "call GameManager.SaveCurrentLevel 62",
     "call GameManager.LoadGame",
     "frames 2",
-    "expect board.count == 8",
+    f"expect board.count == {BLOCKS}",
 ]
 
 
@@ -38,12 +40,15 @@ def drag():
     out = LEVEL + [f"press {x} {y}", "frames 1"]
     for frame in range(1, FRAMES + 1):
         out += [f"move {x + offset(frame):.4f} {y}", "frames 1"]
-    out += ["release", "frames 30", "expect board.count == 8", "expect state == Playing"]
+        if frame == PERIOD // 2:  # past the first swing right: the block followed the pointer
+            out += [f"expect board.blocks.{BLOCK_INDEX}.x > -0.45"]
+    out += ["release", "frames 30", f"expect board.count == {BLOCKS}", "expect state == Playing"]
     return out
 
 
 def idle():
-    return LEVEL + [f"frames {FRAMES}", "expect board.count == 8", "expect state == Playing"]
+    return LEVEL + [f"frames {FRAMES}", f"expect board.count == {BLOCKS}",
+                    "expect state == Playing"]
 
 
 def setup():
