@@ -129,6 +129,20 @@ TEST_P(DrawCacheTest, AClockTickRedrawsOnlyTheClockUnlessTheTargetTellsNothing) 
     EXPECT_LT(lastRedraw, kWidth * kHeight / 8) << "more than the clock was redrawn";
 }
 
+// Once told that what the target held is gone, every buffer is brought back whole, however
+// little changes in the frames after.
+TEST_P(DrawCacheTest, APictureLostIsDrawnAgainInEveryBuffer) {
+    for (int i = 0; i < 40; ++i) Frame();
+    cached->LoseWindowContents();
+    EXPECT_TRUE(Frame()) << "the lost picture was not drawn again";
+    ExpectSamePicture("drawn again");
+    for (int second = 1; second <= 3; ++second) {
+        Frames(60);
+        ASSERT_TRUE(Frame()) << "the clock's change was not drawn, second " << second;
+        ExpectSamePicture("second " + std::to_string(second) + " after the loss");
+    }
+}
+
 TEST_P(DrawCacheTest, MidDragAndMidExitLookTheSame) {
     for (int i = 0; i < 20; ++i) Frame();
     Input::QueuePointerDown(ScreenPoint(kBlock));

@@ -184,6 +184,13 @@ void OffscreenRenderer::DrawAsWindow(int buffers, bool ageKnown) {
     ageKnown_ = ageKnown;
 }
 
+void OffscreenRenderer::LoseWindowContents() {
+    for (SDL_Surface* buffer : buffers_) {
+        SDL_FillRect(buffer, nullptr, SDL_MapRGBA(buffer->format, 255, 0, 255, 255));
+    }
+    scene_->Invalidate();
+}
+
 int64_t OffscreenRenderer::FramesDrawn() const {
     return scene_->counts().framesDrawn;
 }

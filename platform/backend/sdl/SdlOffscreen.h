@@ -69,6 +69,9 @@ class OffscreenRenderer final {
     // show that it relies on nothing left there, and draws whole. With no buffers it draws
     // into a plain surface, which keeps its picture (the default).
     void DrawAsWindow(int buffers, bool ageKnown);
+    // What the window's buffers held is gone (another picture went there, a resize), and the
+    // drawing is told so, as a window tells the game it must draw again.
+    void LoseWindowContents();
     // What its drawing has cost so far (SdlSceneRenderer::Counts).
     int64_t FramesDrawn() const;
     int64_t CacheUpdates() const;
