@@ -5,7 +5,7 @@
 // filtering and blended, some of them at 60% opacity (the blocks' shadows), and two text images
 // copied on top. Nothing but SDL.
 //
-//     floor [--frames N] [--draw naive|cached|nothing]
+//     floor [--frames N] [--draw naive|cached|damage|nothing]
 //
 //   naive    (the default) redraws the whole picture every frame, as a program with no cache
 //            would;
@@ -14,6 +14,11 @@
 //            nothing once presented), copies the still picture's boxes back, draws the one
 //            moving block (its shadow and itself, swinging along its row as in the drag) and
 //            the clock, and presents;
+//   damage   the cheapest way where the window's buffer keeps its picture once presented (SDL's
+//            offscreen driver draws into one pixel buffer, which a present leaves as it is):
+//            the first frame as cached, then each frame only the box the moving block left
+//            and entered is copied back from the still picture and the block drawn in it, and
+//            once a second the clock's box;
 //   nothing  draws nothing and presents nothing: the cost of a frame in which nothing
 //            changed (the idle level's floor).
 //
@@ -112,7 +117,8 @@ float SwingOffset(int frame) {
     return kSwingReach * wave * kCell;
 }
 
-enum class Mode { Naive, Cached, Nothing };
+enum class Mode { Naive, Cached, Damage, Nothing };
+constexpr int kFramesPerClockTick = 60;
 
 void DrawQuad(SDL_Renderer* renderer, const Draw& draw) {
     const SDL_Color color{255, 255, 255, draw.alpha};
@@ -213,6 +219,37 @@ StillPicture DrawStillPicture(SDL_Renderer* renderer, const std::vector<Draw>& s
     return still;
 }
 
+// The moving draws where the swing has them at this frame.
+std::vector<Draw> MovingAt(const std::vector<Draw>& sprites, const std::vector<size_t>& moving,
+                           int frame) {
+    std::vector<Draw> draws;
+    for (const size_t i : moving) {
+        Draw draw = sprites[i];
+        draw.box.x += SwingOffset(frame);
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+// Redraws, over the previous frame's picture, the box the moving draws left and entered (a
+// pixel wider for smoothing), and the clock's box when it ticks.
+void DrawDamage(SDL_Renderer* renderer, const StillPicture& still, const std::vector<Draw>& sprites,
+                const std::vector<size_t>& moving, const Draw& clock, int frame) {
+    std::vector<Draw> both = MovingAt(sprites, moving, frame - 1);
+    const std::vector<Draw> now = MovingAt(sprites, moving, frame);
+    both.insert(both.end(), now.begin(), now.end());
+    SDL_Rect box = BoxOf(both);
+    box = {box.x - 1, box.y - 1, box.w + 2, box.h + 2};
+    SDL_RenderSetClipRect(renderer, &box);
+    SDL_RenderCopy(renderer, still.texture, &box, &box);
+    for (const Draw& draw : now) DrawQuad(renderer, draw);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (frame % kFramesPerClockTick != 0) return;
+    const SDL_Rect tick = BoxOf({clock});
+    SDL_RenderCopy(renderer, still.texture, &tick, &tick);
+    SDL_RenderCopyF(renderer, clock.texture, nullptr, &clock.box);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,14 +264,17 @@ int main(int argc, char** argv) {
                 mode = Mode::Naive;
             } else if (name == "cached") {
                 mode = Mode::Cached;
+            } else if (name == "damage") {
+                mode = Mode::Damage;
             } else if (name == "nothing") {
                 mode = Mode::Nothing;
             } else {
-                std::fprintf(stderr, "floor: --draw is naive, cached or nothing\n");
+                std::fprintf(stderr, "floor: --draw is naive, cached, damage or nothing\n");
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: floor [--frames N] [--draw naive|cached|nothing]\n");
+            std::fprintf(stderr,
+                         "usage: floor [--frames N] [--draw naive|cached|damage|nothing]\n");
             return 2;
         }
     }
@@ -274,7 +314,7 @@ int main(int argc, char** argv) {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     StillPicture still;
-    if (mode == Mode::Cached && texts.size() == 2) {
+    if ((mode == Mode::Cached || mode == Mode::Damage) && texts.size() == 2) {
         still = DrawStillPicture(renderer, sprites, moving, texts[0]);
         if (!still.texture) {
             std::fprintf(stderr, "floor: no texture for the still picture: %s\n", SDL_GetError());
@@ -285,6 +325,11 @@ int main(int argc, char** argv) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (mode == Mode::Nothing && frame > 0) continue;
+        if (mode == Mode::Damage && frame > 0) {
+            DrawDamage(renderer, still, sprites, moving, texts[1], frame);
+            SDL_RenderPresent(renderer);
+            continue;
+        }
         SDL_SetRenderDrawColor(renderer, 28, 34, 46, 255);
         SDL_RenderClear(renderer);
         if (still.texture) {
