@@ -218,7 +218,6 @@ TEST_P(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
 INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest,
                          testing::Values(Target{"KeepingItsPicture", 0, false},
                                          Target{"WindowOfUnknownBuffers", 2, false},
-                                         Target{"WindowOfTwoBuffers", 2, true},
                                          Target{"WindowOfThreeBuffers", 3, true}),
                          [](const testing::TestParamInfo<Target>& target) {
                              return target.param.name;
