@@ -77,6 +77,9 @@ struct SdlBufferAge::Query {
     PFNEGLGETCURRENTSURFACEPROC eglSurface = nullptr;
     PFNEGLQUERYSURFACEPROC eglQuery = nullptr;
     bool eglReportsAge = false;
+    // SDL's offscreen driver draws into a pixel buffer; only there is a surface taken for one,
+    // and only once the surface answers as one.
+    bool eglMayBePixelBuffer = false;
     GlxDisplay (*glxDisplay)() = nullptr;
     GlxDrawable (*glxDrawable)() = nullptr;
     void (*glxQuery)(GlxDisplay, GlxDrawable, int, unsigned int*) = nullptr;
@@ -87,7 +90,8 @@ struct SdlBufferAge::Query {
         if (surface == EGL_NO_SURFACE) return 0;
         // A pixel buffer is one buffer, which a present leaves as it is.
         EGLint largest = kNotAPixelBuffer;
-        if (eglQuery(display, surface, EGL_LARGEST_PBUFFER, &largest) == EGL_TRUE &&
+        if (eglMayBePixelBuffer &&
+            eglQuery(display, surface, EGL_LARGEST_PBUFFER, &largest) == EGL_TRUE &&
             largest != kNotAPixelBuffer) {
             return 1;
         }
@@ -159,6 +163,8 @@ SdlBufferAge::SdlBufferAge(SDL_Renderer* renderer) : query_(std::make_unique<Que
     const bool found = (system == WindowSystem::Egl && FindEgl(query)) ||
                        (system == WindowSystem::Glx && FindGlx(query));
     query.system = found ? system : WindowSystem::None;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    query.eglMayBePixelBuffer = driver && std::string_view(driver) == "offscreen";
 }
 
 int SdlBufferAge::Now() const {
