@@ -14,9 +14,13 @@
 # rasteriser's work queued in memory, more for a program that draws more).
 #
 # The floors, all showing the game's picture of the drag (bench/floor.cpp):
-#   cached   the cheapest way SDL's renderer shows a drag frame: the still picture kept in one
-#            texture, copied back each frame, with the moving block and the clock drawn over
-#            it; what the game is measured against
+#   cached   the cheapest way SDL's renderer shows a drag frame in a window whose buffer keeps
+#            nothing once presented: the still picture kept in one texture, copied back each
+#            frame, with the moving block and the clock drawn over it; what the game is
+#            measured against under X (whose GLX here tells no buffer age)
+#   damage   the cheapest way where the buffer keeps its picture (the offscreen driver's pixel
+#            buffer): only the box the moving block left and entered is redrawn, and the
+#            clock's once a second; what the game is measured against on the offscreen driver
 #   naive    every draw redrawn every frame with no cache: the floor of earlier runs, for history
 #   nothing  no drawing at all: what a frame with nothing to show can cost
 #
@@ -130,6 +134,8 @@ for ((round = 1; round <= rounds; ++round)); do
     timed "$work/cached_drag" "$floor" --draw cached --frames 600
     timed "$work/game_setup" "$game" script --window "$scenes/setup.hgs" "${in_game[@]}"
     timed "$work/cached_one" "$floor" --draw cached --frames 1
+    timed "$work/damage_drag" "$floor" --draw damage --frames 600
+    timed "$work/damage_one" "$floor" --draw damage --frames 1
     timed "$work/game_idle" "$game" script --window "$scenes/idle.hgs" "${in_game[@]}"
     timed "$work/naive_drag" "$floor" --draw naive --frames 600
     timed "$work/naive_one" "$floor" --draw naive --frames 1
@@ -172,6 +178,7 @@ def memory(run):
 
 game_cpu = per_frame("game_drag", "game_setup", drag_frames - setup_frames)
 cached_cpu = per_frame("cached_drag", "cached_one", 599)
+damage_cpu = per_frame("damage_drag", "damage_one", 599)
 naive_cpu = per_frame("naive_drag", "naive_one", 599)
 nothing_cpu = per_frame("nothing_idle", "naive_one", 599)
 head_cpu = per_frame("head_drag", "head_setup", drag_frames - setup_frames)
@@ -201,8 +208,10 @@ def line(name, a, b, unit, fmt, goal, floor_name=""):
     right = cell(b, unit, fmt) + (f" ({floor_name})" if floor_name else "")
     print(f"| {name} | {cell(a, unit, fmt)} | {right} | {ratio(a, b):.2f}x | {goal} |")
 
-line("CPU per frame, a level in play (drag, 600 frames)", game_cpu, cached_cpu, "ms", "{:.3f}",
-     "<= 1.2x", "cached")
+line("CPU per frame, a level in play (drag, 600 frames)", game_cpu, damage_cpu, "ms", "{:.3f}",
+     "<= 1.2x", "damage")
+line("CPU per frame, the same against the cached floor", game_cpu, cached_cpu, "ms", "{:.3f}",
+     "history", "cached")
 line("CPU per frame, the same against the naive floor", game_cpu, naive_cpu, "ms", "{:.3f}",
      "history", "naive")
 if on_x:

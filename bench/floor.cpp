@@ -5,7 +5,7 @@
 // filtering and blended, some of them at 60% opacity (the blocks' shadows), and the text images
 // copied on top. Nothing but SDL.
 //
-//     floor [--frames N] [--draw naive|cached|nothing]
+//     floor [--frames N] [--draw naive|cached|damage|nothing]
 //
 //   naive    (the default) redraws the whole picture every frame, as a program with no cache
 //            would;
@@ -14,6 +14,11 @@
 //            nothing once presented), copies back the boxes the game copies back, draws the
 //            one moving block (its shadow, itself, its arrow and the mark of the held block,
 //            swinging along its row as in the drag) and the clock, and presents;
+//   damage   the cheapest way where the window's buffer keeps its picture once presented (SDL's
+//            offscreen driver draws into one pixel buffer, which a present leaves as it is):
+//            the first frame as cached, then each frame only the box the moving block left
+//            and entered is copied back from the still picture and the block drawn in it, and
+//            once a second the clock's box;
 //   nothing  draws nothing and presents nothing: the cost of a frame in which nothing
 //            changed (the idle level's floor).
 //
@@ -24,8 +29,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +156,8 @@ float SwingOffset(int frame) {
     return kSwingReach * wave * kCell;
 }
 
-enum class Mode { Naive, Cached, Nothing };
+enum class Mode { Naive, Cached, Damage, Nothing };
+constexpr int kFramesPerClockTick = 60;
 
 void DrawQuad(SDL_Renderer* renderer, const Draw& draw) {
     const SDL_Color color{255, 255, 255, draw.alpha};
@@ -248,12 +256,51 @@ SDL_Texture* DrawStillPicture(SDL_Renderer* renderer, const std::vector<Draw>& s
     return still;
 }
 
+// The moving draws where the swing has them at this frame.
+std::vector<Draw> MovingAt(const std::vector<Draw>& moving, int frame) {
+    std::vector<Draw> draws = moving;
+    for (Draw& draw : draws) draw.box.x += SwingOffset(frame);
+    return draws;
+}
+
 void DrawMoving(SDL_Renderer* renderer, const std::vector<Draw>& moving, int frame) {
-    const float offset = SwingOffset(frame);
-    for (Draw draw : moving) {
-        draw.box.x += offset;
-        DrawQuad(renderer, draw);
+    for (const Draw& draw : MovingAt(moving, frame)) DrawQuad(renderer, draw);
+}
+
+// The box of whole pixels that holds these draws.
+SDL_Rect BoxOf(const std::vector<Draw>& draws) {
+    float left = kWidth;
+    float top = kHeight;
+    float right = 0;
+    float bottom = 0;
+    for (const Draw& draw : draws) {
+        left = std::min(left, draw.box.x);
+        top = std::min(top, draw.box.y);
+        right = std::max(right, draw.box.x + draw.box.w);
+        bottom = std::max(bottom, draw.box.y + draw.box.h);
     }
+    const int x = static_cast<int>(std::floor(left));
+    const int y = static_cast<int>(std::floor(top));
+    return {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y};
+}
+
+// Redraws, over the previous frame's picture, the box the moving draws left and entered (a
+// pixel wider for smoothing), and the clock's box when it ticks.
+void DrawDamage(SDL_Renderer* renderer, SDL_Texture* still, const std::vector<Draw>& moving,
+                const Draw& clock, int frame) {
+    std::vector<Draw> both = MovingAt(moving, frame - 1);
+    const std::vector<Draw> now = MovingAt(moving, frame);
+    both.insert(both.end(), now.begin(), now.end());
+    SDL_Rect box = BoxOf(both);
+    box = {box.x - 1, box.y - 1, box.w + 2, box.h + 2};
+    SDL_RenderSetClipRect(renderer, &box);
+    SDL_RenderCopy(renderer, still, &box, &box);
+    for (const Draw& draw : now) DrawQuad(renderer, draw);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (frame % kFramesPerClockTick != 0) return;
+    const SDL_Rect tick = BoxOf({clock});
+    SDL_RenderCopy(renderer, still, &tick, &tick);
+    DrawText(renderer, clock);
 }
 
 }  // namespace
@@ -270,14 +317,17 @@ int main(int argc, char** argv) {
                 mode = Mode::Naive;
             } else if (name == "cached") {
                 mode = Mode::Cached;
+            } else if (name == "damage") {
+                mode = Mode::Damage;
             } else if (name == "nothing") {
                 mode = Mode::Nothing;
             } else {
-                std::fprintf(stderr, "floor: --draw is naive, cached or nothing\n");
+                std::fprintf(stderr, "floor: --draw is naive, cached, damage or nothing\n");
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: floor [--frames N] [--draw naive|cached|nothing]\n");
+            std::fprintf(stderr,
+                         "usage: floor [--frames N] [--draw naive|cached|damage|nothing]\n");
             return 2;
         }
     }
@@ -311,7 +361,7 @@ int main(int argc, char** argv) {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_Texture* still = nullptr;
-    if (mode == Mode::Cached) {
+    if (mode == Mode::Cached || mode == Mode::Damage) {
         still = DrawStillPicture(renderer, sprites, texts);
         if (!still) {
             std::fprintf(stderr, "floor: no texture for the still picture: %s\n", SDL_GetError());
@@ -322,6 +372,11 @@ int main(int argc, char** argv) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (mode == Mode::Nothing && frame > 0) continue;
+        if (mode == Mode::Damage && frame > 0) {
+            DrawDamage(renderer, still, moving, texts[1], frame);
+            SDL_RenderPresent(renderer);
+            continue;
+        }
         SDL_SetRenderDrawColor(renderer, 28, 34, 46, 255);
         SDL_RenderClear(renderer);
         if (still) {

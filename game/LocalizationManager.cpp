@@ -15,6 +15,11 @@ std::unique_ptr<LocalizationManager>& TheTable() {
     return table;
 }
 
+uint64_t& TheRevision() {
+    static uint64_t revision = 1;
+    return revision;
+}
+
 std::function<std::string()>& ChannelSource() {
     static std::function<std::string()> source;
     return source;
@@ -89,6 +94,7 @@ LocalizationManager& LocalizationManager::GetInstance() {
     std::unique_ptr<LocalizationManager>& table = TheTable();
     if (table) return *table;
     table.reset(new LocalizationManager());
+    ++TheRevision();
     PreferenceStore& store = PreferenceStore::Instance();
     if (!store.HasKey(kLangKey)) {
         const std::string channel = ChannelSource() ? ChannelSource()() : std::string();
@@ -104,6 +110,11 @@ const LocalizationManager* LocalizationManager::IfMade() {
 
 void LocalizationManager::Forget() {
     TheTable().reset();
+    ++TheRevision();
+}
+
+uint64_t LocalizationManager::Revision() {
+    return TheRevision();
 }
 
 void LocalizationManager::SetChannelSource(std::function<std::string()> source) {
@@ -113,6 +124,7 @@ void LocalizationManager::SetChannelSource(std::function<std::string()> source) 
 void LocalizationManager::setLang(std::string lan) {
     PreferenceStore::Instance().SetString(kLangKey, lan);
     language_ = std::move(lan);
+    ++TheRevision();
 }
 
 std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {

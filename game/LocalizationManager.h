@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ class LocalizationManager final {
     // Drops the table so the next use makes it afresh from the asset (tests, a new assets
     // folder).
     static void Forget();
+    // Changes whenever a lookup may answer differently: a table made afresh, a language set.
+    // A reader that keeps what it found looks again only then.
+    static uint64_t Revision();
 
     // Where the table learns the host's distribution channel for the first language (the host
     // bridge lives in a higher layer and installs this). Without one, the channel is unknown

@@ -67,13 +67,23 @@ void LocalizationText::Update() {
 void LocalizationText::Refresh() const {
     Text* widget = GetComponent<Text>();
     if (!widget) return;
-    const std::string* found = LocalizationManager::GetInstance().Find(key);
+    const std::string* found = Lookup();
     const std::string_view wanted = found ? std::string_view(*found) : std::string_view();
     if (arg.empty()) {
         if (widget->text != wanted) widget->text.assign(wanted);
     } else if (!ShowsFilled(widget->text, wanted, arg)) {
         widget->text = Filled(wanted, arg);
     }
+}
+
+const std::string* LocalizationText::Lookup() const {
+    const LocalizationManager& texts = LocalizationManager::GetInstance();
+    const uint64_t revision = LocalizationManager::Revision();
+    if (revision == foundRevision_ && key == foundKey_) return found_;
+    found_ = texts.Find(key);
+    foundKey_ = key;
+    foundRevision_ = revision;
+    return found_;
 }
 
 }  // namespace hg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ class LocalizationText final : public Component {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+
+  private:
+    // The key's text in the current language, looked up again only when the key or the table's
+    // revision changed since the last lookup: a frame's check then hashes nothing.
+    const std::string* Lookup() const;
+
+    mutable const std::string* found_ = nullptr;
+    mutable std::string foundKey_;
+    mutable uint64_t foundRevision_ = 0;  // none yet: revisions start at 1
 };
 
 }  // namespace hg

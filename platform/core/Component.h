@@ -56,8 +56,11 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Left as they are, these mark the component the first time they run, and the frames
+    // after call them no more: most components (images, texts, colliders) have nothing to do
+    // each frame. So an override does not call them.
+    virtual void Update() { updateIsEmpty_ = true; }
+    virtual void LateUpdate() { lateUpdateIsEmpty_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -79,6 +82,8 @@ class Component : public Object {
     bool inBuild_ = false;
     bool destroying_ = false;
     bool destroyQueued_ = false;
+    bool updateIsEmpty_ = false;
+    bool lateUpdateIsEmpty_ = false;
 };
 
 }  // namespace hg

@@ -162,7 +162,7 @@ void Engine::RunUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->onEnableCalled_ && !Doomed(*c)) c->Update();
+        if (!c->updateIsEmpty_ && c->started_ && c->onEnableCalled_ && !Doomed(*c)) c->Update();
     }
 }
 
@@ -170,7 +170,9 @@ void Engine::RunLateUpdates() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->onEnableCalled_ && !Doomed(*c)) c->LateUpdate();
+        if (!c->lateUpdateIsEmpty_ && c->started_ && c->onEnableCalled_ && !Doomed(*c)) {
+            c->LateUpdate();
+        }
     }
 }
 

@@ -29,11 +29,20 @@ Vector2 ScreenPoint(Vector2 world) {
     return Camera::main()->WorldToScreenPoint(Vector3(world)).xy();
 }
 
+// How the cached renderer's target keeps its pictures: a canvas keeps the last one; a window's
+// buffers take turns, and the window tells their age or does not.
+struct Target {
+    const char* name;
+    int buffers;  // 0: a canvas
+    bool ageKnown;
+};
+
 // The cached drawing is invisible: frame by frame, the renderer that keeps settled draws in a
 // picture and draws only what changed shows exactly what one that draws everything shows;
-// into a target that keeps its picture (a canvas: only what changed is redrawn) and into one
-// that does not (a window's buffer: each frame drawn is drawn whole).
-class DrawCacheTest : public test::GameSceneTest, public testing::WithParamInterface<bool> {
+// into a target that keeps its picture (a canvas: only what changed is redrawn), into a
+// window whose buffers take turns (what changed since the picture a buffer holds is redrawn)
+// and into one that tells nothing of its buffers (each frame drawn is drawn whole).
+class DrawCacheTest : public test::GameSceneTest, public testing::WithParamInterface<Target> {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
@@ -41,7 +50,7 @@ class DrawCacheTest : public test::GameSceneTest, public testing::WithParamInter
         everything = OffscreenRenderer::Create(kWidth, kHeight);
         ASSERT_TRUE(cached && everything);
         everything->SetCacheEnabled(false);
-        cached->SetDrawnWhole(GetParam());
+        if (GetParam().buffers > 0) cached->DrawAsWindow(GetParam().buffers, GetParam().ageKnown);
         LoadAndStart();
         PreferenceStore::Instance().SetInt("CurrentLevel", kLevel);
         Game().LoadGame();
@@ -102,6 +111,36 @@ TEST_P(DrawCacheTest, LevelInPlayLooksTheSameAndAnUnchangedFrameIsNotDrawn) {
     for (int i = 0; i < 30; ++i) drawn += Frame() ? 1 : 0;
     EXPECT_LE(drawn, 2) << "frames in which nothing changed were drawn";
     ExpectSamePicture("the level in play after idle frames");
+}
+
+TEST_P(DrawCacheTest, AClockTickRedrawsOnlyTheClockUnlessTheTargetTellsNothing) {
+    for (int i = 0; i < 40; ++i) Frame();
+    // A second at a time, drawn once each: only the clock changed since the last picture, but
+    // a window's buffer handed back holds one of some presents ago, brought up to date too.
+    int64_t lastRedraw = 0;
+    for (int second = 1; second <= 6; ++second) {
+        Frames(60);
+        const int64_t before = cached->PixelsRedrawn();
+        ASSERT_TRUE(Frame()) << "the clock's change was not drawn, second " << second;
+        lastRedraw = cached->PixelsRedrawn() - before;
+        ExpectSamePicture("second " + std::to_string(second));
+    }
+    if (GetParam().buffers > 0 && !GetParam().ageKnown) return;  // drawn whole, as it must be
+    EXPECT_LT(lastRedraw, kWidth * kHeight / 8) << "more than the clock was redrawn";
+}
+
+// Once told that what the target held is gone, every buffer is brought back whole, however
+// little changes in the frames after.
+TEST_P(DrawCacheTest, APictureLostIsDrawnAgainInEveryBuffer) {
+    for (int i = 0; i < 40; ++i) Frame();
+    cached->LoseWindowContents();
+    EXPECT_TRUE(Frame()) << "the lost picture was not drawn again";
+    ExpectSamePicture("drawn again");
+    for (int second = 1; second <= 3; ++second) {
+        Frames(60);
+        ASSERT_TRUE(Frame()) << "the clock's change was not drawn, second " << second;
+        ExpectSamePicture("second " + std::to_string(second) + " after the loss");
+    }
 }
 
 TEST_P(DrawCacheTest, MidDragAndMidExitLookTheSame) {
@@ -176,9 +215,12 @@ TEST_P(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
     ExpectSamePicture("after a visible move");
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& target) {
-                             return target.param ? "DrawnWhole" : "KeepingItsPicture";
+INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest,
+                         testing::Values(Target{"KeepingItsPicture", 0, false},
+                                         Target{"WindowOfUnknownBuffers", 2, false},
+                                         Target{"WindowOfThreeBuffers", 3, true}),
+                         [](const testing::TestParamInfo<Target>& target) {
+                             return target.param.name;
                          });
 
 }  // namespace

@@ -159,6 +159,31 @@ TEST_F(LocalizationTest, ASwitchReachesEveryLocalizedTextAndPictureOnTheNextFram
     EXPECT_EQ(localized->key, "fr");
 }
 
+// A text keeps what it looked up only while nothing it depends on changes: a key set on the
+// component, or a table read afresh (the old one's texts are gone), is shown on the next frame.
+TEST_F(LocalizationTest, ANewKeyOrAFreshTableReachesTheTextOnTheNextFrame) {
+    UseTable("greet=你好=Hello\nbye=再见=Bye");
+    Texts().setLang("en");
+    GameObject* label = GameObject::Create("Label");
+    Text* text = label->AddComponent<Text>();
+    auto* localized = label->AddComponent<LocalizationText>();
+    localized->key = "greet";
+    Frame();
+    EXPECT_EQ(text->text, "Hello");
+    localized->key = "bye";
+    Frame();
+    EXPECT_EQ(text->text, "Bye");
+
+    // The fresh table has no such key: the text it showed from the old one goes.
+    UseTable("greet=你好=Hi");
+    LocalizationManager::Forget();
+    Frame();
+    EXPECT_EQ(text->text, "");
+    localized->key = "greet";
+    Frame();
+    EXPECT_EQ(text->text, "Hi");
+}
+
 // Every key a shipped scene shows is in the table in both languages, and the table is valid.
 TEST_F(LocalizationTest, TheShippedTableIsValidAndCoversEveryKeyOfTheShippedScenes) {
     std::ifstream in(fs::path(HG_TEST_ASSETS) / "My" / "lang.txt", std::ios::binary);

@@ -99,31 +99,47 @@ OffscreenRenderer::~OffscreenRenderer() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (shown_) SDL_FreeSurface(shown_);
+    for (SDL_Surface* buffer : buffers_) SDL_FreeSurface(buffer);
     libraries_.reset();
 }
 
 bool OffscreenRenderer::DrawScene() {
-    if (!drawnWhole_) {
-        const bool drew = scene_->Draw(SdlSceneRenderer::Target::KeepsPicture);
+    if (buffers_.empty()) {
+        const bool drew = scene_->Draw(SdlSceneRenderer::kKeepsPicture);
         // The software renderer queues its drawing; the surface holds it only once flushed.
         SDL_RenderFlush(renderer_);
         return drew;
     }
-    // A window's buffer may hold anything once presented, while the screen goes on showing
-    // the last frame presented until the next one is.
-    if (!shown_) {
-        shown_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, kDrawFormat);
-        if (!shown_) return false;
-        SDL_SetSurfaceBlendMode(shown_, SDL_BLENDMODE_NONE);
-    }
-    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(surface_, nullptr, shown_, nullptr);
-    SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 255, 0, 255, 255));
-    const bool drew = scene_->Draw(SdlSceneRenderer::Target::LosesPicture);
+    const int age = BringBackBuffer();
+    const bool drew = scene_->Draw(age);
     SDL_RenderFlush(renderer_);
-    if (!drew) SDL_BlitSurface(shown_, nullptr, surface_, nullptr);
+    if (drew) {
+        Present();
+    } else {
+        // Nothing was presented: the screen still shows the last picture that was.
+        const size_t shown = (nextBuffer_ + buffers_.size() - 1) % buffers_.size();
+        SDL_BlitSurface(buffers_[shown], nullptr, surface_, nullptr);
+    }
     return drew;
+}
+
+// Puts into the surface drawn into what the buffer handed back holds; its age, or 0 when the
+// window does not tell (and then it holds nothing to rely on).
+int OffscreenRenderer::BringBackBuffer() {
+    const size_t next = nextBuffer_;
+    const int64_t shownAt = shownAt_[next];
+    if (!ageKnown_ || shownAt == 0) {
+        SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 255, 0, 255, 255));
+        return SdlSceneRenderer::kLosesPicture;
+    }
+    SDL_BlitSurface(buffers_[next], nullptr, surface_, nullptr);
+    return static_cast<int>(presents_ - shownAt + 1);
+}
+
+void OffscreenRenderer::Present() {
+    SDL_BlitSurface(surface_, nullptr, buffers_[nextBuffer_], nullptr);
+    shownAt_[nextBuffer_] = ++presents_;
+    nextBuffer_ = (nextBuffer_ + 1) % buffers_.size();
 }
 
 Picture OffscreenRenderer::Capture() {
@@ -148,8 +164,31 @@ void OffscreenRenderer::SetCacheEnabled(bool enabled) {
     scene_->SetCacheEnabled(enabled);
 }
 
-void OffscreenRenderer::SetDrawnWhole(bool whole) {
-    drawnWhole_ = whole;
+void OffscreenRenderer::DrawAsWindow(int buffers, bool ageKnown) {
+    for (SDL_Surface* buffer : buffers_) SDL_FreeSurface(buffer);
+    buffers_.clear();
+    for (int i = 0; i < buffers; ++i) {
+        SDL_Surface* buffer =
+            SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, kDrawFormat);
+        if (!buffer) {
+            Log::Error(std::string("No window buffer to draw into: ") + SDL_GetError());
+            break;
+        }
+        SDL_SetSurfaceBlendMode(buffer, SDL_BLENDMODE_NONE);
+        buffers_.push_back(buffer);
+    }
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    shownAt_.assign(buffers_.size(), 0);
+    nextBuffer_ = 0;
+    presents_ = 0;
+    ageKnown_ = ageKnown;
+}
+
+void OffscreenRenderer::LoseWindowContents() {
+    for (SDL_Surface* buffer : buffers_) {
+        SDL_FillRect(buffer, nullptr, SDL_MapRGBA(buffer->format, 255, 0, 255, 255));
+    }
+    scene_->Invalidate();
 }
 
 int64_t OffscreenRenderer::FramesDrawn() const {

@@ -63,9 +63,15 @@ class OffscreenRenderer final {
     Picture Read() const;
     // With the cache off every draw draws everything (to compare against the cached drawing).
     void SetCacheEnabled(bool enabled);
-    // Draws as into a window's buffer, which keeps nothing once presented: every frame drawn
-    // is drawn whole (the surface is cleared first, to show it relies on nothing left in it).
-    void SetDrawnWhole(bool whole);
+    // Draws as into a window whose `buffers` take turns: a present shows the one drawn and
+    // hands back the one shown longest ago, so each frame starts from the picture of that many
+    // presents ago, and is told so when `ageKnown`. Told nothing, it finds its buffer wiped, to
+    // show that it relies on nothing left there, and draws whole. With no buffers it draws
+    // into a plain surface, which keeps its picture (the default).
+    void DrawAsWindow(int buffers, bool ageKnown);
+    // What the window's buffers held is gone (another picture went there, a resize), and the
+    // drawing is told so, as a window tells the game it must draw again.
+    void LoseWindowContents();
     // What its drawing has cost so far (SdlSceneRenderer::Counts).
     int64_t FramesDrawn() const;
     int64_t CacheUpdates() const;
@@ -83,8 +89,16 @@ class OffscreenRenderer final {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlSceneRenderer> scene_;
-    bool drawnWhole_ = false;
-    SDL_Surface* shown_ = nullptr;  // what the screen shows while drawn whole
+    int BringBackBuffer();
+    void Present();
+
+    // The window's other buffers, the next one handed back first, with the present that last
+    // showed each (0: none yet). The surface drawn into is the one handed back.
+    std::vector<SDL_Surface*> buffers_;
+    std::vector<int64_t> shownAt_;
+    size_t nextBuffer_ = 0;
+    int64_t presents_ = 0;
+    bool ageKnown_ = false;
 };
 
 }  // namespace hg

@@ -307,6 +307,14 @@ class Region {
         }
     }
 
+    void Add(const Region& other, int width, int height) {
+        for (const SDL_Rect& rect : other) {
+            Add(SDL_FRect{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                          static_cast<float>(rect.w), static_cast<float>(rect.h)},
+                width, height);
+        }
+    }
+
   private:
     // The whole pixels that hold these bounds within the output; empty when none does.
     static SDL_Rect PixelsOf(const SDL_FRect& bounds, int width, int height) {
@@ -349,7 +357,7 @@ class SdlSceneRenderer::Drawing final {
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
-    bool Draw(Target target);
+    bool Draw(int pictureAge);
     void Invalidate() {
         forceDraw_ = true;
         // The renderer may have lost its textures too.
@@ -402,6 +410,8 @@ class SdlSceneRenderer::Drawing final {
 
     // Drawing it.
     bool CompareWithPrevious();
+    bool AddDamageSince(int pictureAge);
+    void RememberDamage(bool whole);
     void Forget(const DrawItem& gone);
     void ChooseLiveDraws();
     bool MakeCache();
@@ -438,6 +448,12 @@ class SdlSceneRenderer::Drawing final {
     // What changed on screen since the previous frame, and in the cached picture.
     Region damage_;
     Region cacheDamage_;
+    // What changed on screen in each of the last frames drawn, the latest first: a target
+    // that holds an older picture than the last (a window whose buffers take turns) is
+    // brought up to date by redrawing what changed since.
+    static constexpr size_t kRememberedFrames = 4;
+    std::array<Region, kRememberedFrames> pastDamage_{};
+    size_t pastFrames_ = 0;
     // The settled draws over the background, drawn at the output's size: where a draw moves,
     // what lay under it is copied back from here and the draws above it drawn again.
     SDL_Texture* cache_ = nullptr;
@@ -454,8 +470,8 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
 
 SdlSceneRenderer::~SdlSceneRenderer() = default;
 
-bool SdlSceneRenderer::Draw(Target target) {
-    return drawing_->Draw(target);
+bool SdlSceneRenderer::Draw(int pictureAge) {
+    return drawing_->Draw(pictureAge);
 }
 
 void SdlSceneRenderer::Invalidate() {
@@ -470,7 +486,7 @@ SdlSceneRenderer::Counts SdlSceneRenderer::counts() const {
     return drawing_->counts();
 }
 
-bool SdlSceneRenderer::Drawing::Draw(Target target) {
+bool SdlSceneRenderer::Drawing::Draw(int pictureAge) {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
@@ -497,14 +513,17 @@ bool SdlSceneRenderer::Drawing::Draw(Target target) {
     if (!changed && drawnBefore_ && !forceDraw_ && cacheEnabled_) return false;
     ChooseLiveDraws();
     UpdateCache();
+    const Region ownDamage = damage_;
     const bool whole = !cacheEnabled_ || !sameOutput_ || !drawnBefore_ || forceDraw_ ||
-                       target == Target::LosesPicture;
+                       !AddDamageSince(pictureAge);
     if (whole) {
         DrawWhole();
     } else {
         CloseDamageOverLiveDraws();
         DrawDamage();
     }
+    damage_ = ownDamage;
+    RememberDamage(whole);
     ++counts_.framesDrawn;
     drawnBefore_ = true;
     forceDraw_ = false;
@@ -553,6 +572,25 @@ bool SdlSceneRenderer::Drawing::CompareWithPrevious() {
         changed = true;
     }
     return changed;
+}
+
+// Adds to this frame's damage what changed in the frames drawn since the target's picture, the
+// one drawn `pictureAge` frames ago; false when that is not known (nothing is known of the
+// picture, or it is older than the frames remembered), and the frame must be drawn whole.
+bool SdlSceneRenderer::Drawing::AddDamageSince(int pictureAge) {
+    if (pictureAge < 1 || static_cast<size_t>(pictureAge - 1) > pastFrames_) return false;
+    for (size_t i = 0; i + 1 < static_cast<size_t>(pictureAge); ++i) {
+        damage_.Add(pastDamage_[i], frame_.width, frame_.height);
+    }
+    return true;
+}
+
+// Notes what this frame changed on screen (all of it, when drawn whole) for the frames after.
+void SdlSceneRenderer::Drawing::RememberDamage(bool whole) {
+    std::move_backward(pastDamage_.begin(), pastDamage_.end() - 1, pastDamage_.end());
+    pastDamage_[0] = damage_;
+    if (whole) pastDamage_[0].SetWhole(frame_.width, frame_.height);
+    pastFrames_ = std::min(pastFrames_ + 1, kRememberedFrames);
 }
 
 // A previous draw that is no longer on screen as it was: its pixels are redrawn, on screen and

@@ -22,20 +22,24 @@ class SdlSceneRenderer final {
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
 
-    // Whether the renderer's target still holds, at the next call, the picture this one left
-    // in it: a texture or a surface does; a window's buffer, once presented, does not.
-    enum class Target { KeepsPicture, LosesPicture };
+    // What the renderer's target holds when a call starts: the picture drawn that many calls
+    // ago. A texture or a surface holds the last one (1). A window's back buffer, once
+    // presented, holds the picture of as many presents ago as its buffers take turns (its
+    // buffer age), or nothing known (0).
+    static constexpr int kKeepsPicture = 1;
+    static constexpr int kLosesPicture = 0;
 
     // Draws the current scene onto the renderer's target, at the target's size. False when
     // there was nothing to draw into (a minimised window).
     //
     // Only what changed is drawn: the draws that have looked the same for a few frames are
     // kept in a cached picture; where a draw moved, what lay under it is copied back from that
-    // picture and the draws over it drawn again, and the rest of a target that keeps its
-    // picture is left as it is (one that does not is drawn whole). When nothing on screen
-    // changed since the previous call, nothing is drawn and Draw returns false: the target
-    // still holds that picture (a window need not present).
-    bool Draw(Target target = Target::KeepsPicture);
+    // picture and the draws over it drawn again, and the rest of the target is left as it is.
+    // A target holding an older picture has what changed since redrawn too; one whose picture
+    // is not known, or older than the few frames remembered, is drawn whole. When nothing on
+    // screen changed since the previous call, nothing is drawn and Draw returns false: the
+    // target still holds that picture (a window need not present).
+    bool Draw(int pictureAge = kKeepsPicture);
 
     // The next call draws everything, even if nothing changed: what the target showed was lost
     // (a window uncovered on a desktop that keeps no copy of it, a new canvas).

@@ -7,7 +7,7 @@
 namespace hg {
 
 SdlWindowCanvas::SdlWindowCanvas(SDL_Renderer* renderer, SdlSceneRenderer& scene)
-    : renderer_(renderer), scene_(scene) {}
+    : renderer_(renderer), scene_(scene), bufferAge_(renderer), backBufferAge_(bufferAge_.Now()) {}
 
 SdlWindowCanvas::~SdlWindowCanvas() {
     Drop();
@@ -37,27 +37,36 @@ bool SdlWindowCanvas::DrawAndPresent(const PixelRect& viewport, int outputWidth,
     const bool letterboxed = viewport.x != 0 || viewport.y != 0 || viewport.width != outputWidth ||
                              viewport.height != outputHeight;
     // A canvas that would fill the output is no canvas: the scene is drawn straight into the
-    // window, and whole, since the window's buffer keeps nothing once presented. That costs
-    // less than redrawing only what changed in a canvas and then copying all of the canvas.
+    // window, into what its back buffer still holds. That costs less than redrawing only what
+    // changed in a canvas and then copying all of the canvas.
     SDL_Texture* canvas = letterboxed ? CanvasOfSize(viewport.width, viewport.height) : nullptr;
     if (!canvas) {
         // Without a canvas the scene fills the whole window (cropped or stretched, should the
         // renderer refuse the texture).
         if (!letterboxed) Drop();
-        if (!scene_.Draw(SdlSceneRenderer::Target::LosesPicture)) return false;
-        SDL_RenderPresent(renderer_);
+        // The scene's own picture of the previous frames went to the canvas, not here.
+        if (lastThroughCanvas_) scene_.Invalidate();
+        lastThroughCanvas_ = false;
+        if (!scene_.Draw(backBufferAge_)) return false;
+        Present();
         return true;
     }
+    lastThroughCanvas_ = true;
     SDL_SetRenderTarget(renderer_, canvas);
-    const bool drawn = scene_.Draw(SdlSceneRenderer::Target::KeepsPicture);
+    const bool drawn = scene_.Draw(SdlSceneRenderer::kKeepsPicture);
     SDL_SetRenderTarget(renderer_, nullptr);
     if (!drawn) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
     SDL_RenderClear(renderer_);
     const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
     SDL_RenderCopy(renderer_, canvas, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    Present();
     return true;
+}
+
+void SdlWindowCanvas::Present() {
+    SDL_RenderPresent(renderer_);
+    backBufferAge_ = bufferAge_.Now();
 }
 
 }  // namespace hg
