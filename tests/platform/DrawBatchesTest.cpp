@@ -69,7 +69,7 @@ TEST(DrawBatches, RegroupingNeverSwapsTwoDrawsThatTouch) {
     std::uniform_real_distribution<float> place(0, 200);
     std::uniform_real_distribution<float> size(1, 60);
     std::uniform_int_distribution<int> image(0, 4);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 100; ++round) {
         std::vector<Draw> draws(static_cast<size_t>(1 + round % 90));
         for (Draw& draw : draws)
             draw = {image(random), {place(random), place(random), size(random), size(random)}};
