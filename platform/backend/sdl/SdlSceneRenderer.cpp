@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/backend/sdl/DrawBatches.h"
 #include "platform/backend/sdl/SdlSpriteImages.h"
 #include "platform/backend/sdl/SdlTextImages.h"
 #include "platform/core/ComponentIndex.h"
@@ -422,6 +423,8 @@ class SdlSceneRenderer::Drawing final {
     enum class Layer { Cached, Live };
     void FillBackground(const SDL_Rect& rect);
     void DrawItemsIn(const SDL_Rect& rect, Layer layer);
+    template <typename Wanted>
+    void DrawItemsGrouped(Wanted wanted);
     void DrawItemAt(const DrawItem& item);
 
     SDL_Renderer* renderer_;
@@ -437,6 +440,10 @@ class SdlSceneRenderer::Drawing final {
     std::vector<SortedSprite> unsorted_;  // this frame's sprites in the index's order
     std::vector<SortedSprite> sprites_;   // and sorted
     std::vector<SDL_FRect> liveBounds_;   // scratch: the live draws' bounds so far
+
+    // Scratch for one pass: its draws in painting order, and the order they are handed over in.
+    std::vector<const DrawItem*> wanted_;
+    DrawBatches batches_;
 
     // This frame's draws and the previous frame's, swapped every frame.
     DrawList frame_;
@@ -727,10 +734,24 @@ void SdlSceneRenderer::Drawing::DrawItemsIn(const SDL_Rect& rect, Layer layer) {
     const SDL_FRect area{static_cast<float>(rect.x), static_cast<float>(rect.y),
                          static_cast<float>(rect.w), static_cast<float>(rect.h)};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : frame_.items) {
+    DrawItemsGrouped([&](const DrawItem& item) {
         const bool inLayer = layer == Layer::Cached ? item.cached : item.live;
-        if (inLayer && Overlap(item.bounds, area)) DrawItemAt(item);
+        return inLayer && Overlap(item.bounds, area);
+    });
+}
+
+// The wanted draws, those of one image together where no draw in between touches them: the
+// same picture, with fewer changes of the renderer's state (see DrawBatches).
+template <typename Wanted>
+void SdlSceneRenderer::Drawing::DrawItemsGrouped(Wanted wanted) {
+    wanted_.clear();
+    batches_.Clear();
+    for (const DrawItem& item : frame_.items) {
+        if (!wanted(item)) continue;
+        wanted_.push_back(&item);
+        batches_.Add(item.texture, {item.bounds.x, item.bounds.y, item.bounds.w, item.bounds.h});
     }
+    for (const int draw : batches_.Order()) DrawItemAt(*wanted_[static_cast<size_t>(draw)]);
 }
 
 // Draws the whole frame: the background, the cached picture copied back where it has draws,
@@ -746,9 +767,7 @@ void SdlSceneRenderer::Drawing::DrawWhole() {
         for (const SDL_Rect& rect : cacheContent_) SDL_RenderCopy(renderer_, cache_, &rect, &rect);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : frame_.items) {
-        if (item.live) DrawItemAt(item);
-    }
+    DrawItemsGrouped([](const DrawItem& item) { return item.live; });
 }
 
 void SdlSceneRenderer::Drawing::DrawItemAt(const DrawItem& item) {
