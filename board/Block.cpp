@@ -86,9 +86,9 @@ void Block::UpdateSidePointsPosition() {
 }
 
 void Block::ConfigureSpriteRenderers() {
-    for (SpriteRenderer* sprite : gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+    gameObject().ForEachComponentInChildren<SpriteRenderer>([](SpriteRenderer* sprite) {
         sprite->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
-    }
+    });
 }
 
 Vector3 Block::CenterLeftPoint() const {
