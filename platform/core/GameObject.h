@@ -54,7 +54,9 @@ class GameObject final : public Object {
     template <typename T>
     T* AddComponent();
     Component* AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>,
+                                      object_memory::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // A descendant by name, searching children first, then their children, in order.
     GameObject* FindChild(std::string_view childName) const;
@@ -86,7 +88,7 @@ class GameObject final : public Object {
     bool destroyQueued_ = false;
     bool keepAcrossScenes_ = false;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 namespace detail {
