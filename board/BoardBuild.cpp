@@ -29,7 +29,7 @@ void DestroyChildrenOf(const Ref<Transform>& parent) {
     if (!parent) return;
     // Destruction is deferred to the end of the frame, but copy anyway so the walk does not
     // depend on that.
-    const std::vector<Transform*> children = parent->children();
+    const Transform::ChildList children = parent->children();
     for (Transform* child : children) Destroy(&child->gameObject());
 }
 

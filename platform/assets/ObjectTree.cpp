@@ -385,7 +385,7 @@ bool TreeParser::CheckReferences() {
 // Resolves ids of one scope to the objects built from the plan.
 class BuiltScope final : public RefScope {
   public:
-    BuiltScope(const IdScope& scope, const std::vector<GameObject*>& objects)
+    BuiltScope(const IdScope& scope, const BuiltObjects& objects)
         : scope_(scope), objects_(objects) {}
     GameObject* Resolve(std::string_view id) const override {
         const auto found = scope_.ids.find(std::string(id));
@@ -394,7 +394,7 @@ class BuiltScope final : public RefScope {
 
   private:
     const IdScope& scope_;
-    const std::vector<GameObject*>& objects_;
+    const BuiltObjects& objects_;
 };
 
 // These read a file's trees into the plan; false at the first problem, which the context keeps.
@@ -451,10 +451,10 @@ Loaded<ObjectPlan> ParseSceneFile(const nlohmann::json& json) {
         [&](ParseContext& context, ObjectPlan& plan) { return ReadScene(json, context, plan); });
 }
 
-std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& placement) {
+BuiltObjects BuildPlan(const ObjectPlan& plan, const RootPlacement& placement) {
     BuildScope build;
     Engine& engine = Engine::Get();
-    std::vector<GameObject*> created;
+    BuiltObjects created;
     created.reserve(plan.objects.size());
     bool firstRoot = true;
     for (size_t i = 0; i < plan.objects.size(); ++i) {

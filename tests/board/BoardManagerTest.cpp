@@ -39,7 +39,7 @@ struct Piece {
     float rotation;
 };
 
-void ExpectPieces(const std::vector<Transform*>& bricks, const std::vector<Piece>& expected) {
+void ExpectPieces(const Transform::ChildList& bricks, const std::vector<Piece>& expected) {
     ASSERT_EQ(bricks.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(Format("piece {0}: {1}", i, expected[i].type));
