@@ -67,55 +67,41 @@ void Block::Awake() {
         Log::Error("Block " + gameObject().name() + " is missing Center object!");
     }
 
-    InitializeSidePoints();
+    UpdateSidePointsPosition();
     ConfigureSpriteRenderers();
 }
 
-void Block::InitializeSidePoints() {
-    centerLeftPoint = CreateSidePoint("CenterLeft");
-    centerTopPoint = CreateSidePoint("CenterTop");
-    centerRightPoint = CreateSidePoint("CenterRight");
-    centerBottomPoint = CreateSidePoint("CenterBottom");
-    UpdateSidePointsPosition();
-}
-
-Transform* Block::CreateSidePoint(const char* pointName) {
-    GameObject* point = GameObject::Create(pointName, &transform());
-    point->transform().localPosition = {};
-    return &point->transform();
-}
-
 void Block::UpdateSidePointsPosition() {
-    if (!centerLeftPoint || !centerTopPoint || !centerRightPoint || !centerBottomPoint) return;
     // Without a centre there is nothing to measure from; the points stay on the root, and
     // the block cannot leave through a gate (its exit ends at once for want of a centre).
     if (!centerPoint) return;
     const Vector3 c = centerPoint->position();
     const float w = static_cast<float>(width) * 0.5f;
     const float h = static_cast<float>(height) * 0.5f;
-    centerLeftPoint->SetPosition(c - Vector3{w, 0, 0});
-    centerRightPoint->SetPosition(c + Vector3{w, 0, 0});
-    centerTopPoint->SetPosition(c + Vector3{0, h, 0});
-    centerBottomPoint->SetPosition(c - Vector3{0, h, 0});
+    const Transform& own = transform();
+    centerLeftPoint = own.InverseTransformPoint(c - Vector3{w, 0, 0});
+    centerRightPoint = own.InverseTransformPoint(c + Vector3{w, 0, 0});
+    centerTopPoint = own.InverseTransformPoint(c + Vector3{0, h, 0});
+    centerBottomPoint = own.InverseTransformPoint(c - Vector3{0, h, 0});
 }
 
 void Block::ConfigureSpriteRenderers() {
-    for (SpriteRenderer* sprite : gameObject().GetComponentsInChildren<SpriteRenderer>()) {
+    gameObject().ForEachComponentInChildren<SpriteRenderer>([](SpriteRenderer* sprite) {
         sprite->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
-    }
+    });
 }
 
-Transform* Block::CenterLeftPoint() const {
-    return centerLeftPoint.Get();
+Vector3 Block::CenterLeftPoint() const {
+    return transform().TransformPoint(centerLeftPoint);
 }
-Transform* Block::CenterTopPoint() const {
-    return centerTopPoint.Get();
+Vector3 Block::CenterTopPoint() const {
+    return transform().TransformPoint(centerTopPoint);
 }
-Transform* Block::CenterRightPoint() const {
-    return centerRightPoint.Get();
+Vector3 Block::CenterRightPoint() const {
+    return transform().TransformPoint(centerRightPoint);
 }
-Transform* Block::CenterBottomPoint() const {
-    return centerBottomPoint.Get();
+Vector3 Block::CenterBottomPoint() const {
+    return transform().TransformPoint(centerBottomPoint);
 }
 
 void Block::SetArrow() {
@@ -152,7 +138,7 @@ GateDirection Block::ConvertToGateDirection(ColorBlockRotate rotate) {
     return SideFacing(rotate).side;
 }
 
-Transform* Block::SidePoint(GateDirection side) const {
+Vector3 Block::SidePoint(GateDirection side) const {
     switch (side) {
         case GateDirection::Bottom:
             return CenterBottomPoint();
@@ -172,10 +158,8 @@ bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
 
 bool Block::CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const {
     const FacingSide side = SideFacing(gate.colorBlockRotate);
-    const Transform* origin = SidePoint(side.side);
-    if (!origin) return false;
     const float length = side.LengthOf(static_cast<float>(width), static_cast<float>(height));
-    const std::array<Vector2, 3> from = SideRayOrigins(side, origin->position().xy(), length);
+    const std::array<Vector2, 3> from = SideRayOrigins(side, SidePoint(side.side).xy(), length);
     // Every ray is cast each time, so the test costs the same whichever ray misses. The third
     // ray looks at the gates' own layer whatever the board's mask says: that is how the game's
     // rules cast it. The board's designer-set mask must select that layer alone, and then the

@@ -3,6 +3,8 @@
 
 #include "board/BoardManager.h"
 
+#include <algorithm>
+
 #include "board/Block.h"
 #include "board/BoardHost.h"
 #include "board/Gate.h"
@@ -27,8 +29,15 @@ void DestroyChildrenOf(const Ref<Transform>& parent) {
     if (!parent) return;
     // Destruction is deferred to the end of the frame, but copy anyway so the walk does not
     // depend on that.
-    const std::vector<Transform*> children = parent->children();
+    const Transform::ChildList children = parent->children();
     for (Transform* child : children) Destroy(&child->gameObject());
+}
+
+// Rows may differ in length; the floor grid has room for the longest.
+int32_t LongestRow(const MyArray2D& map) {
+    size_t longest = 0;
+    for (const MyArray& row : map.arrays) longest = std::max(longest, row.ints.size());
+    return static_cast<int32_t>(longest);
 }
 
 }  // namespace
@@ -69,6 +78,7 @@ void BoardManager::BuildLayout(ObjectFactory& factory, const BoardData& data) {
     const MyArray2D& map = data.map;
     const int32_t width = map.Width();
     const int32_t height = map.Height();
+    planeMap.Reset(LongestRow(map), height);
     for (int32_t row = 0; row < height; ++row) {
         const std::vector<int32_t>& cells = map.arrays[static_cast<size_t>(row)].ints;
         const auto rowLength = static_cast<int32_t>(cells.size());
@@ -114,7 +124,7 @@ void BoardManager::BuildPlane(ObjectFactory& factory, int32_t column, int32_t ro
     if (!object) return;
     if (Plane* plane = object->GetComponent<Plane>()) {
         plane->gridIndex = {column, row};
-        planeMap[{column, row}] = plane;
+        planeMap.Set({column, row}, plane);
     }
 }
 

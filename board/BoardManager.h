@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "board/Catalogues.h"
 #include "board/Gate.h"
+#include "board/PlaneGrid.h"
 #include "board/model/BoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -59,7 +59,7 @@ class BoardManager final : public Component {
     // [row][column]: the centre of every floor cell, (0, 0) elsewhere.
     std::vector<std::vector<Vector2>> gridPositions;
     std::vector<Ref<Plane>> highlightedPlanes;
-    std::map<Vector2Int, Ref<Plane>> planeMap;
+    PlaneGrid planeMap;
     std::vector<Ref<Plane>> snappedPlanes;
     std::vector<Ref<Gate>> gates;
     Ref<Block> currentBlock;

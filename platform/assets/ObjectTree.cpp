@@ -385,7 +385,7 @@ bool TreeParser::CheckReferences() {
 // Resolves ids of one scope to the objects built from the plan.
 class BuiltScope final : public RefScope {
   public:
-    BuiltScope(const IdScope& scope, const std::vector<GameObject*>& objects)
+    BuiltScope(const IdScope& scope, const BuiltObjects& objects)
         : scope_(scope), objects_(objects) {}
     GameObject* Resolve(std::string_view id) const override {
         const auto found = scope_.ids.find(std::string(id));
@@ -394,7 +394,7 @@ class BuiltScope final : public RefScope {
 
   private:
     const IdScope& scope_;
-    const std::vector<GameObject*>& objects_;
+    const BuiltObjects& objects_;
 };
 
 // These read a file's trees into the plan; false at the first problem, which the context keeps.
@@ -451,16 +451,11 @@ Loaded<ObjectPlan> ParseSceneFile(const nlohmann::json& json) {
         [&](ParseContext& context, ObjectPlan& plan) { return ReadScene(json, context, plan); });
 }
 
-std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& placement) {
+BuiltObjects BuildPlan(const ObjectPlan& plan, const RootPlacement& placement) {
     BuildScope build;
     Engine& engine = Engine::Get();
-    std::vector<GameObject*> created;
+    BuiltObjects created;
     created.reserve(plan.objects.size());
-    // Every object's components in one list, in the plan's order.
-    std::vector<Component*> components;
-    size_t componentCount = 0;
-    for (const ObjectSpec& planned : plan.objects) componentCount += planned.components.size();
-    components.reserve(componentCount);
     bool firstRoot = true;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         const ObjectSpec& planned = plan.objects[i];
@@ -482,17 +477,19 @@ std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& 
         for (const ComponentSpec& componentSpec : planned.components) {
             Component* component = object->AddComponent(componentSpec.type->Create());
             if (!componentSpec.enabled) component->SetEnabled(false);
-            components.push_back(component);
         }
         created.push_back(object);
     }
     for (size_t i = 0; i < plan.objects.size(); ++i) {
         if (!plan.objects[i].active) created[i]->SetActive(false);
     }
-    size_t next = 0;
     for (size_t i = 0; i < plan.objects.size(); ++i) {
-        for (const ComponentSpec& planned : plan.objects[i].components) {
-            void* target = planned.type->Target(*components[next++]);
+        // Nothing has woken yet, so each object holds its transform and then its planned
+        // components, in the plan's order.
+        const auto& components = created[i]->components();
+        for (size_t j = 0; j < plan.objects[i].components.size(); ++j) {
+            const ComponentSpec& planned = plan.objects[i].components[j];
+            void* target = planned.type->Target(*components[1 + j]);
             for (const FieldSpec& field : planned.fields) {
                 field.apply(target,
                             BuiltScope(plan.scopes[static_cast<size_t>(field.scope)], created));

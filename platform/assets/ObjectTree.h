@@ -75,6 +75,9 @@ struct RootPlacement {
 
 // Creates every object of the plan in one build, so Awake and OnEnable run, in creation order,
 // after every field is set and every reference resolved. Returns the objects in plan order.
-std::vector<GameObject*> BuildPlan(const ObjectPlan& plan, const RootPlacement& placement);
+// Kept in the object memory: a board instantiates a template for every one of its thousands
+// of pieces, and this list goes as soon as the piece is built.
+using BuiltObjects = std::vector<GameObject*, object_memory::Allocator<GameObject*>>;
+BuiltObjects BuildPlan(const ObjectPlan& plan, const RootPlacement& placement);
 
 }  // namespace hg::detail

@@ -42,7 +42,7 @@ void GameObject::RefreshActivationInSubtree() {
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         components_[i]->RefreshActivation();
     }
-    const std::vector<Transform*> children = transform_->children();
+    const Transform::ChildList children = transform_->children();
     for (Transform* child : children) child->gameObject().RefreshActivationInSubtree();
 }
 

@@ -45,10 +45,18 @@ class GameObject final : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls `fn` on each component GetComponentsInChildren would list, in its order, without
+    // making the list.
+    template <typename T, typename Fn>
+    void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const {
+        VisitSubtree<T>(includeInactive, fn);
+    }
     template <typename T>
     T* AddComponent();
     Component* AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>,
+                                      object_memory::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // A descendant by name, searching children first, then their children, in order.
     GameObject* FindChild(std::string_view childName) const;
@@ -67,6 +75,10 @@ class GameObject final : public Object {
     void RefreshActivationInSubtree();
     template <typename T, typename Fn>
     void VisitSubtree(bool includeInactive, Fn&& fn) const;
+    // VisitSubtree below an object known to be active in the hierarchy (or with inactive
+    // ones included).
+    template <typename T, typename Fn>
+    void VisitActiveSubtree(bool includeInactive, Fn&& fn) const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -76,7 +88,7 @@ class GameObject final : public Object {
     bool destroyQueued_ = false;
     bool keepAcrossScenes_ = false;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 namespace detail {
@@ -113,11 +125,20 @@ std::vector<T*> GameObject::GetComponents() const {
 template <typename T, typename Fn>
 void GameObject::VisitSubtree(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeInHierarchy()) return;
+    VisitActiveSubtree<T>(includeInactive, fn);
+}
+
+template <typename T, typename Fn>
+void GameObject::VisitActiveSubtree(bool includeInactive, Fn&& fn) const {
     for (const auto& c : components_) {
         if (auto* typed = detail::ComponentAs<T>(c.get())) fn(typed);
     }
+    // Under an object active in the hierarchy, a child is so when it is active itself: the
+    // chain of parents is not walked again for each.
     for (Transform* child : transform_->children()) {
-        child->gameObject().VisitSubtree<T>(includeInactive, fn);
+        const GameObject& object = child->gameObject();
+        if (includeInactive || object.activeSelf_)
+            object.VisitActiveSubtree<T>(includeInactive, fn);
     }
 }
 

@@ -30,5 +30,20 @@ void* Allocate(std::size_t size);
 // `size` is the one given to Allocate.
 void Free(void* memory, std::size_t size) noexcept;
 
+// For the short lists every object keeps (its components), made and freed with it.
+template <typename T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <typename U>
+    Allocator(const Allocator<U>&) noexcept {}  // NOLINT: converts as std::allocator does
+    T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { Free(memory, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace object_memory
 }  // namespace hg

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectMemory.h"
 
 namespace hg {
 
@@ -28,7 +29,9 @@ class Transform final : public Component {
     Transform* parent() const { return parent_; }
     // Keeps the world position when worldPositionStays is true (the usual case).
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    const std::vector<Transform*>& children() const { return children_; }
+    // In the object memory: most objects have a few children, made and freed with them.
+    using ChildList = std::vector<Transform*, object_memory::Allocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     // A direct child by its object's name; nullptr when there is none.
     Transform* Find(std::string_view childName) const;
@@ -55,7 +58,7 @@ class Transform final : public Component {
     uint64_t LocalStamp() const;
 
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     mutable Vector3 stampedPosition_{};
     mutable float stampedRotation_ = 0;
     mutable Vector3 stampedScale_{1, 1, 1};

@@ -39,7 +39,7 @@ struct Piece {
     float rotation;
 };
 
-void ExpectPieces(const std::vector<Transform*>& bricks, const std::vector<Piece>& expected) {
+void ExpectPieces(const Transform::ChildList& bricks, const std::vector<Piece>& expected) {
     ASSERT_EQ(bricks.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(Format("piece {0}: {1}", i, expected[i].type));
@@ -99,6 +99,22 @@ TEST_F(BoardManagerTest, RingOfCatalogueBricksAroundOneFloorCell) {
     ASSERT_EQ(board->gridPositions[1].size(), 3u);
     EXPECT_EQ(board->gridPositions[1][1], Vector2(0, 0));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Rows may differ in length: a floor cell past the end of the first row is found by its
+// index like any other, and a cell without floor has no plane.
+TEST_F(BoardManagerTest, EveryFloorCellOfARaggedMapIsFoundByItsIndex) {
+    Build(LevelOf({{-1, -1}, {-1, 0, 0, -1}, {-1, -1, -1, -1}}));
+    const std::vector<Plane*> planes = ComponentsUnder<Plane>(planesParent);
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_EQ(board->planeMap.size(), 2u);
+    EXPECT_EQ(board->planeMap.at({1, 1}).Get(), planes[0]);
+    EXPECT_EQ(board->planeMap.at({2, 1}).Get(), planes[1]);
+    EXPECT_FALSE(board->planeMap.at({0, 1}));
+    EXPECT_FALSE(board->planeMap.at({3, 1}));
+    EXPECT_FALSE(board->planeMap.at({4, 1})) << "past every row";
+    EXPECT_FALSE(board->planeMap.at({1, -1}));
+    EXPECT_FALSE(board->planeMap.at({1, 3})) << "below the last row";
 }
 
 TEST_F(BoardManagerTest, SimpleModeLaysEveryEdgePieceAroundTheFloorCell) {

@@ -284,6 +284,40 @@ TEST_F(EngineTest, FindChildSearchesDescendantsByName) {
     EXPECT_EQ(root->FindChild("missing"), nullptr);
 }
 
+// Depth first, the object's own first; an inactive object hides its whole subtree unless
+// inactive ones are asked for, and nothing is found below an inactive ancestor.
+TEST_F(EngineTest, ComponentsInChildrenSkipInactiveSubtreesInTreeOrder) {
+    GameObject* root = CreateRecorded("root");
+    GameObject* off = CreateRecorded("off", &root->transform());
+    CreateRecorded("underOff", &off->transform());
+    GameObject* on = CreateRecorded("on", &root->transform());
+    GameObject* offDeep = CreateRecorded("offDeep", &on->transform());
+    CreateRecorded("underOffDeep", &offDeep->transform());
+    CreateRecorded("onDeep", &on->transform());
+    off->SetActive(false);
+    offDeep->SetActive(false);
+    const auto names = [](const std::vector<Recorder*>& found) {
+        std::vector<std::string> out;
+        for (const Recorder* r : found) out.push_back(r->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(root->GetComponentsInChildren<Recorder>()),
+              (std::vector<std::string>{"root", "on", "onDeep"}));
+    EXPECT_EQ(names(root->GetComponentsInChildren<Recorder>(true)),
+              (std::vector<std::string>{"root", "off", "underOff", "on", "offDeep", "underOffDeep",
+                                        "onDeep"}));
+    EXPECT_TRUE(offDeep->transform()
+                    .children()
+                    .front()
+                    ->gameObject()
+                    .GetComponentsInChildren<Recorder>()
+                    .empty());
+    std::vector<std::string> visited;
+    on->ForEachComponentInChildren<Recorder>(
+        [&](Recorder* r) { visited.push_back(r->gameObject().name()); });
+    EXPECT_EQ(visited, (std::vector<std::string>{"on", "onDeep"}));
+}
+
 TEST_F(EngineTest, KeptObjectsSurviveASceneSwitch) {
     std::vector<std::string> loaded;
     Engine::Get().SetSceneLoader([&](std::string_view name) -> Engine::SceneBuilder {
