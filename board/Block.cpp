@@ -67,22 +67,36 @@ void Block::Awake() {
         Log::Error("Block " + gameObject().name() + " is missing Center object!");
     }
 
-    UpdateSidePointsPosition();
+    InitializeSidePoints();
     ConfigureSpriteRenderers();
 }
 
+void Block::InitializeSidePoints() {
+    centerLeftPoint = CreateSidePoint("CenterLeft");
+    centerTopPoint = CreateSidePoint("CenterTop");
+    centerRightPoint = CreateSidePoint("CenterRight");
+    centerBottomPoint = CreateSidePoint("CenterBottom");
+    UpdateSidePointsPosition();
+}
+
+Transform* Block::CreateSidePoint(const char* pointName) {
+    GameObject* point = GameObject::Create(pointName, &transform());
+    point->transform().localPosition = {};
+    return &point->transform();
+}
+
 void Block::UpdateSidePointsPosition() {
+    if (!centerLeftPoint || !centerTopPoint || !centerRightPoint || !centerBottomPoint) return;
     // Without a centre there is nothing to measure from; the points stay on the root, and
     // the block cannot leave through a gate (its exit ends at once for want of a centre).
     if (!centerPoint) return;
     const Vector3 c = centerPoint->position();
     const float w = static_cast<float>(width) * 0.5f;
     const float h = static_cast<float>(height) * 0.5f;
-    const Transform& own = transform();
-    centerLeftPoint = own.InverseTransformPoint(c - Vector3{w, 0, 0});
-    centerRightPoint = own.InverseTransformPoint(c + Vector3{w, 0, 0});
-    centerTopPoint = own.InverseTransformPoint(c + Vector3{0, h, 0});
-    centerBottomPoint = own.InverseTransformPoint(c - Vector3{0, h, 0});
+    centerLeftPoint->SetPosition(c - Vector3{w, 0, 0});
+    centerRightPoint->SetPosition(c + Vector3{w, 0, 0});
+    centerTopPoint->SetPosition(c + Vector3{0, h, 0});
+    centerBottomPoint->SetPosition(c - Vector3{0, h, 0});
 }
 
 void Block::ConfigureSpriteRenderers() {
@@ -91,17 +105,17 @@ void Block::ConfigureSpriteRenderers() {
     });
 }
 
-Vector3 Block::CenterLeftPoint() const {
-    return transform().TransformPoint(centerLeftPoint);
+Transform* Block::CenterLeftPoint() const {
+    return centerLeftPoint.Get();
 }
-Vector3 Block::CenterTopPoint() const {
-    return transform().TransformPoint(centerTopPoint);
+Transform* Block::CenterTopPoint() const {
+    return centerTopPoint.Get();
 }
-Vector3 Block::CenterRightPoint() const {
-    return transform().TransformPoint(centerRightPoint);
+Transform* Block::CenterRightPoint() const {
+    return centerRightPoint.Get();
 }
-Vector3 Block::CenterBottomPoint() const {
-    return transform().TransformPoint(centerBottomPoint);
+Transform* Block::CenterBottomPoint() const {
+    return centerBottomPoint.Get();
 }
 
 void Block::SetArrow() {
@@ -138,7 +152,7 @@ GateDirection Block::ConvertToGateDirection(ColorBlockRotate rotate) {
     return SideFacing(rotate).side;
 }
 
-Vector3 Block::SidePoint(GateDirection side) const {
+Transform* Block::SidePoint(GateDirection side) const {
     switch (side) {
         case GateDirection::Bottom:
             return CenterBottomPoint();
@@ -158,8 +172,10 @@ bool Block::CanBeAbsorbedByRaycast(const Gate& gate) const {
 
 bool Block::CanBeAbsorbedByRaycast(const Gate& gate, int gateMask) const {
     const FacingSide side = SideFacing(gate.colorBlockRotate);
+    const Transform* origin = SidePoint(side.side);
+    if (!origin) return false;
     const float length = side.LengthOf(static_cast<float>(width), static_cast<float>(height));
-    const std::array<Vector2, 3> from = SideRayOrigins(side, SidePoint(side.side).xy(), length);
+    const std::array<Vector2, 3> from = SideRayOrigins(side, origin->position().xy(), length);
     // Every ray is cast each time, so the test costs the same whichever ray misses. The third
     // ray looks at the gates' own layer whatever the board's mask says: that is how the game's
     // rules cast it. The board's designer-set mask must select that layer alone, and then the

@@ -60,12 +60,10 @@ class Block final : public Component {
     float sidePointSize = 0.15f;
     int32_t width = 1;
     int32_t height = 1;
-    // The side points, in the block's own space: they move, turn and scale with the block as
-    // children would, without being objects of their own (a board holds a thousand blocks).
-    Vector3 centerLeftPoint{};
-    Vector3 centerTopPoint{};
-    Vector3 centerRightPoint{};
-    Vector3 centerBottomPoint{};
+    Ref<Transform> centerLeftPoint;
+    Ref<Transform> centerTopPoint;
+    Ref<Transform> centerRightPoint;
+    Ref<Transform> centerBottomPoint;
     Vector3 lastSnapPosition{};
     float collisionCheckInterval = 0.1f;
     double lastCollisionCheckTime = 0;
@@ -102,13 +100,12 @@ class Block final : public Component {
 
     Vector3 LastSnapPosition() const { return lastSnapPosition; }
     void SetLastSnapPosition(Vector3 position) { lastSnapPosition = position; }
-    // The side points where they are now, in the world.
-    Vector3 CenterLeftPoint() const;
-    Vector3 CenterTopPoint() const;
-    Vector3 CenterRightPoint() const;
-    Vector3 CenterBottomPoint() const;
-    // The side point on that side, in the world.
-    Vector3 SidePoint(GateDirection side) const;
+    Transform* CenterLeftPoint() const;
+    Transform* CenterTopPoint() const;
+    Transform* CenterRightPoint() const;
+    Transform* CenterBottomPoint() const;
+    // The side point on that side.
+    Transform* SidePoint(GateDirection side) const;
 
     // The exit slide starts, the way `outward` points: the watch for other blocks is on from
     // now. It looks only ahead of the block: one that comes into the cells the slide leaves
@@ -137,6 +134,8 @@ class Block final : public Component {
 
   private:
     void ConfigureSpriteRenderers();
+    void InitializeSidePoints();
+    Transform* CreateSidePoint(const char* pointName);
     void CheckForCollisions();
     void HandleCollision();
     void SpringBack();

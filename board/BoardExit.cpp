@@ -62,8 +62,10 @@ void BoardManager::CheckGateAbsorption() {
 
 Gate* BoardManager::GateUnderCentreRay(const Block& block, Gate& candidate) const {
     const FacingSide side = SideFacing(candidate.colorBlockRotate);
-    const RaycastHit2D hit = Physics2D::Raycast(block.SidePoint(side.side).xy(), side.outward,
-                                                Block::RAY_DISTANCE, gateLayer);
+    const Transform* origin = block.SidePoint(side.side);
+    if (!origin) return &candidate;
+    const RaycastHit2D hit =
+        Physics2D::Raycast(origin->position().xy(), side.outward, Block::RAY_DISTANCE, gateLayer);
     if (!hit) return &candidate;
     const Transform* owner = hit.collider->transform().parent();
     const Gate* hitGate = owner ? owner->GetComponent<Gate>() : nullptr;

@@ -239,6 +239,7 @@ TEST_F(TemplateWithoutComponentTest, ABlockIsAddedAndSetUp) {
     EXPECT_EQ(object->tag(), "Block");
     EXPECT_TRUE(block->rb);
     EXPECT_TRUE(block->centerPoint);
+    EXPECT_TRUE(block->CenterLeftPoint());
 }
 
 TEST_F(TemplateWithoutComponentTest, AGateIsAddedAndSetUp) {
