@@ -12,6 +12,11 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Nothing in the game asks a std::function or a shared_ptr for the type it holds, so the C++
+# library leaves out those queries and the mangled name of every lambda they would return:
+# tens of KB of the page. Type information for dynamic_cast and typeid stays on.
+add_compile_definitions(_LIBCPP_NO_RTTI)
+
 # Optimised for size: the page is downloaded on a phone, and its frames are the browser's
 # drawing, not the game's code. Given after the build type's -O3, so these win. Optimised at
 # link time across the game's own code, so what no path of the page reaches goes.
