@@ -66,15 +66,24 @@ file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
 set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 set(HG_WEB_PIXEL_RATIO ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js)
 set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL} ${HG_WEB_PIXEL_RATIO})
-# The link packs the assets into index.data: a changed, added or removed asset links it again.
+# The link packs the assets, as web/stage_assets.py lays them out for the page, into
+# index.data: a changed, added or removed asset stages and links it again.
 file(GLOB_RECURSE HG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_ASSETS})
+set(HG_WEB_STAGED_ASSETS ${CMAKE_BINARY_DIR}/page-assets)
+set(HG_WEB_STAGED_STAMP ${CMAKE_BINARY_DIR}/page-assets.stamp)
+add_custom_command(OUTPUT ${HG_WEB_STAGED_STAMP}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/stage_assets.py ${CMAKE_SOURCE_DIR}/assets
+            ${HG_WEB_STAGED_ASSETS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${HG_WEB_STAGED_STAMP}
+    DEPENDS ${HG_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/web/stage_assets.py VERBATIM)
+add_custom_target(hg_web_assets DEPENDS ${HG_WEB_STAGED_STAMP})
+add_dependencies(huegates_web hg_web_assets)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_STAGED_STAMP})
 target_link_options(huegates_web PRIVATE
     "--shell-file=${HG_WEB_SHELL}"
     "--js-library=${HG_WEB_PIXEL_RATIO}"
-    # The assets folder as the game reads it on the desktop, fetched with the page.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--exclude-file *.md"
+    # The assets folder where the game reads it on the desktop, fetched with the page.
+    "SHELL:--preload-file ${HG_WEB_STAGED_ASSETS}@/assets"
     -lidbfs.js
     # Only a browser's page runs it: the loader's code for Node.js and shells stays out.
     -sENVIRONMENT=web
