@@ -35,7 +35,7 @@ fail() { echo "web: $*" >&2; exit 1; }
 
 # --- tools ------------------------------------------------------------------------------------
 
-tool_packages=(emscripten chromium ninja-build cmake dpkg-dev python3 gzip brotli zopfli)
+tool_packages=(emscripten chromium ninja-build cmake dpkg-dev python3 gzip brotli zopfli pngquant)
 
 install_tools() {
     local missing=() p
