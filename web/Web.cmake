@@ -99,5 +99,11 @@ set(HG_WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/package_page.py ${CMAKE_SOURCE_DIR
     ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icon-192.png
     ${CMAKE_SOURCE_DIR}/web/icon-512.png)
 set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_PAGE_FILES})
+# One more of binaryen's size passes over the linked module: emscripten's own leaves some 30 KB
+# of code it still finds to fold (6 KB of the download, for a few seconds). The features are
+# those emscripten's output already uses, so no browser that ran it before is left out.
+find_program(HG_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET huegates_web POST_BUILD
+    COMMAND ${HG_WASM_OPT} -Oz --mvp-features --enable-mutable-globals ${HG_WEB_DIST}/index.wasm
+            -o ${HG_WEB_DIST}/index.wasm
     COMMAND python3 ${CMAKE_SOURCE_DIR}/web/package_page.py ${HG_WEB_DIST} VERBATIM)

@@ -5,7 +5,9 @@
                            for the page's loading bar
   sw.js                    web/sw.js with the same version and the list of files it keeps
   manifest.webmanifest     web/manifest.webmanifest and its icons (web/icon-*.png, made by
-  icon-192.png, -512.png   tools/make_web_icons.py), for installing the game on a home screen
+  icon-192.png, -512.png   tools/make_web_icons.py), for installing the game on a home screen;
+                           the icons as palette PNGs where pngquant is installed and keeps them
+                           within its quality 90 (the service worker fetches them with the page)
   <file>.gz, <file>.br     every file compressed ahead of time, for a server that sends them as
                            they are (web/serve.py); .br only where the brotli tool is installed;
                            the .gz by zopfli where it is installed (a gzip stream some 5 % smaller
@@ -26,6 +28,8 @@ import subprocess
 import sys
 
 WEB = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, WEB)
+import stage_assets  # noqa: E402
 # What emscripten writes, in the order the page needs them.
 SCRIPT, WASM, DATA = "index.js", "index.wasm", "index.data"
 COPIED = ["manifest.webmanifest", "icon-192.png", "icon-512.png"]
@@ -91,8 +95,12 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     dist = sys.argv[1]
+    pngquant = shutil.which("pngquant")
     for name in COPIED:
-        write_if_changed(os.path.join(dist, name), read(os.path.join(WEB, name)))
+        data = read(os.path.join(WEB, name))
+        if name.endswith(".png") and pngquant:
+            data = stage_assets.pngquant_palette(data, pngquant) or data
+        write_if_changed(os.path.join(dist, name), data)
 
     fetched = [SCRIPT, WASM, DATA]
     digest = hashlib.sha256()

@@ -102,16 +102,23 @@ def palette_as_drawn(data):
     return png_file(chunks)
 
 
+def pngquant_palette(data, pngquant):
+    """The PNG DATA as pngquant's palette PNG; None where that is not close enough or not
+    smaller."""
+    run = subprocess.run([pngquant, *PNGQUANT], input=data, capture_output=True)
+    # 98: not smaller; 99: under the quality asked for.
+    if run.returncode in (98, 99):
+        return None
+    if run.returncode != 0:
+        sys.exit(f"pngquant failed: {run.stderr.decode(errors='replace')}")
+    return run.stdout
+
+
 def quantized_png(data, pngquant):
     """DATA as pngquant's palette PNG, or DATA where that is not close enough, not smaller,
     or not decoded as RGBA."""
-    run = subprocess.run([pngquant, *PNGQUANT], input=data, capture_output=True)
-    # 98: not smaller; 99: under the quality asked for. Both keep the original.
-    if run.returncode in (98, 99):
-        return data
-    if run.returncode != 0:
-        sys.exit(f"stage_assets: pngquant failed: {run.stderr.decode(errors='replace')}")
-    return palette_as_drawn(run.stdout) or data
+    palette = pngquant_palette(data, pngquant)
+    return (palette and palette_as_drawn(palette)) or data
 
 
 def staged(path, pngquant):
