@@ -35,7 +35,7 @@ fail() { echo "web: $*" >&2; exit 1; }
 
 # --- tools ------------------------------------------------------------------------------------
 
-tool_packages=(emscripten chromium ninja-build cmake dpkg-dev python3 gzip brotli)
+tool_packages=(emscripten chromium ninja-build cmake dpkg-dev python3 gzip brotli zopfli pngquant)
 
 install_tools() {
     local missing=() p
@@ -88,7 +88,7 @@ libraries=(
     "freetype 2.12.1+dfsg-5+deb12u4 2"
     "libogg 1.3.5-3 1"
     "libvorbis 1.3.7-1 1"
-    "libsdl2 2.26.5+dfsg-1 2"
+    "libsdl2 2.26.5+dfsg-1 3"
     "libsdl2-image 2.6.3+dfsg-1 2"
     "libsdl2-ttf 2.20.1+dfsg-2 2"
     "libsdl2-mixer 2.6.2+dfsg-2 1"
@@ -227,11 +227,15 @@ build_library() { # name source prefix
     # whose Chinese, Japanese and Korean code-page tables nothing here converts to; no texture
     # or surface is YUV or run-length encoded, and none has fewer than 8 bits a pixel, a
     # palette or 16-bit colour (SDL's generic blitter converts such a one, should it come).
+    # The page's pictures reach the GPU as they were decoded or drawn (SDL's GLES2 renderer
+    # takes both of their 32-bit layouts), so the specialised surface blitters, some 160 KB of
+    # code, are left out too: the generic one converts what little else comes, once, on load.
     # What is left out costs the page's download.
     libsdl2) cmake_library "$2" "$3" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
         -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
         -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
-            -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0" ;;
+            -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0 \
+            -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_BLIT_AUTO=0" ;;
     libsdl2-image) cmake_library "$2" "$3" -DSDL2_DIR="$sdl/lib/cmake/SDL2" \
         -DPNG_PNG_INCLUDE_DIR="$png/include" -DPNG_LIBRARY="$png/lib/libpng16.a" \
         "${zlib_flags[@]}" "${size_flags[@]}" -DSDL2IMAGE_VENDORED=OFF \

@@ -2,9 +2,9 @@
 """Synthesises the game's sounds into assets/sounds/ with sox.
 
 Every clip is built from sox's own generators (tones, plucked strings, noise), shaped with
-fades and filters, mixed, and written as 44.1 kHz mono Ogg Vorbis (the music at 22.05 kHz)
-peaking at -3 dBFS (a tenth of the size of WAV, which matters to a phone downloading the web
-build). The effects are short; backgroundMusic is a calm chord loop whose end runs seamlessly
+fades and filters, mixed, and written as 44.1 kHz mono Ogg Vorbis (22.05 kHz where a clip has
+nothing to hear above 11 kHz) peaking at -3 dBFS (a tenth of the size of WAV, which matters to
+a phone downloading the web build). The effects are short; backgroundMusic is a calm chord loop whose end runs seamlessly
 into its start.
 
 sox runs in its repeatable mode (-R): its noise generators and the Ogg stream's serial number
@@ -31,7 +31,12 @@ FINAL = ["-r", str(RATE), "-c", "1", "-C", "3"]
 # The music's chords and pads carry nothing above 11 kHz (-67 dB against the whole), so it is
 # written at half the rate: a third smaller for the web page, and nearer its source than at
 # 44.1 kHz (residual RMS 0.0064 against 0.0094). Its loop stays sample-exact (470400 samples).
-MUSIC_FINAL = ["-r", str(RATE // 2), "-c", "1", "-C", "3"]
+# So are the effects that carry nothing a listener hears up there and come out as near their source
+# (residual RMS against 44.1 kHz's): the low saw of levelFail (-77 dB above 11 kHz; 0.0051 against
+# 0.0050), clockTick's lowpassed knock (-59 dB; 0.0033 against 0.0051) and startGameSfx's bells
+# (-58 dB; 0.0034 against 0.0036); the longer two a third smaller. blockDestroy's thud is not: at
+# half the rate it is twice as far from its source.
+HALF_RATE_FINAL = ["-r", str(RATE // 2), "-c", "1", "-C", "3"]
 
 
 class SoxFailed(Exception):
@@ -216,7 +221,7 @@ def level_fail(w):
                   "fade", "l", 0.02, 1.25, 1.0)
     under = w.synth(1.25, "sine 116.5-55", "fade", "l", 0.02, 1.25, 1.0)
     return finish(w, w.mix([(low, 0, 0.6), (under, 0, 0.45)]), "levelFail",
-                  "reverb", 25, 60, 40, 100, 0, -8)
+                  "reverb", 25, 60, 40, 100, 0, -8, final=HALF_RATE_FINAL)
 
 
 def reward(w):
@@ -230,7 +235,8 @@ def start_jingle(w):
              for i, note in enumerate(["G4", "C5", "E5"])]
     for note in ["C5", "E5", "G5", "C6"]:
         parts.append((bell_note(w, note, 0.75), 0.3, 0.3))
-    return finish(w, w.mix(parts), "startGameSfx", "reverb", 25, 50, 40, 100, 0, -7)
+    return finish(w, w.mix(parts), "startGameSfx", "reverb", 25, 50, 40, 100, 0, -7,
+                  final=HALF_RATE_FINAL)
 
 
 def clock_tick(w):
@@ -239,7 +245,7 @@ def clock_tick(w):
     knock = w.synth(0.05, "sine 1250-950", "fade", "l", 0.001, 0.05, 0.046)
     wood = w.synth(0.02, "pinknoise", "bandpass", 1800, "2q", "fade", "l", 0, 0.02, 0.018)
     return finish(w, w.mix([(knock, 0, 0.7), (wood, 0, 0.3)]), "clockTick", "lowpass", 4000,
-                  peak_db=-12)
+                  peak_db=-12, final=HALF_RATE_FINAL)
 
 
 def thud(w):
@@ -292,7 +298,7 @@ def music(w):
     body = w.process(whole, "trim", 0, f"{loop_length:.6f}")
     tail = w.process(whole, "trim", f"{loop_length:.6f}")
     looped = w.mix([(body, 0, 1.0), (tail, 0, 1.0)], "trim", 0, f"{loop_length:.6f}")
-    return finish(w, looped, "backgroundMusic", remove_dc=False, final=MUSIC_FINAL)
+    return finish(w, looped, "backgroundMusic", remove_dc=False, final=HALF_RATE_FINAL)
 
 
 EFFECTS = [click, block_break, hammer, level_success, fireworks, coin, level_fail, reward,

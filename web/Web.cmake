@@ -12,6 +12,11 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Nothing in the game asks a std::function or a shared_ptr for the type it holds, so the C++
+# library leaves out those queries and the mangled name of every lambda they would return:
+# tens of KB of the page. Type information for dynamic_cast and typeid stays on.
+add_compile_definitions(_LIBCPP_NO_RTTI)
+
 # Optimised for size: the page is downloaded on a phone, and its frames are the browser's
 # drawing, not the game's code. Given after the build type's -O3, so these win. Optimised at
 # link time across the game's own code, so what no path of the page reaches goes.
@@ -61,15 +66,24 @@ file(WRITE ${HG_WEB_LIBRARY_FUNCS} "$autoResumeAudioContext\n$dynCall\n")
 set(HG_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 set(HG_WEB_PIXEL_RATIO ${CMAKE_SOURCE_DIR}/web/pixel_ratio.js)
 set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_SHELL} ${HG_WEB_PIXEL_RATIO})
-# The link packs the assets into index.data: a changed, added or removed asset links it again.
+# The link packs the assets, as web/stage_assets.py lays them out for the page, into
+# index.data: a changed, added or removed asset stages and links it again.
 file(GLOB_RECURSE HG_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_ASSETS})
+set(HG_WEB_STAGED_ASSETS ${CMAKE_BINARY_DIR}/page-assets)
+set(HG_WEB_STAGED_STAMP ${CMAKE_BINARY_DIR}/page-assets.stamp)
+add_custom_command(OUTPUT ${HG_WEB_STAGED_STAMP}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/stage_assets.py ${CMAKE_SOURCE_DIR}/assets
+            ${HG_WEB_STAGED_ASSETS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${HG_WEB_STAGED_STAMP}
+    DEPENDS ${HG_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/web/stage_assets.py VERBATIM)
+add_custom_target(hg_web_assets DEPENDS ${HG_WEB_STAGED_STAMP})
+add_dependencies(huegates_web hg_web_assets)
+set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_STAGED_STAMP})
 target_link_options(huegates_web PRIVATE
     "--shell-file=${HG_WEB_SHELL}"
     "--js-library=${HG_WEB_PIXEL_RATIO}"
-    # The assets folder as the game reads it on the desktop, fetched with the page.
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--exclude-file *.md"
+    # The assets folder where the game reads it on the desktop, fetched with the page.
+    "SHELL:--preload-file ${HG_WEB_STAGED_ASSETS}@/assets"
     -lidbfs.js
     # Only a browser's page runs it: the loader's code for Node.js and shells stays out.
     -sENVIRONMENT=web
@@ -85,5 +99,11 @@ set(HG_WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/web/package_page.py ${CMAKE_SOURCE_DIR
     ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icon-192.png
     ${CMAKE_SOURCE_DIR}/web/icon-512.png)
 set_property(TARGET huegates_web APPEND PROPERTY LINK_DEPENDS ${HG_WEB_PAGE_FILES})
+# One more of binaryen's size passes over the linked module: emscripten's own leaves some 30 KB
+# of code it still finds to fold (6 KB of the download, for a few seconds). The features are
+# those emscripten's output already uses, so no browser that ran it before is left out.
+find_program(HG_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET huegates_web POST_BUILD
+    COMMAND ${HG_WASM_OPT} -Oz --mvp-features --enable-mutable-globals ${HG_WEB_DIST}/index.wasm
+            -o ${HG_WEB_DIST}/index.wasm
     COMMAND python3 ${CMAKE_SOURCE_DIR}/web/package_page.py ${HG_WEB_DIST} VERBATIM)

@@ -5,9 +5,13 @@
                            for the page's loading bar
   sw.js                    web/sw.js with the same version and the list of files it keeps
   manifest.webmanifest     web/manifest.webmanifest and its icons (web/icon-*.png, made by
-  icon-192.png, -512.png   tools/make_web_icons.py), for installing the game on a home screen
+  icon-192.png, -512.png   tools/make_web_icons.py), for installing the game on a home screen;
+                           the icons as palette PNGs where pngquant is installed and keeps them
+                           within its quality 90 (the service worker fetches them with the page)
   <file>.gz, <file>.br     every file compressed ahead of time, for a server that sends them as
-                           they are (web/serve.py); .br only where the brotli tool is installed
+                           they are (web/serve.py); .br only where the brotli tool is installed;
+                           the .gz by zopfli where it is installed (a gzip stream some 5 % smaller
+                           than gzip -9 makes, for browsers that take no brotli), else by gzip -9
 
 The version is a digest of every file's contents, so a new build gets a new service-worker
 cache and an unchanged one keeps its cache. The output is the same for the same input.
@@ -24,6 +28,8 @@ import subprocess
 import sys
 
 WEB = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, WEB)
+import stage_assets  # noqa: E402
 # What emscripten writes, in the order the page needs them.
 SCRIPT, WASM, DATA = "index.js", "index.wasm", "index.data"
 COPIED = ["manifest.webmanifest", "icon-192.png", "icon-512.png"]
@@ -44,31 +50,57 @@ def write_if_changed(path, data):
     os.replace(path + ".tmp", path)
 
 
+# Zopfli's iterations past five shrink the page by under 0.1 % for twice the time.
+ZOPFLI_ITERATIONS = 5
+
+
+def gzip_run(zopfli, path):
+    """Starts writing PATH.gz with zopfli; None where it is missing, and PATH.gz is written
+    here with gzip -9 (mtime=0 keeps it the same for the same file)."""
+    if zopfli:
+        # zopfli writes no file name and no time into the stream: the same file, the same .gz.
+        with open(path + ".zopfli.tmp", "wb") as out:
+            return subprocess.Popen([zopfli, "-c", f"--i{ZOPFLI_ITERATIONS}", "--gzip", path],
+                                    stdout=out)
+    write_if_changed(path + ".gz", gzip.compress(read(path), compresslevel=9, mtime=0))
+    return None
+
+
 def compress(dist, names):
-    """Writes NAME.gz for each file, and NAME.br where the brotli tool is installed (its runs
-    side by side: the largest file takes most of the time)."""
-    brotli = shutil.which("brotli")
-    runs = []
+    """Writes NAME.gz for each file, and NAME.br where the brotli tool is installed (the runs
+    side by side: the largest files take most of the time)."""
+    brotli, zopfli = shutil.which("brotli"), shutil.which("zopfli")
+    runs, gzipped = [], []
     for name in names:
         path = os.path.join(dist, name)
-        # mtime=0 keeps the .gz the same for the same file.
-        write_if_changed(path + ".gz", gzip.compress(read(path), compresslevel=9, mtime=0))
+        run = gzip_run(zopfli, path)
+        if run:
+            runs.append((run, "zopfli", path))
+            gzipped.append(path)
         if brotli:
-            runs.append(subprocess.Popen(
-                [brotli, "--force", "--quality=11", "--output=" + path + ".br", path]))
+            runs.append((subprocess.Popen(
+                [brotli, "--force", "--quality=11", "--output=" + path + ".br", path]),
+                "brotli", path))
         elif os.path.exists(path + ".br"):
             os.remove(path + ".br")  # stale: a server would send an older build's file
-    for run in runs:
+    for run, tool, path in runs:
         if run.wait() != 0:
-            sys.exit(f"package_page: brotli failed on {run.args[-1]}")
+            sys.exit(f"package_page: {tool} failed on {path}")
+    for path in gzipped:
+        write_if_changed(path + ".gz", read(path + ".zopfli.tmp"))
+        os.remove(path + ".zopfli.tmp")
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     dist = sys.argv[1]
+    pngquant = shutil.which("pngquant")
     for name in COPIED:
-        write_if_changed(os.path.join(dist, name), read(os.path.join(WEB, name)))
+        data = read(os.path.join(WEB, name))
+        if name.endswith(".png") and pngquant:
+            data = stage_assets.pngquant_palette(data, pngquant) or data
+        write_if_changed(os.path.join(dist, name), data)
 
     fetched = [SCRIPT, WASM, DATA]
     digest = hashlib.sha256()
