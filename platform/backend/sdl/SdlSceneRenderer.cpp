@@ -451,6 +451,8 @@ class SdlSceneRenderer::Drawing final {
     void ReuseWidgetDraw(Memo& memo);
     template <typename Memo, typename Inputs>
     void RememberWidgetDraw(Memo& memo, ObjectId source, const Inputs& inputs, size_t listed);
+    template <typename Memo, typename Inputs, typename ListAnew>
+    bool ListWidget(Memo& memo, ObjectId source, const Inputs& inputs, ListAnew listAnew);
     template <typename Memo>
     static Memo& MemoOf(std::vector<Memo>& memos, ObjectId source);
 
@@ -999,6 +1001,21 @@ void SdlSceneRenderer::Drawing::RememberWidgetDraw(Memo& memo, ObjectId source,
     memo.item = frame_.items.size() > listed ? static_cast<int>(listed) : -1;
 }
 
+// The widget's previous draw when its memo allows, else the one `listAnew` lists, remembered;
+// true in that case.
+template <typename Memo, typename Inputs, typename ListAnew>
+bool SdlSceneRenderer::Drawing::ListWidget(Memo& memo, ObjectId source, const Inputs& inputs,
+                                           ListAnew listAnew) {
+    if (CanReuseWidgetDraw(memo, source, inputs)) {
+        ReuseWidgetDraw(memo);
+        return false;
+    }
+    const size_t listed = frame_.items.size();
+    listAnew();
+    RememberWidgetDraw(memo, source, inputs, listed);
+    return true;
+}
+
 template <typename Memo>
 Memo& SdlSceneRenderer::Drawing::MemoOf(std::vector<Memo>& memos, ObjectId source) {
     const size_t slot = source.index;
@@ -1186,14 +1203,8 @@ void SdlSceneRenderer::Drawing::ListButton(const Button& button, const CanvasPla
     const float alpha = place.alpha * math::Clamp01(button.color.a) * faded;
     if (alpha < kInvisible) return;
     const ButtonInputs inputs{place, button.interactable, button.color, button.cornerRadius};
-    auto& memo = MemoOf(buttonMemos_, button.Id());
-    if (CanReuseWidgetDraw(memo, button.Id(), inputs)) {
-        ReuseWidgetDraw(memo);
-        return;
-    }
-    const size_t listed = frame_.items.size();
-    ListButtonAnew(button, place, view, alpha);
-    RememberWidgetDraw(memo, button.Id(), inputs, listed);
+    ListWidget(MemoOf(buttonMemos_, button.Id()), button.Id(), inputs,
+               [&] { ListButtonAnew(button, place, view, alpha); });
 }
 
 void SdlSceneRenderer::Drawing::ListButtonAnew(const Button& button, const CanvasPlace& place,
@@ -1249,14 +1260,9 @@ void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasPlac
                              image.fillAmount,
                              image.pixelsPerUnitMultiplier};
     ImageMemo& memo = MemoOf(imageMemos_, image.Id());
-    if (CanReuseWidgetDraw(memo, image.Id(), inputs)) {
-        ReuseWidgetDraw(memo);
-        return;
-    }
-    const size_t listed = frame_.items.size();
-    ListUiImageAnew(image, place, view, alpha);
-    RememberWidgetDraw(memo, image.Id(), inputs, listed);
-    memo.sprite = image.sprite;
+    const bool anew =
+        ListWidget(memo, image.Id(), inputs, [&] { ListUiImageAnew(image, place, view, alpha); });
+    if (anew) memo.sprite = image.sprite;
 }
 
 void SdlSceneRenderer::Drawing::ListUiImageAnew(const Image& image, const CanvasPlace& place,
