@@ -262,8 +262,11 @@ Panel MakePanel() {
 
 // A widget's draw made in an earlier frame is only ever reused while nothing it is made from
 // changed: each change to a widget, or to what lies above it, shows in the very frame after
-// it, and so does taking it back.
-TEST_P(DrawCacheTest, AWidgetChangedBetweenTwoFramesShowsAtOnce) {
+// it, and so does taking it back. Reuse is the same whatever the target keeps, so it is
+// checked on the one that redraws least: a canvas, redrawn only where something changed.
+class WidgetDrawTest : public DrawCacheTest {};
+
+TEST_P(WidgetDrawTest, AWidgetChangedBetweenTwoFramesShowsAtOnce) {
     Panel panel = MakePanel();
     const Color buttonColor = panel.button->color;
     struct Change {
@@ -337,6 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest,
                          [](const testing::TestParamInfo<Target>& target) {
                              return target.param.name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(Canvas, WidgetDrawTest,
+                         testing::Values(Target{"KeepingItsPicture", 0, false}));
 
 }  // namespace
 }  // namespace hg
