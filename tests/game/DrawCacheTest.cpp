@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/BoardManager.h"
 #include "game/GameManager.h"
 #include "game/support/GameScene.h"
 #include "platform/backend/sdl/SdlOffscreen.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace hg {
 namespace {
@@ -215,6 +223,116 @@ TEST_P(DrawCacheTest, ACreepBelowTheScreensPrecisionDrawsNothing) {
     ExpectSamePicture("after a visible move");
 }
 
+// A panel over the level: a faded group holding a picture, a label and a button.
+struct Panel {
+    GameObject* root = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    Image* image = nullptr;
+    GameObject* label = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+};
+
+RectTransform* Place(GameObject& object, Vector2 at, Vector2 size) {
+    RectTransform* rect = object.AddComponent<RectTransform>();
+    rect->anchoredPosition = at;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+Panel MakePanel() {
+    Panel panel;
+    panel.root = GameObject::Create("Panel");
+    panel.rect = Place(*panel.root, {0, 200}, {700, 500});
+    panel.group = panel.root->AddComponent<CanvasGroup>();
+    panel.group->alpha = 0.9f;
+    panel.image = panel.root->AddComponent<Image>();
+    panel.image->color = {0.2f, 0.3f, 0.8f, 1};
+    panel.label = GameObject::Create("Label", &panel.root->transform());
+    Place(*panel.label, {0, 120}, {600, 160});
+    panel.text = panel.label->AddComponent<Text>();
+    panel.text->text = "12";
+    panel.text->fontSize = 120;
+    GameObject* press = GameObject::Create("Press", &panel.root->transform());
+    Place(*press, {0, -120}, {400, 160});
+    panel.button = press->AddComponent<Button>();
+    return panel;
+}
+
+// A widget's draw made in an earlier frame is only ever reused while nothing it is made from
+// changed: each change to a widget, or to what lies above it, shows in the very frame after
+// it, and so does taking it back. Reuse is the same whatever the target keeps, so it is
+// checked on the one that redraws least: a canvas, redrawn only where something changed.
+class WidgetDrawTest : public DrawCacheTest {};
+
+TEST_P(WidgetDrawTest, AWidgetChangedBetweenTwoFramesShowsAtOnce) {
+    Panel panel = MakePanel();
+    const Color buttonColor = panel.button->color;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const std::vector<Change> changes{
+        {"the picture's colour",
+         [&] {
+             panel.image->color = {0.9f, 0.2f, 0.2f, 1};
+         },
+         [&] {
+             panel.image->color = {0.2f, 0.3f, 0.8f, 1};
+         }},
+        {"the picture filled halfway",
+         [&] {
+             panel.image->type = ImageType::Filled;
+             panel.image->fillAmount = 0.5f;
+         },
+         [&] { panel.image->type = ImageType::Simple; }},
+        {"the text", [&] { panel.text->text = "34"; }, [&] { panel.text->text = "12"; }},
+        {"the text's colour",
+         [&] {
+             panel.text->color = {1, 0.8f, 0, 1};
+         },
+         [&] { panel.text->color = Color::White(); }},
+        {"the text's size", [&] { panel.text->fontSize = 60; },
+         [&] { panel.text->fontSize = 120; }},
+        {"the label switched off", [&] { panel.label->SetActive(false); },
+         [&] { panel.label->SetActive(true); }},
+        {"the text component switched off", [&] { panel.text->SetEnabled(false); },
+         [&] { panel.text->SetEnabled(true); }},
+        {"the group's alpha", [&] { panel.group->alpha = 0.4f; },
+         [&] { panel.group->alpha = 0.9f; }},
+        {"the panel moved", [&] { panel.rect->anchoredPosition.x += 60; },
+         [&] { panel.rect->anchoredPosition.x -= 60; }},
+        {"the panel scaled",
+         [&] {
+             panel.root->transform().localScale = {0.8f, 0.8f, 1};
+         },
+         [&] {
+             panel.root->transform().localScale = {1, 1, 1};
+         }},
+        {"the button made unpressable", [&] { panel.button->interactable = false; },
+         [&] { panel.button->interactable = true; }},
+        {"the button's colour",
+         [&] {
+             panel.button->color = {0.1f, 0.7f, 0.3f, 1};
+         },
+         [&] { panel.button->color = buttonColor; }},
+    };
+    for (int i = 0; i < 40; ++i) Frame();
+    ExpectSamePicture("the panel, settled");
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_TRUE(Frame()) << change.what << " was not drawn";
+        ExpectSamePicture(change.what);
+        DrawnFrames(1, std::string(change.what) + ", held");
+        change.undo();
+        EXPECT_TRUE(Frame()) << change.what << " taken back was not drawn";
+        ExpectSamePicture(std::string(change.what) + ", taken back");
+        DrawnFrames(1, std::string(change.what) + ", taken back and held");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest,
                          testing::Values(Target{"KeepingItsPicture", 0, false},
                                          Target{"WindowOfUnknownBuffers", 2, false},
@@ -222,6 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, DrawCacheTest,
                          [](const testing::TestParamInfo<Target>& target) {
                              return target.param.name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(Canvas, WidgetDrawTest,
+                         testing::Values(Target{"KeepingItsPicture", 0, false}));
 
 }  // namespace
 }  // namespace hg

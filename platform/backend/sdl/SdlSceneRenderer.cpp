@@ -91,6 +91,7 @@ struct CanvasView {
                 rect.height * scaleY};
     }
     float ShapeScale() const { return std::min(scaleX, scaleY); }
+    bool operator==(const CanvasView&) const = default;
 };
 
 // Where a widget stands on the canvas and how opaque its canvas groups leave it: both follow
@@ -98,6 +99,62 @@ struct CanvasView {
 struct CanvasPlace {
     Rect rect;
     float alpha = 1;
+    bool operator==(const CanvasPlace&) const = default;
+};
+
+// Everything a widget's draw is made from besides its place and the view, kept from the
+// listing that made the draw and compared in full at the next: a widget none of whose inputs
+// changed lists the same draw again instead of laying it out anew. Widget fields are written
+// directly by game code, so a change is found by comparing, never by being told: nothing that
+// decides a draw may be left out of these.
+struct ImageInputs {
+    CanvasPlace place;
+    bool faded = false;  // on a button that cannot be pressed
+    Color color;
+    const Sprite* sprite = nullptr;
+    ImageType type = ImageType::Simple;
+    bool preserveAspect = false;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int32_t fillOrigin = 0;
+    float fillAmount = 1;
+    float pixelsPerUnitMultiplier = 1;
+    bool operator==(const ImageInputs&) const = default;
+};
+
+struct ButtonInputs {
+    CanvasPlace place;
+    bool interactable = true;
+    Color color;
+    float cornerRadius = 0;
+    bool operator==(const ButtonInputs&) const = default;
+};
+
+// The text itself is compared apart, against the copy kept in the memo.
+struct TextInputs {
+    CanvasPlace place;
+    Color color;
+    int fontSize = 0;
+    bool operator==(const TextInputs&) const = default;
+};
+
+// A widget's inputs as of the listing that last drew it, and where its draw lies in that
+// listing's draws.
+template <typename Inputs>
+struct WidgetMemo {
+    ObjectId source;
+    uint64_t listing = 0;
+    int item = -1;
+    Inputs inputs;
+};
+
+struct ImageMemo : WidgetMemo<ImageInputs> {
+    // Held so that the sprite compared by address cannot give its address to another.
+    std::shared_ptr<const Sprite> sprite;
+};
+
+struct TextMemo : WidgetMemo<TextInputs> {
+    std::string text;
+    size_t slot = 0;  // of its image among the rendered texts
 };
 
 // Where a sprite's local geometry (world units around its pivot) lands in the world: mirrored
@@ -366,6 +423,7 @@ class SdlSceneRenderer::Drawing final {
     }
     void SetCacheEnabled(bool enabled) {
         cacheEnabled_ = enabled;
+        reuseEnabled_ = enabled;
         forceDraw_ = true;
         cacheCurrent_ = false;
     }
@@ -386,6 +444,17 @@ class SdlSceneRenderer::Drawing final {
         bool flipY = false;
     };
     bool ReuseDraw(SortedSprite& entry, uint64_t stamp, Color tint);
+    int CopyPreviousDraw(int item);
+    template <typename Memo, typename Inputs>
+    bool CanReuseWidgetDraw(const Memo& memo, ObjectId source, const Inputs& inputs) const;
+    template <typename Memo>
+    void ReuseWidgetDraw(Memo& memo);
+    template <typename Memo, typename Inputs>
+    void RememberWidgetDraw(Memo& memo, ObjectId source, const Inputs& inputs, size_t listed);
+    template <typename Memo, typename Inputs, typename ListAnew>
+    bool ListWidget(Memo& memo, ObjectId source, const Inputs& inputs, ListAnew listAnew);
+    template <typename Memo>
+    static Memo& MemoOf(std::vector<Memo>& memos, ObjectId source);
 
     // Building the frame's draw list.
     void ListSprites(const WorldView& view);
@@ -404,8 +473,15 @@ class SdlSceneRenderer::Drawing final {
     void ListCanvasObject(const GameObject& object, const CanvasPlace& place,
                           const CanvasView& view);
     void ListButton(const Button& button, const CanvasPlace& place, const CanvasView& view);
+    void ListButtonAnew(const Button& button, const CanvasPlace& place, const CanvasView& view,
+                        float alpha);
     void ListUiImage(const Image& image, const CanvasPlace& place, const CanvasView& view);
+    void ListUiImageAnew(const Image& image, const CanvasPlace& place, const CanvasView& view,
+                         float alpha);
     void ListText(const Text& text, const CanvasPlace& place, const CanvasView& view);
+    bool ReuseTextDraw(TextMemo& memo, const Text& text, const TextInputs& inputs);
+    const TextImage* ListTextAnew(const Text& text, const CanvasPlace& place,
+                                  const CanvasView& view, float alpha);
     void BeginItem(ObjectId source, SDL_Texture* texture);
     void EndItem();
 
@@ -436,7 +512,15 @@ class SdlSceneRenderer::Drawing final {
     // number, so a new walk needs no clearing.
     std::vector<uint64_t> branchMarks_;
     uint64_t canvasWalk_ = 0;
-    size_t markedRoots_ = 0;              // the roots marked by this walk
+    size_t markedRoots_ = 0;  // the roots marked by this walk
+    // Each listing's number: a widget's memo is of use only to the listing after its own.
+    uint64_t listing_ = 0;
+    CanvasView listedCanvas_;  // the view the previous listing's widgets were laid out in
+    bool canvasReusable_ = false;
+    // By the widget's slot among objects, as the branch marks are.
+    std::vector<ImageMemo> imageMemos_;
+    std::vector<WidgetMemo<ButtonInputs>> buttonMemos_;
+    std::vector<TextMemo> textMemos_;
     std::vector<SortedSprite> unsorted_;  // this frame's sprites in the index's order
     std::vector<SortedSprite> sprites_;   // and sorted
     std::vector<SDL_FRect> liveBounds_;   // scratch: the live draws' bounds so far
@@ -452,6 +536,7 @@ class SdlSceneRenderer::Drawing final {
     bool drawnBefore_ = false;
     bool forceDraw_ = true;
     bool cacheEnabled_ = true;
+    bool reuseEnabled_ = true;  // unchanged sprites and widgets list last frame's draws
     // What changed on screen since the previous frame, and in the cached picture.
     Region damage_;
     Region cacheDamage_;
@@ -501,6 +586,7 @@ bool SdlSceneRenderer::Drawing::Draw(int pictureAge) {
     }
     std::swap(frame_, previous_);
     frame_.Clear();
+    ++listing_;
     frame_.width = width;
     frame_.height = height;
     const Camera* camera = Camera::main();
@@ -840,7 +926,8 @@ void SdlSceneRenderer::Drawing::ListSprites(const WorldView& view) {
         same = false;
         unsorted_.resize(count);
     }
-    const bool reusable = same && sprites_.size() == count && SameView(view, listedView_);
+    const bool reusable =
+        reuseEnabled_ && same && sprites_.size() == count && SameView(view, listedView_);
     listedView_ = view;
     if (!same || sprites_.size() != count) {
         sprites_.assign(unsorted_.begin(), unsorted_.end());
@@ -863,23 +950,77 @@ bool SdlSceneRenderer::Drawing::ReuseDraw(SortedSprite& entry, uint64_t stamp, C
                       static_cast<size_t>(entry.item) < previous_.items.size() &&
                       previous_.items[static_cast<size_t>(entry.item)].source == renderer.Id();
     if (!same) return false;
-    const DrawItem& was = previous_.items[static_cast<size_t>(entry.item)];
-    DrawItem item = was;
-    item.copiedFrom = entry.item;
+    entry.item = CopyPreviousDraw(entry.item);
+    return true;
+}
+
+// Lists the previous frame's draw again as it was, with its vertices; its index in this frame.
+int SdlSceneRenderer::Drawing::CopyPreviousDraw(int item) {
+    const DrawItem& was = previous_.items[static_cast<size_t>(item)];
+    DrawItem copy = was;
+    copy.copiedFrom = item;
     // Its history is carried over by the comparison with the previous frame, as for any draw.
-    item.stableFrames = 0;
-    item.restless = false;
-    item.cached = false;
-    item.live = false;
-    item.firstVertex = static_cast<int>(frame_.vertices.size());
-    item.firstIndex = static_cast<int>(frame_.indices.size());
+    copy.stableFrames = 0;
+    copy.restless = false;
+    copy.cached = false;
+    copy.live = false;
+    copy.firstVertex = static_cast<int>(frame_.vertices.size());
+    copy.firstIndex = static_cast<int>(frame_.indices.size());
     const auto vertices = previous_.vertices.begin() + was.firstVertex;
     frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + was.vertexCount);
     const auto indices = previous_.indices.begin() + was.firstIndex;
     frame_.indices.insert(frame_.indices.end(), indices, indices + was.indexCount);
-    entry.item = static_cast<int>(frame_.items.size());
-    frame_.items.push_back(item);
+    frame_.items.push_back(copy);
+    return static_cast<int>(frame_.items.size()) - 1;
+}
+
+// A widget's draw is listed again when the previous listing made it from the same inputs in
+// the same view, and it is still there.
+template <typename Memo, typename Inputs>
+bool SdlSceneRenderer::Drawing::CanReuseWidgetDraw(const Memo& memo, ObjectId source,
+                                                   const Inputs& inputs) const {
+    return canvasReusable_ && memo.source == source && memo.listing + 1 == listing_ &&
+           memo.item >= 0 && static_cast<size_t>(memo.item) < previous_.items.size() &&
+           previous_.items[static_cast<size_t>(memo.item)].source == source &&
+           memo.inputs == inputs;
+}
+
+template <typename Memo>
+void SdlSceneRenderer::Drawing::ReuseWidgetDraw(Memo& memo) {
+    memo.item = CopyPreviousDraw(memo.item);
+    memo.listing = listing_;
+}
+
+// Notes what the widget's draw, the one listed from `listed` on (if any), was made from.
+template <typename Memo, typename Inputs>
+void SdlSceneRenderer::Drawing::RememberWidgetDraw(Memo& memo, ObjectId source,
+                                                   const Inputs& inputs, size_t listed) {
+    memo.source = source;
+    memo.listing = listing_;
+    memo.inputs = inputs;
+    memo.item = frame_.items.size() > listed ? static_cast<int>(listed) : -1;
+}
+
+// The widget's previous draw when its memo allows, else the one `listAnew` lists, remembered;
+// true in that case.
+template <typename Memo, typename Inputs, typename ListAnew>
+bool SdlSceneRenderer::Drawing::ListWidget(Memo& memo, ObjectId source, const Inputs& inputs,
+                                           ListAnew listAnew) {
+    if (CanReuseWidgetDraw(memo, source, inputs)) {
+        ReuseWidgetDraw(memo);
+        return false;
+    }
+    const size_t listed = frame_.items.size();
+    listAnew();
+    RememberWidgetDraw(memo, source, inputs, listed);
     return true;
+}
+
+template <typename Memo>
+Memo& SdlSceneRenderer::Drawing::MemoOf(std::vector<Memo>& memos, ObjectId source) {
+    const size_t slot = source.index;
+    if (slot >= memos.size()) memos.resize(slot + 1);
+    return memos[slot];
 }
 
 void SdlSceneRenderer::Drawing::ListSprite(SortedSprite& entry, bool reusable, uint64_t sweep,
@@ -975,6 +1116,8 @@ void SdlSceneRenderer::Drawing::ListCanvas(int pixelWidth, int pixelHeight) {
     const CanvasView view{static_cast<float>(pixelWidth) / CanvasLayout::kWidth,
                           static_cast<float>(pixelHeight) / CanvasLayout::kHeight,
                           static_cast<float>(pixelHeight)};
+    canvasReusable_ = reuseEnabled_ && view == listedCanvas_;
+    listedCanvas_ = view;
     // The order the pointer's hit test takes (CanvasLayout::VisitInDrawOrder): a button's label
     // (its child) lies over it and a later panel over an earlier one. Only the branches that
     // hold a widget are walked: a board's thousands of objects have none.
@@ -1059,6 +1202,13 @@ void SdlSceneRenderer::Drawing::ListButton(const Button& button, const CanvasPla
     const float faded = button.interactable ? 1 : kNotInteractableOpacity;
     const float alpha = place.alpha * math::Clamp01(button.color.a) * faded;
     if (alpha < kInvisible) return;
+    const ButtonInputs inputs{place, button.interactable, button.color, button.cornerRadius};
+    ListWidget(MemoOf(buttonMemos_, button.Id()), button.Id(), inputs,
+               [&] { ListButtonAnew(button, place, view, alpha); });
+}
+
+void SdlSceneRenderer::Drawing::ListButtonAnew(const Button& button, const CanvasPlace& place,
+                                               const CanvasView& view, float alpha) {
     const SDL_FRect box = view.ToPixels(place.rect);
     if (box.w <= 0 || box.h <= 0) return;
     const float radius =
@@ -1099,6 +1249,24 @@ void SdlSceneRenderer::Drawing::ListUiImage(const Image& image, const CanvasPlac
     const float faded = button && !button->interactable ? kNotInteractableOpacity : 1;
     const float alpha = place.alpha * math::Clamp01(image.color.a) * faded;
     if (alpha < kInvisible) return;
+    const ImageInputs inputs{place,
+                             faded != 1,
+                             image.color,
+                             image.sprite.get(),
+                             image.type,
+                             image.preserveAspect,
+                             image.fillMethod,
+                             image.fillOrigin,
+                             image.fillAmount,
+                             image.pixelsPerUnitMultiplier};
+    ImageMemo& memo = MemoOf(imageMemos_, image.Id());
+    const bool anew =
+        ListWidget(memo, image.Id(), inputs, [&] { ListUiImageAnew(image, place, view, alpha); });
+    if (anew) memo.sprite = image.sprite;
+}
+
+void SdlSceneRenderer::Drawing::ListUiImageAnew(const Image& image, const CanvasPlace& place,
+                                                const CanvasView& view, float alpha) {
     const SpriteImage* picture = nullptr;
     if (image.sprite && image.sprite->HasImage()) {
         picture = &images_.For(*image.sprite);
@@ -1129,11 +1297,34 @@ void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& pl
     if (!text.enabled() || text.text.empty()) return;
     const float alpha = place.alpha * math::Clamp01(text.color.a);
     if (alpha < kInvisible) return;
+    const TextInputs inputs{place, text.color, text.fontSize};
+    TextMemo& memo = MemoOf(textMemos_, text.Id());
+    if (ReuseTextDraw(memo, text, inputs)) return;
+    const size_t listed = frame_.items.size();
+    const TextImage* image = ListTextAnew(text, place, view, alpha);
+    RememberWidgetDraw(memo, text.Id(), inputs, listed);
+    memo.text = text.text;
+    if (image) memo.slot = texts_.SlotOf(*image);
+}
+
+// A text's draw is reused as a widget's is, and its image kept as the lookup would keep it.
+bool SdlSceneRenderer::Drawing::ReuseTextDraw(TextMemo& memo, const Text& text,
+                                              const TextInputs& inputs) {
+    if (!CanReuseWidgetDraw(memo, text.Id(), inputs) || memo.text != text.text) return false;
+    const DrawItem& was = previous_.items[static_cast<size_t>(memo.item)];
+    if (!texts_.Keep(memo.slot, was.texture)) return false;
+    ReuseWidgetDraw(memo);
+    return true;
+}
+
+// The text's image, looked up or rendered, and its draw; nullptr when it draws nothing.
+const TextImage* SdlSceneRenderer::Drawing::ListTextAnew(const Text& text, const CanvasPlace& place,
+                                                         const CanvasView& view, float alpha) {
     const int pixels = TextPixels(text.fontSize, view.ShapeScale());
     const SDL_FRect box = view.ToPixels(place.rect);
     const TextImage* image =
         texts_.For(text.text, pixels, static_cast<int>(box.w), static_cast<int>(box.h));
-    if (!image) return;
+    if (!image) return nullptr;
     // On whole pixels: a picture of glyphs copied between pixels is resampled and blurs.
     const PixelOrigin origin =
         CentredOnWholePixels(box.x, box.y, box.w, box.h, image->fit.width, image->fit.height);
@@ -1147,6 +1338,7 @@ void SdlSceneRenderer::Drawing::ListText(const Text& text, const CanvasPlace& pl
     item.bounds = {item.target.x - kBoundsMargin, item.target.y - kBoundsMargin,
                    item.target.w + 2 * kBoundsMargin, item.target.h + 2 * kBoundsMargin};
     frame_.items.push_back(item);
+    return image;
 }
 
 }  // namespace hg

@@ -45,7 +45,8 @@ class SdlSceneRenderer final {
     // (a window uncovered on a desktop that keeps no copy of it, a new canvas).
     void Invalidate();
 
-    // With the cache off every call draws every draw (tests compare the two pictures).
+    // With the cache off every call draws every draw, each made anew from the scene (tests
+    // compare the two pictures).
     void SetCacheEnabled(bool enabled);
 
     // What the drawing has cost so far, for tests and measurements.

@@ -55,6 +55,14 @@ const TextImage* SdlTextImages::For(const std::string& text, int largestPixels, 
     return slot->texture ? slot : nullptr;
 }
 
+bool SdlTextImages::Keep(size_t slot, const SDL_Texture* texture) {
+    if (slot >= texts_.size()) return false;
+    TextImage& known = texts_[slot];
+    if (known.free || !known.texture || known.texture != texture) return false;
+    known.used = true;
+    return true;
+}
+
 void SdlTextImages::Render(TextImage& slot) {
     TTF_Font* font = font_.FontAt(slot.fit.pixels);
     if (!font) return;

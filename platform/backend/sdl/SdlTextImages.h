@@ -35,6 +35,13 @@ class SdlTextImages final {
     // FitText), rendered now if it was not drawn in the last frame; nullptr when it cannot be
     // drawn (no font, or a failed render, reported once).
     const TextImage* For(const std::string& text, int largestPixels, int boxWidth, int boxHeight);
+    // Where an image lies, so that a later frame can keep it without looking it up.
+    size_t SlotOf(const TextImage& image) const {
+        return static_cast<size_t>(&image - texts_.data());
+    }
+    // Marks the image in that slot drawn in this frame, as For does, when the slot still holds
+    // the image it held in the last frame (that texture); false when it holds another or none.
+    bool Keep(size_t slot, const SDL_Texture* texture);
     // Ends a frame: drops the texts it did not draw.
     void DropUnused() { Drop(false); }
 
