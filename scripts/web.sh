@@ -88,7 +88,7 @@ libraries=(
     "freetype 2.12.1+dfsg-5+deb12u4 2"
     "libogg 1.3.5-3 1"
     "libvorbis 1.3.7-1 1"
-    "libsdl2 2.26.5+dfsg-1 3"
+    "libsdl2 2.26.5+dfsg-1 4"
     "libsdl2-image 2.6.3+dfsg-1 2"
     "libsdl2-ttf 2.20.1+dfsg-2 2"
     "libsdl2-mixer 2.6.2+dfsg-2 1"
@@ -153,8 +153,9 @@ cmake_library() { # source prefix [cmake options...]
 }
 
 # What runs once, as the page loads (inflating and decoding its pictures, opening its font and
-# drawing a text when it changes), is compiled for size; what runs each frame (SDL's drawing
-# and sound, the music's decoding, the physics) keeps the build type's speed.
+# drawing a text when it changes), is compiled for size; so is SDL, whose part of a frame only
+# hands the draws to the browser's WebGL (12 KB of the page gzipped; the browser test's frame
+# median stays). The music's decoding and the physics keep the build type's speed.
 size_cflags="-Oz -DNDEBUG"
 size_flags=(-DCMAKE_C_FLAGS_RELEASE="$size_cflags")
 
@@ -231,7 +232,7 @@ build_library() { # name source prefix
     # takes both of their 32-bit layouts), so the specialised surface blitters, some 160 KB of
     # code, are left out too: the generic one converts what little else comes, once, on load.
     # What is left out costs the page's download.
-    libsdl2) cmake_library "$2" "$3" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+    libsdl2) cmake_library "$2" "$3" "${size_flags[@]}" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
         -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
         -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
             -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0 \
