@@ -124,8 +124,9 @@ def quantized_png(data, pngquant):
     return (palette and palette_as_drawn(palette)) or data
 
 
-# One iteration: more take several times as long for a few hundred bytes more of the page.
-ZOPFLI = ["--zlib", "--i1", "-c"]
+# Three iterations: 2 KB less of the page than one, for a few seconds more of a cold build;
+# the default fifteen take three times as long again for 0.5 KB more.
+ZOPFLI = ["--zlib", "--i3", "-c"]
 
 
 def zopfli_deflated(raw, zopfli):
