@@ -87,8 +87,8 @@ libraries=(
     "libpng1.6 1.6.39-2+deb12u5 2"
     "freetype 2.12.1+dfsg-5+deb12u4 2"
     "libogg 1.3.5-3 1"
-    "libvorbis 1.3.7-1 1"
-    "libsdl2 2.26.5+dfsg-1 3"
+    "libvorbis 1.3.7-1 2"
+    "libsdl2 2.26.5+dfsg-1 4"
     "libsdl2-image 2.6.3+dfsg-1 2"
     "libsdl2-ttf 2.20.1+dfsg-2 2"
     "libsdl2-mixer 2.6.2+dfsg-2 1"
@@ -153,8 +153,9 @@ cmake_library() { # source prefix [cmake options...]
 }
 
 # What runs once, as the page loads (inflating and decoding its pictures, opening its font and
-# drawing a text when it changes), is compiled for size; what runs each frame (SDL's drawing
-# and sound, the music's decoding, the physics) keeps the build type's speed.
+# drawing a text when it changes), is compiled for size; so is SDL, whose part of a frame only
+# hands the draws to the browser's WebGL (12 KB of the page gzipped; the browser test's frame
+# median stays). The music's decoding and the physics keep the build type's speed.
 size_cflags="-Oz -DNDEBUG"
 size_flags=(-DCMAKE_C_FLAGS_RELEASE="$size_cflags")
 
@@ -205,6 +206,28 @@ build_freetype() { # source prefix [cmake options...]
     rm -rf "$tree"
 }
 
+# The page only decodes Ogg Vorbis, but libvorbis's tables of floor, residue and mapping
+# routines name the encoder's too, so the linker keeps them (its analysis, psychoacoustics and
+# FFT: some 30 KB): those entries are left empty here. Nothing on the page encodes, and a
+# decoder never calls them.
+vorbis_encoder_entries=("mapping0.c &mapping0_forward," "res0.c &res1_class,"
+    "res0.c &res1_forward," "res0.c &res2_class," "res0.c &res2_forward,")
+
+build_vorbis() { # source prefix [cmake options...]
+    local source=$1 prefix=$2 entry file name
+    shift 2
+    local tree="$prefix.src"
+    rm -rf "$tree" && cp -a "$source" "$tree"
+    for entry in "${vorbis_encoder_entries[@]}"; do
+        read -r file name <<<"$entry"
+        grep -qxF "  $name" "$tree/lib/$file" ||
+            fail "libvorbis $(basename "$source") has no entry $name in lib/$file"
+        sed -i "s|^  $name\$|  NULL,|" "$tree/lib/$file"
+    done
+    cmake_library "$tree" "$prefix" "$@"
+    rm -rf "$tree"
+}
+
 build_library() { # name source prefix
     local z png ft ogg vorbis sdl
     z=$(prefix_of zlib) png=$(prefix_of libpng1.6) ft=$(prefix_of freetype)
@@ -220,7 +243,7 @@ build_library() { # name source prefix
         rm -f "$3.dfa" ;;
     freetype) build_freetype "$2" "$3" "${zlib_flags[@]}" "${size_flags[@]}" ;;
     libogg) cmake_library "$2" "$3" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF ;;
-    libvorbis) cmake_library "$2" "$3" -DOGG_ROOT="$ogg" -DOGG_INCLUDE_DIR="$ogg/include" \
+    libvorbis) build_vorbis "$2" "$3" -DOGG_ROOT="$ogg" -DOGG_INCLUDE_DIR="$ogg/include" \
         -DOGG_LIBRARY="$ogg/lib/libogg.a" ;;
     # The browser build has no threads; SDL's audio and timers run from the main loop. A page
     # has no joystick, haptics or sensors; SDL's own iconv stands in for the C library's,
@@ -231,7 +254,7 @@ build_library() { # name source prefix
     # takes both of their 32-bit layouts), so the specialised surface blitters, some 160 KB of
     # code, are left out too: the generic one converts what little else comes, once, on load.
     # What is left out costs the page's download.
-    libsdl2) cmake_library "$2" "$3" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+    libsdl2) cmake_library "$2" "$3" "${size_flags[@]}" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON \
         -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
         -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
             -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0 \

@@ -7,7 +7,8 @@
   manifest.webmanifest     web/manifest.webmanifest and its icons (web/icon-*.png, made by
   icon-192.png, -512.png   tools/make_web_icons.py), for installing the game on a home screen;
                            the icons as palette PNGs where pngquant is installed and keeps them
-                           within its quality 90 (the service worker fetches them with the page)
+                           within its quality 90, then deflated again by zopfli where it is
+                           installed (the service worker fetches them with the page)
   <file>.gz, <file>.br     every file compressed ahead of time, for a server that sends them as
                            they are (web/serve.py); .br only where the brotli tool is installed;
                            the .gz by zopfli where it is installed (a gzip stream some 5 % smaller
@@ -95,11 +96,13 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     dist = sys.argv[1]
-    pngquant = shutil.which("pngquant")
+    pngquant, zopfli = shutil.which("pngquant"), shutil.which("zopfli")
     for name in COPIED:
         data = read(os.path.join(WEB, name))
         if name.endswith(".png") and pngquant:
             data = stage_assets.pngquant_palette(data, pngquant) or data
+        if name.endswith(".png") and zopfli:
+            data = stage_assets.redeflated_png(data, zopfli)
         write_if_changed(os.path.join(dist, name), data)
 
     fetched = [SCRIPT, WASM, DATA]

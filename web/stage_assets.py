@@ -7,7 +7,9 @@ The page reads the same files as the desktop game, but what a phone downloads is
            people to read and diff; a parser reads the same values from either)
   *.png    where pngquant is installed, as a palette of at most 256 colours and alphas, if
            that is within pngquant's quality 90 (the sprites' soft edges and gradients stay;
-           a fifth of the page's pictures go) and still decodes to RGBA (below)
+           a fifth of the page's pictures go) and still decodes to RGBA (below); then, where
+           zopfli is installed, its pixel data deflated again by zopfli: the same scanlines,
+           filters and colour type, a tenth smaller
   *.md     left out: notes for people, which the game never opens
   others   copied as they are
 
@@ -24,6 +26,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 LEFT_OUT = {".md"}
@@ -121,7 +124,37 @@ def quantized_png(data, pngquant):
     return (palette and palette_as_drawn(palette)) or data
 
 
-def staged(path, pngquant):
+# Three iterations: 2 KB less of the page than one, for a few seconds more of a cold build;
+# the default fifteen take three times as long again for 0.5 KB more.
+ZOPFLI = ["--zlib", "--i3", "-c"]
+
+
+def zopfli_deflated(raw, zopfli):
+    # zopfli reads only files, not a pipe.
+    with tempfile.NamedTemporaryFile() as file:
+        file.write(raw)
+        file.flush()
+        run = subprocess.run([zopfli, *ZOPFLI, file.name], capture_output=True)
+    if run.returncode != 0:
+        sys.exit(f"zopfli failed: {run.stderr.decode(errors='replace')}")
+    return run.stdout
+
+
+def redeflated_png(data, zopfli):
+    """The PNG DATA with its pixel data in one IDAT chunk deflated by zopfli, or DATA where that
+    is not smaller. The inflated bytes stay the same, so every pixel does."""
+    chunks = png_chunks(data)
+    kinds = [kind for kind, _ in chunks]
+    if b"IDAT" not in kinds:
+        return data
+    raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    first = kinds.index(b"IDAT")
+    rest = [chunk for chunk in chunks[first:] if chunk[0] != b"IDAT"]
+    redone = png_file(chunks[:first] + [(b"IDAT", zopfli_deflated(raw, zopfli))] + rest)
+    return redone if len(redone) < len(data) else data
+
+
+def staged(path, tools):
     """The bytes the page keeps for the asset at PATH."""
     with open(path, "rb") as file:
         data = file.read()
@@ -130,8 +163,11 @@ def staged(path, pngquant):
             return minify_json(data)
         except NotPlainJson:
             return data
-    if path.endswith(".png") and pngquant:
-        return quantized_png(data, pngquant)
+    if path.endswith(".png"):
+        if tools.pngquant:
+            data = quantized_png(data, tools.pngquant)
+        if tools.zopfli:
+            data = redeflated_png(data, tools.zopfli)
     return data
 
 
@@ -146,8 +182,16 @@ def write_if_changed(path, data):
     os.replace(path + ".tmp", path)
 
 
+class Tools:
+    """The optional programs that make the page's pictures smaller, where installed."""
+
+    def __init__(self):
+        self.pngquant = shutil.which("pngquant")
+        self.zopfli = shutil.which("zopfli")
+
+
 def stage(assets, dest):
-    pngquant = shutil.which("pngquant")
+    tools = Tools()
     kept = set()
     for folder, _, files in os.walk(assets):
         for name in files:
@@ -155,10 +199,10 @@ def stage(assets, dest):
                 kept.add(os.path.relpath(os.path.join(folder, name), assets))
 
     def place(relative):
-        data = staged(os.path.join(assets, relative), pngquant)
+        data = staged(os.path.join(assets, relative), tools)
         write_if_changed(os.path.join(dest, relative), data)
 
-    # Side by side: pngquant's runs are most of the time.
+    # Side by side: pngquant's and zopfli's runs are most of the time.
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
         list(pool.map(place, sorted(kept)))
     for folder, folders, files in os.walk(dest, topdown=False):

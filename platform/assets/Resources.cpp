@@ -1,8 +1,6 @@
 #include "platform/assets/Resources.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include <cctype>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -186,11 +184,46 @@ void Resources::Clear() {
     State().cache.clear();
 }
 
+namespace {
+
+// Reads one <length><identifier> of an Itanium-mangled name, or fails on anything else.
+bool ReadSourceName(std::string_view& mangled, std::string& out) {
+    size_t length = 0, digits = 0;
+    while (digits < mangled.size() && std::isdigit(static_cast<unsigned char>(mangled[digits]))) {
+        length = length * 10 + static_cast<size_t>(mangled[digits++] - '0');
+    }
+    if (digits == 0 || length == 0 || mangled.size() - digits < length) return false;
+    out += mangled.substr(digits, length);
+    mangled.remove_prefix(digits + length);
+    return true;
+}
+
+// The readable name of a class, or of one nested in namespaces and classes ("N2hg8MaterialE"
+// is hg::Material): what every type named in an asset message is. The C++ library's full
+// demangler would cost the web page some 46 KB for names no message shows; anything else
+// keeps its mangled name, which still says which type it is.
+std::optional<std::string> ReadableClassName(std::string_view mangled) {
+    std::string name;
+    if (!mangled.starts_with('N')) {
+        if (!ReadSourceName(mangled, name) || !mangled.empty()) return std::nullopt;
+        return name;
+    }
+    mangled.remove_prefix(1);
+    while (!mangled.starts_with('E')) {
+        if (!name.empty()) name += "::";
+        if (!ReadSourceName(mangled, name)) return std::nullopt;
+        if (name.ends_with("_GLOBAL__N_1")) {
+            name.replace(name.size() - 12, 12, "(anonymous namespace)");
+        }
+    }
+    if (mangled.size() != 1) return std::nullopt;
+    return name;
+}
+
+}  // namespace
+
 std::string Resources::TypeName(std::type_index type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
+    std::string name = ReadableClassName(type.name()).value_or(type.name());
     if (name.starts_with("hg::")) name.erase(0, 4);
     return name;
 }

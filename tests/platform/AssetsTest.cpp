@@ -446,6 +446,21 @@ TEST_F(AssetsTest, ResourcesCacheByPathAndRefuseBadPaths) {
     Log::SetStderrEnabled(true);
 }
 
+struct Outer {
+    struct Inner {};
+};
+template <class T>
+struct Wrapped {};
+
+// Asset messages name the type that was asked for: its readable name, not the mangled one.
+TEST(ResourcesTypeNameTest, NamesClassesAsWrittenAndKeepsTheRestRecognisable) {
+    EXPECT_EQ(Resources::TypeName(typeid(TextAsset)), "TextAsset");
+    EXPECT_EQ(Resources::TypeName(typeid(Outer::Inner)), "(anonymous namespace)::Outer::Inner");
+    // A template's arguments are not spelled out, but the name still says which type it is.
+    EXPECT_NE(Resources::TypeName(typeid(Wrapped<int>)).find("Wrapped"), std::string::npos);
+    EXPECT_EQ(Resources::TypeName(typeid(int)), typeid(int).name());
+}
+
 TEST_F(AssetsTest, TextFilesLoadByteForByte) {
     const auto text = Resources::LoadText("texts/sample");
     ASSERT_NE(text, nullptr);

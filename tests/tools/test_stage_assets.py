@@ -3,6 +3,7 @@ page's image loader still decodes to RGBA, and nothing stale left behind."""
 
 import json
 import os
+import shutil
 import struct
 import sys
 import tempfile
@@ -72,6 +73,28 @@ class PaletteAsDrawn(unittest.TestCase):
             with self.subTest(alphas=alphas):
                 self.assertIsNone(
                     stage_assets.palette_as_drawn(palette_png([(1, 2, 3), (4, 5, 6)], alphas)))
+
+
+@unittest.skipUnless(shutil.which("zopfli"), "zopfli is not installed")
+class RedeflatedPng(unittest.TestCase):
+    def test_same_pixels_and_chunks_in_one_smaller_pixel_chunk(self):
+        rows = b"".join(b"\0" + bytes(range(i, i + 64)) for i in range(64))
+        stored = zlib.compress(rows, 0)
+        header = struct.pack(">IIBBBBB", 64, 64, 8, 0, 0, 0, 0)
+        png = (stage_assets.PNG_SIGNATURE + chunk(b"IHDR", header) +
+               chunk(b"IDAT", stored[:100]) + chunk(b"IDAT", stored[100:]) +
+               chunk(b"tEXt", b"a\0b") + chunk(b"IEND", b""))
+        redone = stage_assets.redeflated_png(png, shutil.which("zopfli"))
+        self.assertLess(len(redone), len(png))
+        kinds = [kind for kind, _ in stage_assets.png_chunks(redone)]
+        self.assertEqual(kinds, [b"IHDR", b"IDAT", b"tEXt", b"IEND"])
+        chunks = read_chunks(redone)
+        self.assertEqual(zlib.decompress(chunks[b"IDAT"]), rows)
+        self.assertEqual(chunks[b"IHDR"], header)
+
+    def test_a_picture_zopfli_cannot_shrink_is_kept(self):
+        png = palette_png([(1, 2, 3)], [0])
+        self.assertEqual(stage_assets.redeflated_png(png, shutil.which("zopfli")), png)
 
 
 class Stage(unittest.TestCase):
