@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Finishes the web page that emscripten linked into DIST, after each link.
 
+  index.html               emscripten's page from web/shell.html, without its comments and
+                           indentation
   build.js                 the build's version and the files the page fetches, with their sizes,
                            for the page's loading bar
   sw.js                    web/sw.js with the same version and the list of files it keeps
@@ -24,6 +26,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -49,6 +52,17 @@ def write_if_changed(path, data):
     with open(path + ".tmp", "wb") as file:
         file.write(data)
     os.replace(path + ".tmp", path)
+
+
+def without_comments(page):
+    """The page's markup as the browser reads it, less what only its reader needs: the
+    comments of its style and script (block comments, and line comments on lines of their
+    own), the indentation and the blank lines. web/shell.html holds no template literal, <pre>
+    or <textarea>, where leading space would count, and no "/*" inside a string."""
+    page = re.sub(r"/\*.*?\*/", "", page, flags=re.S)
+    page = re.sub(r"(?m)^[ \t]*//.*\n", "", page)
+    page = re.sub(r"(?m)^[ \t]+", "", page)
+    return re.sub(r"\n\s*\n", "\n", page)
 
 
 # Zopfli's iterations past five shrink the page by under 0.1 % for twice the time.
@@ -104,6 +118,9 @@ def main():
         if name.endswith(".png") and zopfli:
             data = stage_assets.redeflated_png(data, zopfli)
         write_if_changed(os.path.join(dist, name), data)
+
+    page = os.path.join(dist, "index.html")
+    write_if_changed(page, without_comments(read(page).decode()).encode())
 
     fetched = [SCRIPT, WASM, DATA]
     digest = hashlib.sha256()
